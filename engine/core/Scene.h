@@ -1,0 +1,146 @@
+#pragma once
+// The scene: owns every scene object, runs the frame loop and the routines.
+//
+// Frame order (Frame(dt)): systems' BeginFrame (input is polled) -> posted messages delivered ->
+// fixed steps (0.02 s) as many as game time requires, each: FixedUpdate, systems' FixedStep (physics
+// and its collision callbacks), routines waiting for the fixed step -> Start of new components ->
+// Update (creation order) -> routines waiting for the next frame or for seconds -> LateUpdate ->
+// systems' Render -> routines waiting for the end of the frame -> deferred and timed destroys ->
+// systems' EndFrame.
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk {
+
+// An engine facility hooked into the frame loop (input, physics, rendering, audio).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void BeginFrame(Scene&) {}
+    virtual void FixedStep(Scene&, float /*dt*/) {}
+    virtual void Render(Scene&) {}
+    virtual void EndFrame(Scene&) {}
+    // Called just before an object or component is deleted, so the system can drop what it keeps.
+    virtual void OnObjectDestroyed(SceneObject&) {}
+    virtual void OnComponentDestroyed(Component&) {}
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Marks for destruction at the end of the frame (or after delaySeconds of game time).
+    // Destroying a scene object destroys its children and components.
+    void Destroy(Object* object, double delaySeconds = 0);
+    void DestroyImmediate(Object* object);
+
+    // Active object by name, or by path "A/B/C" starting at a root object.
+    SceneObject* Find(std::string_view nameOrPath) const;
+    template <typename T> T* FindObjectOfType(bool includeInactive = false) const
+    {
+        for (Component* c : components_)
+            if (c && !c->IsDestroyPending())
+                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+                    return t;
+        return nullptr;
+    }
+    template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
+    {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->IsDestroyPending())
+                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+                    out.push_back(t);
+        return out;
+    }
+    std::vector<SceneObject*> RootObjects() const;
+    size_t ObjectCount() const;
+
+    // Delivered between frames to every component of the active object with that name.
+    void PostMessage(std::string objectName, std::string message, std::string argument = {});
+
+    void AddSystem(SceneSystem* system);
+    void RemoveSystem(SceneSystem* system);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+
+    // One frame of realDeltaSeconds of real time.
+    void Frame(float realDeltaSeconds);
+
+    // Routine scheduling, used through Component.
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component& owner);
+    bool IsRoutineRunning(RoutineId id) const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    struct RoutineEntry {
+        RoutineId id;
+        Component* owner;
+        Routine::Handle handle;
+        bool cancelled = false;
+    };
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        Ref<Component> component;
+        double at;
+    };
+    struct Message {
+        std::string objectName, message, argument;
+    };
+    enum class Phase { Idle, Fixed, Update, EndOfFrame };
+
+    void RegisterComponent(Component& c);
+    void AddRoot(SceneObject& object) { roots_.push_back(&object); }
+    void RemoveRoot(SceneObject& object);
+    int RootSiblingIndex(const SceneObject& object) const;
+    void SetRootSiblingIndex(SceneObject& object, int index);
+    void RunAwakeAndEnable(SceneObject& object);
+    void UpdateEnabledState(Component& c);
+    void PropagateActive(SceneObject& object);
+    void DestroyNow(Object* object);
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void RunRoutines(Phase phase);
+    bool ReadyToResume(const Routine::promise_type& leaf, Phase phase) const;
+    void ResumeEntry(RoutineEntry& entry);
+    void SweepRoutines();
+    void FlushDestroys();
+    void UpdateRoutineClock(Phase phase);
+
+    Time time_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;    // root objects in sibling order
+    std::vector<Component*> components_; // creation order; null where destroyed until compacted
+    std::vector<SceneSystem*> systems_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<RoutineEntry*> routineScratch_;
+    std::vector<Object*> pendingDestroys_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::deque<Message> messages_;
+    std::uint64_t nextCreationIndex_ = 1;
+    RoutineId nextRoutineId_ = 1;
+    double fixedAccumulator_ = 0;
+    int resumeDepth_ = 0;
+    bool componentsDirty_ = false;
+    bool routinesDirty_ = false;
+    Phase phase_ = Phase::Idle;
+};
+
+} // namespace vk

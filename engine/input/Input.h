@@ -1,0 +1,122 @@
+#pragma once
+// Input as the game reads it: one consistent snapshot per frame, taken when the frame begins.
+// Sources (the SDL window, a test script, the headless runner) queue raw events between frames with
+// the Queue* calls; BeginFrame turns them into this frame's state ("down this frame", touch phases).
+// Screen positions are pixels with the origin at the bottom left.
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace vk {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0, 0};
+    Vec2 deltaPosition{0, 0};
+};
+
+enum class Key : std::uint8_t {
+    None, Escape, Space, Return, PageUp, PageDown, VolumeUp, VolumeDown,
+    Up, Down, Left, Right, Tab, Backspace, LeftShift, RightShift,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+class Input : public SceneSystem {
+public:
+    Input();
+
+    // ---- reading (valid from BeginFrame until the next one) ----
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    bool GetKey(Key key) const { return held_[Index(key)]; }
+    bool GetKeyDown(Key key) const { return down_[Index(key)]; }
+    bool GetKeyUp(Key key) const { return up_[Index(key)]; }
+
+    Vec2 mousePosition() const { return mousePosition_; }
+    Vec2 mouseDelta() const { return mouseDelta_; }
+    Vec2 mouseScrollDelta() const { return scrollDelta_; }
+    bool mousePresent() const { return mousePresent_; }
+    bool GetMouseButton(int button) const { return ButtonValid(button) && buttonHeld_[button]; }
+    bool GetMouseButtonDown(int button) const { return ButtonValid(button) && buttonDown_[button]; }
+    bool GetMouseButtonUp(int button) const { return ButtonValid(button) && buttonUp_[button]; }
+
+    // Gyroscope: attitude in the device's frame, user acceleration and gravity in g.
+    bool gyroAvailable() const { return gyroAvailable_; }
+    bool gyroEnabled() const { return gyroEnabled_; }
+    void SetGyroEnabled(bool enabled) { gyroEnabled_ = enabled && gyroAvailable_; }
+    Quat attitude() const { return attitude_; }
+    Vec3 rotationRate() const { return rotationRate_; }
+    Vec3 userAcceleration() const { return userAcceleration_; }
+    Vec3 gravity() const { return gravity_; }
+
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    Rect safeArea() const { return safeArea_; }
+    float dpi() const { return dpi_; }
+
+    // ---- feeding (input sources, between frames) ----
+    void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
+    void QueueKey(Key key, bool pressed);
+    void QueueMouseMove(Vec2 position);
+    void QueueMouseButton(int button, bool pressed);
+    void QueueScroll(Vec2 delta);
+    void SetMousePresent(bool present) { mousePresent_ = present; }
+    void SetGyro(bool available, Quat attitude, Vec3 rotationRate = {}, Vec3 userAcceleration = {},
+                 Vec3 gravity = {0, -1, 0});
+    void SetGyroAvailable(bool available);
+    void SetScreen(int width, int height, Rect safeArea);
+    void SetScreen(int width, int height) { SetScreen(width, height, Rect{0, 0, float(width), float(height)}); }
+    void SetDpi(float dpi) { dpi_ = dpi; }
+    // Drops every held key, button and touch (focus lost, pause).
+    void ReleaseAll();
+
+    void BeginFrame(Scene&) override;
+
+private:
+    static constexpr size_t KeyCount = static_cast<size_t>(Key::Count);
+    static size_t Index(Key k) { return static_cast<size_t>(k) < KeyCount ? static_cast<size_t>(k) : 0; }
+    static bool ButtonValid(int b) { return b >= 0 && b < 3; }
+
+    struct RawTouch {
+        int fingerId;
+        TouchPhase phase;
+        Vec2 position;
+    };
+    struct RawKey {
+        Key key;
+        bool pressed;
+    };
+    struct RawButton {
+        int button;
+        bool pressed;
+    };
+
+    std::vector<Touch> touches_;
+    std::vector<RawTouch> queuedTouches_;
+    std::vector<RawKey> queuedKeys_;
+    std::vector<RawButton> queuedButtons_;
+    std::array<bool, KeyCount> held_{}, down_{}, up_{};
+    std::array<bool, 3> buttonHeld_{}, buttonDown_{}, buttonUp_{};
+    Vec2 mousePosition_{0, 0}, queuedMousePosition_{0, 0}, mouseDelta_{0, 0}, scrollDelta_{0, 0}, queuedScroll_{0, 0};
+    bool mousePresent_ = true;
+    bool gyroAvailable_ = false, gyroEnabled_ = false;
+    Quat attitude_{1, 0, 0, 0};
+    Vec3 rotationRate_{0, 0, 0}, userAcceleration_{0, 0, 0}, gravity_{0, -1, 0};
+    int screenWidth_ = 1080, screenHeight_ = 2400;
+    Rect safeArea_{0, 0, 1080, 2400};
+    float dpi_ = 420;
+};
+
+} // namespace vk

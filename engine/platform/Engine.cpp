@@ -1,0 +1,64 @@
+#include "engine/platform/Engine.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+#include <cstdlib>
+
+namespace vk {
+
+namespace {
+Engine*& CurrentEngine()
+{
+    static Engine* current = nullptr;
+    return current;
+}
+} // namespace
+
+std::filesystem::path Engine::DefaultDataDirectory()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "velkaro";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "velkaro";
+    return std::filesystem::temp_directory_path() / "velkaro";
+}
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      dataDirectory_(options_.dataDirectory.empty() ? DefaultDataDirectory() : options_.dataDirectory),
+      resources_(options_.assetRoot),
+      bridge_(std::make_unique<DesktopNativeBridge>())
+{
+    std::string error;
+    if (!files::CreateDirectories(dataDirectory_, &error))
+        Log::Warning("Engine", "Cannot create data directory " + dataDirectory_.string() + ": " + error);
+    settings_ = std::make_unique<SettingsStore>(dataDirectory_ / "settings.json");
+    previous_ = CurrentEngine();
+    CurrentEngine() = this;
+    scene_ = std::make_unique<Scene>();
+    scene_->AddSystem(&input_);
+}
+
+Engine::~Engine()
+{
+    // The scene goes first: components may still read services while they are destroyed.
+    scene_.reset();
+    if (CurrentEngine() == this)
+        CurrentEngine() = previous_;
+}
+
+Engine* Engine::Current() { return CurrentEngine(); }
+
+void Engine::SetBridge(std::unique_ptr<NativeBridge> bridge)
+{
+    bridge_ = bridge ? std::move(bridge) : std::make_unique<DesktopNativeBridge>();
+}
+
+void Engine::RunFrames(int count, float deltaSeconds)
+{
+    for (int i = 0; i < count; ++i)
+        Frame(deltaSeconds);
+}
+
+} // namespace vk

@@ -1,0 +1,72 @@
+#pragma once
+// The running engine: the scene with its frame loop and the platform services (input, settings,
+// resources, data directory, native bridge, platform flags). One engine is current at a time; the
+// game's static parts reach it through Engine::Current(). Created by the desktop program, the headless
+// runner or a test fixture, and destroyed after everything that uses it.
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/platform/Resources.h"
+#include "engine/platform/SettingsStore.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace vk {
+
+struct EngineOptions {
+    std::filesystem::path dataDirectory; // empty: the XDG data home's "velkaro" folder
+    std::filesystem::path assetRoot;     // empty: found beside the program
+    bool headless = true;                // no window; the frame loop is driven by the caller
+};
+
+// Things the game asks of the platform that have no effect headless but are kept so tests can see them.
+struct PlatformState {
+    bool autorotatePortrait = true, autorotatePortraitUpsideDown = true;
+    bool autorotateLandscapeLeft = true, autorotateLandscapeRight = true;
+    bool backKeyQuitsApplication = true;
+    bool activityIndicatorVisible = true;
+    bool audioPaused = false;
+    bool quitRequested = false;
+    bool runningInEditor = false; // development shortcuts (keyboard start) only here
+    int qualityLevel = 0;
+    float resolutionScale = 1.0f;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    Scene& scene() { return *scene_; }
+    Input& input() { return input_; }
+    SettingsStore& settings() { return *settings_; }
+    Resources& resources() { return resources_; }
+    NativeBridge& bridge() { return *bridge_; }
+    void SetBridge(std::unique_ptr<NativeBridge> bridge);
+    PlatformState& platform() { return platform_; }
+    const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+    bool headless() const { return options_.headless; }
+
+    void Frame(float deltaSeconds) { scene_->Frame(deltaSeconds); }
+    void RunFrames(int count, float deltaSeconds = 1.0f / 60.0f);
+
+    static std::filesystem::path DefaultDataDirectory();
+
+private:
+    EngineOptions options_;
+    std::filesystem::path dataDirectory_;
+    Input input_;
+    std::unique_ptr<SettingsStore> settings_;
+    Resources resources_;
+    std::unique_ptr<NativeBridge> bridge_;
+    PlatformState platform_;
+    std::unique_ptr<Scene> scene_;
+    Engine* previous_ = nullptr;
+};
+
+} // namespace vk
