@@ -1,0 +1,10 @@
+#pragma once
+// The player's stored display and control modes (stored as 32-bit integers).
+
+namespace velkaro {
+
+enum class GameplayScreenOrientationMode : int { Normal = 0, Inverted = 1 };
+enum class AimSensitivityMode : int { Low = 0, Medium = 1, High = 2, ExtraHigh = 3 };
+enum class GraphicsQualityMode : int { Low = 0, Medium = 1, High = 2, ExtraHigh = 3 };
+
+} // namespace velkaro

@@ -1,0 +1,106 @@
+#pragma once
+// The process-wide session state of RuntimeBootstrap: every field lives for the whole run and is
+// touched only on the main thread. Defaults are those of a fresh start. Tests reset it with
+// `RuntimeBootstrap::state = {}` between cases.
+#include "App/PreferenceModes.h"
+#include "App/RoundTimeProfile.h"
+
+#include "engine/core/Object.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk {
+class SceneObject;
+class Component;
+} // namespace vk
+
+namespace velkaro {
+
+struct WeaponDefinition;
+struct RangeLevelDefinition;
+struct TargetDefinition;
+struct GameConfig;
+struct PlinkingTargetSummary;
+class VolumeButtonInput;
+class AimSolver;
+class RoundCompleteRunner;
+
+// Decoded round-history snapshot kept for the menu's history cards.
+struct CachedImage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+struct RuntimeBootstrapState {
+    bool initialized = false;
+    bool gameStarted = false;
+    vk::Ref<vk::SceneObject> activeMenu, activeHud, activeRange, activeCameraRig;
+    vk::Ref<VolumeButtonInput> volumeInputBridge;
+    vk::Ref<AimSolver> activeAimSolver;
+    int lastScore = -1;
+    int lastXCount = 0;
+    bool lastRoundWasTimedPlinking = false;
+    float targetDistance = 0; // metres; 0 is replaced by the level's default at start-up
+    bool debugSightAdjustActive = false;
+    std::shared_ptr<GameConfig> activeConfig;
+    std::vector<std::shared_ptr<WeaponDefinition>> availableWeapons;
+    std::vector<std::shared_ptr<RangeLevelDefinition>> availableLevels;
+    std::vector<std::shared_ptr<TargetDefinition>> availableTargets;
+    std::vector<std::string> selectedPlinkingTargetIds, selectedPlinkingBackRowTargetIds;
+    std::shared_ptr<WeaponDefinition> activeWeaponDefinition;
+    std::shared_ptr<RangeLevelDefinition> activeLevelDefinition;
+    std::shared_ptr<TargetDefinition> activeTargetDefinition;
+    int activeWeaponIndex = 0, activeLevelIndex = 0, activeTargetIndex = 0;
+    int activePlinkingTargetCount = 5;
+    bool activeRoundUsesTimer = false;
+    float activeRoundTimeLimitSeconds = 0, activeRoundTimeRemainingSeconds = 0;
+    std::string activeRoundTimeProfileLabel;
+    float activeRoundStartedAtTime = 0;
+    bool activeRoundCompletedByRules = false;
+    int selectedBullseyeTimeProfileIndex = 0;
+    int selectedPlinkingTimeProfileIndex = 1;
+    GameplayScreenOrientationMode gameplayScreenOrientationMode = GameplayScreenOrientationMode::Normal;
+    AimSensitivityMode aimSensitivityMode = AimSensitivityMode::Medium;
+    GraphicsQualityMode graphicsQualityMode = GraphicsQualityMode::High;
+    bool graphicsQualityUserOverride = false;
+    float playerEyeLevelMeters = 1.64f;
+    float m1911ReferenceBoundsMagnitude = -1;
+    std::map<std::string, std::shared_ptr<CachedImage>> roundHistoryTextureCache;
+    std::vector<std::string> plinkingTargetGridTexts;
+    std::vector<std::shared_ptr<PlinkingTargetSummary>> plinkingTargetSummaries;
+    bool roundCompleteSequenceActive = false;
+    vk::Ref<RoundCompleteRunner> roundCompleteRunner;
+    vk::Ref<vk::SceneObject> roundCompletePanel, ceaseFireOverlay;
+};
+
+namespace RuntimeBootstrap {
+
+inline RuntimeBootstrapState state;
+
+// Named constants other parts use.
+inline constexpr float YardToMeters = 0.9144f;
+inline constexpr float InchesToMeters = 0.0254f;
+inline constexpr float DefaultEyeLevelMeters = 1.64f;
+inline constexpr float EyeToTopOffsetMeters = 0.12f;
+inline constexpr float GlobalUiFontScale = 1.45f;
+inline constexpr int GunRenderLayer = 8;
+inline constexpr int LaneCount = 1;
+inline constexpr int PlayerLaneIndex = 0;
+
+inline const std::array<RoundTimeProfile, 3> BullseyeTimeProfiles{{
+    {"slow_fire", "Slow Fire", 0},
+    {"rapid_fire", "Rapid Fire", 40},
+    {"pro", "Pro", 10},
+}};
+inline const std::array<RoundTimeProfile, 3> PlinkingTimeProfiles{{
+    {"leisure", "Leisure", 0},
+    {"drill", "Drill", 60},
+    {"fast_action", "Fast Action", 20},
+}};
+
+} // namespace RuntimeBootstrap
+} // namespace velkaro

@@ -1,0 +1,1 @@
+#include "Input/RangeGestureInput.h"

@@ -1,0 +1,1 @@
+#include "Targets/ScoreSystem.h"

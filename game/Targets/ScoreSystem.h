@@ -1,0 +1,13 @@
+#pragma once
+// Interim form of the component; its complete behaviour replaces this.
+#include "engine/core/Component.h"
+
+namespace velkaro {
+
+class ScoreSystem : public vk::Component {
+public:
+
+    bool WantsUpdate() const override { return false; }
+};
+
+} // namespace velkaro

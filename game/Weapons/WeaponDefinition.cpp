@@ -1,0 +1,7 @@
+#include "Weapons/WeaponDefinition.h"
+
+namespace velkaro {
+
+std::shared_ptr<WeaponDefinition> WeaponDefinition::Load(const std::string&) { return nullptr; }
+
+} // namespace velkaro

@@ -1,0 +1,31 @@
+#pragma once
+// One headless run of the game: an engine with the data directory the command line names (or a fresh
+// temporary one, removed afterwards) and the installed assets.
+#include "engine/platform/Engine.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace velkaro::sim {
+
+class SimSession {
+public:
+    static constexpr float FrameDelta = 1.0f / 60.0f;
+
+    explicit SimSession(const std::string& dataDirectory);
+    ~SimSession();
+
+    vk::Engine& engine() { return *engine_; }
+
+private:
+    std::filesystem::path temporaryDirectory_;
+    std::unique_ptr<vk::Engine> engine_;
+};
+
+// Adds "weapon": the state of the scene's WeaponState, when there is one.
+void AppendWeaponState(nlohmann::ordered_json& out, vk::Scene& scene);
+
+} // namespace velkaro::sim
