@@ -38,12 +38,15 @@ Engine::Engine(EngineOptions options)
     CurrentEngine() = this;
     scene_ = std::make_unique<Scene>();
     scene_->AddSystem(&input_);
+    physics_ = std::make_unique<PhysicsWorld>(*scene_);
+    scene_->AddSystem(physics_.get());
 }
 
 Engine::~Engine()
 {
     // The scene goes first: components may still read services while they are destroyed.
     scene_.reset();
+    physics_.reset();
     if (CurrentEngine() == this)
         CurrentEngine() = previous_;
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The running engine: the scene with its frame loop and the platform services (input, settings,
+// The running engine: the scene with its frame loop and the platform services (input, physics, settings,
 // resources, data directory, native bridge, platform flags). One engine is current at a time; the
 // game's static parts reach it through Engine::Current(). Created by the desktop program, the headless
 // runner or a test fixture, and destroyed after everything that uses it.
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SettingsStore.h"
@@ -44,6 +45,7 @@ public:
 
     Scene& scene() { return *scene_; }
     Input& input() { return input_; }
+    PhysicsWorld& physics() { return *physics_; }
     SettingsStore& settings() { return *settings_; }
     Resources& resources() { return resources_; }
     NativeBridge& bridge() { return *bridge_; }
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<NativeBridge> bridge_;
     PlatformState platform_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<PhysicsWorld> physics_; // outlives the scene's components, which leave it as they go
     Engine* previous_ = nullptr;
 };
 
