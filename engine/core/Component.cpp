@@ -25,7 +25,13 @@ void Component::SetEnabled(bool value)
 
 bool Component::IsActiveAndEnabled() const
 {
-    return enabled_ && owner_ && owner_->activeInHierarchy() && !IsDestroyPending();
+    if (!enabled_ || !owner_ || IsDestroyPending() || !owner_->activeInHierarchy())
+        return false;
+    // Destroying an object (or an ancestor) counts from the call, as destroying the component does.
+    for (const Transform* t = &owner_->transform(); t; t = t->parent())
+        if (t->gameObject().IsDestroyPending())
+            return false;
+    return true;
 }
 
 std::string Component::TypeName() const

@@ -15,9 +15,10 @@ std::string FormatFixed(double v, int decimals)
     if (decimals < 0)
         decimals = 0;
     // glibc prints the exact decimal expansion of the double, so extra digits let us round it ourselves.
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals + 30, std::fabs(v));
-    std::string digits(buf);
+    // Sized from the first call: a very large value or a long pattern must not be cut off.
+    const int precision = decimals + 30;
+    std::string digits(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", precision, std::fabs(v))), '\0');
+    std::snprintf(digits.data(), digits.size() + 1, "%.*f", precision, std::fabs(v));
     const auto dot = digits.find('.');
     std::string intPart = digits.substr(0, dot);
     std::string frac = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
@@ -109,7 +110,8 @@ std::string FormatWith(std::string_view pattern, const std::vector<FormatArg>& a
         size_t index = 0;
         bool valid = !indexText.empty();
         for (char d : indexText) {
-            if (d < '0' || d > '9') {
+            // Beyond the arguments there is nothing to find; stopping there also keeps index from wrapping.
+            if (d < '0' || d > '9' || index > args.size()) {
                 valid = false;
                 break;
             }

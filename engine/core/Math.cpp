@@ -19,34 +19,42 @@ Quat Euler(float xDeg, float yDeg, float zDeg)
     return AngleAxis(yDeg, Up) * AngleAxis(xDeg, Right) * AngleAxis(zDeg, Forward);
 }
 
-static float Wrap360(float deg)
+static float Wrap360(double deg)
 {
-    float r = std::fmod(deg, 360.0f);
+    double r = std::fmod(deg, 360.0);
     if (r < 0)
-        r += 360.0f;
-    if (r >= 360.0f)
-        r -= 360.0f;
-    return r;
+        r += 360.0;
+    // A value just below 360 may round to 360 as a float.
+    const float f = static_cast<float>(r);
+    return f >= 360.0f ? 0.0f : f;
 }
 
 Vec3 EulerAngles(const Quat& qIn)
 {
-    const glm::mat3 m = glm::mat3_cast(Normalized(qIn));
-    // glm is column-major: element (row r, column c) is m[c][r].
-    const float m12 = m[2][1];
-    const float sx = std::clamp(-m12, -1.0f, 1.0f);
-    float x, y, z;
-    if (std::fabs(sx) < 0.99999f) {
-        x = std::asin(sx);
+    // In double, normalisation included: close to straight up or down, y and z come from small matrix
+    // entries that the float rounding of a not quite unit quaternion would swamp.
+    const glm::dquat qd(qIn.w, qIn.x, qIn.y, qIn.z);
+    const double len = glm::length(qd);
+    if (!(len > 1e-30) || !std::isfinite(len))
+        return {0, 0, 0};
+    const glm::dmat3 m = glm::mat3_cast(qd / len);
+    // glm is column-major: element (row r, column c) is m[c][r]. Rows of Ry * Rx * Rz:
+    // row 1 is (cos x sin z, cos x cos z, -sin x).
+    const double sx = -m[2][1];
+    const double cx = std::hypot(m[0][1], m[1][1]);
+    const double x = std::atan2(sx, cx);
+    double y, z;
+    if (cx > 1e-7) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
         // Looking straight up or down: z and y turn about the same axis, so give it all to y.
-        x = sx > 0 ? Pi / 2 : -Pi / 2;
+        // With z = 0 the first column is (cos y, 0, -sin y) whatever x is.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    return {Wrap360(x * Rad2Deg), Wrap360(y * Rad2Deg), Wrap360(z * Rad2Deg)};
+    constexpr double toDeg = 180.0 / 3.14159265358979323846;
+    return {Wrap360(x * toDeg), Wrap360(y * toDeg), Wrap360(z * toDeg)};
 }
 
 Quat LookRotation(Vec3 forward, Vec3 up)
@@ -57,8 +65,11 @@ Quat LookRotation(Vec3 forward, Vec3 up)
     const Vec3 z = forward / len;
     Vec3 x = glm::cross(up, z);
     if (glm::length(x) < 1e-6f) {
-        // Forward is parallel to up: any perpendicular right axis will do, keep it stable.
-        x = glm::cross(std::fabs(z.z) < 0.9f ? Forward : Right, z);
+        // Forward is parallel to up. Prefer the world's up; looking straight up or down, keep right as
+        // +x so the result is a pure pitch (as from tipping the head), not an upside-down view.
+        x = glm::cross(Up, z);
+        if (glm::length(x) < 1e-6f)
+            x = Right;
     }
     x = glm::normalize(x);
     const Vec3 y = glm::cross(z, x);
@@ -72,24 +83,29 @@ Quat FromToRotation(Vec3 from, Vec3 to)
     if (lf < 1e-9f || lt < 1e-9f)
         return Identity();
     const Vec3 a = from / lf, b = to / lt;
+    // The angle from atan2 stays exact near 0 and near 180 degrees, where acos(dot) or 1 + dot lose it.
+    const Vec3 c = glm::cross(a, b);
+    const float s = glm::length(c);
     const float d = glm::dot(a, b);
-    if (d < -0.999999f) {
+    if (s < 1e-7f) {
+        if (d > 0)
+            return Identity();
         // Opposite directions: half a turn about any axis perpendicular to them.
         Vec3 axis = glm::cross(Right, a);
         if (glm::length(axis) < 1e-6f)
             axis = glm::cross(Up, a);
         return glm::angleAxis(Pi, glm::normalize(axis));
     }
-    const Vec3 c = glm::cross(a, b);
-    return Normalized(Quat(1.0f + d, c.x, c.y, c.z));
+    return glm::angleAxis(std::atan2(s, d), c / s);
 }
 
 Quat Normalized(const Quat& q)
 {
-    const float len = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
-    if (len < 1e-12f)
+    // In double so that very large or very small components neither overflow nor vanish.
+    const double len = std::sqrt(double(q.w) * q.w + double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z);
+    if (!(len > 1e-30) || !std::isfinite(len))
         return Identity();
-    return Quat(q.w / len, q.x / len, q.y / len, q.z / len);
+    return Quat(float(q.w / len), float(q.x / len), float(q.y / len), float(q.z / len));
 }
 
 Quat SlerpUnclamped(const Quat& a, const Quat& bIn, float t)
@@ -121,16 +137,18 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees)
 
 float Angle(const Quat& a, const Quat& b)
 {
-    const float d = std::min(std::fabs(glm::dot(Normalized(a), Normalized(b))), 1.0f);
-    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Rad2Deg;
+    // Angle of the relative rotation from its vector part and w: exact for small angles too, where
+    // acos of a dot product near 1 reads tenths of a degree as zero.
+    const Quat r = glm::inverse(Normalized(a)) * Normalized(b);
+    const float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(v, std::fabs(r.w)) * Rad2Deg;
 }
 
 float Angle(Vec3 a, Vec3 b)
 {
-    const float denom = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
-    if (denom < 1e-15f)
+    if (glm::dot(a, a) < 1e-30f || glm::dot(b, b) < 1e-30f)
         return 0.0f;
-    return std::acos(std::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f)) * Rad2Deg;
+    return std::atan2(glm::length(glm::cross(a, b)), glm::dot(a, b)) * Rad2Deg;
 }
 
 float SignedAngle(Vec3 from, Vec3 to, Vec3 axis)
@@ -263,8 +281,7 @@ namespace {
 const std::uint8_t* Permutation()
 {
     static std::uint8_t perm[512];
-    static bool ready = false;
-    if (!ready) {
+    static const bool ready = [] {
         // Ken Perlin's reference permutation.
         static const std::uint8_t base[256] = {
             151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,
@@ -282,8 +299,9 @@ const std::uint8_t* Permutation()
             222, 114, 67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
         for (int i = 0; i < 512; ++i)
             perm[i] = base[i & 255];
-        ready = true;
-    }
+        return true;
+    }();
+    (void)ready;
     return perm;
 }
 
@@ -307,10 +325,13 @@ float Grad(int hash, float x, float y)
 
 float PerlinNoise(float x, float y)
 {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return 0.5f;
     const std::uint8_t* p = Permutation();
     const float fx = std::floor(x), fy = std::floor(y);
-    const int xi = static_cast<int>(static_cast<long long>(fx) & 255);
-    const int yi = static_cast<int>(static_cast<long long>(fy) & 255);
+    // The lattice repeats every 256 cells; wrap before converting so huge inputs stay defined.
+    const int xi = static_cast<int>(std::fmod(std::fmod(fx, 256.0f) + 256.0f, 256.0f));
+    const int yi = static_cast<int>(std::fmod(std::fmod(fy, 256.0f) + 256.0f, 256.0f));
     const float xf = x - fx, yf = y - fy;
     const float u = Fade(xf), v = Fade(yf);
     const int aa = p[p[xi] + yi], ab = p[p[xi] + yi + 1];

@@ -27,6 +27,7 @@ private:
     friend class Scene;
     std::shared_ptr<ObjectLife> life_;
     bool destroyPending_ = false;
+    bool destroying_ = false; // its OnDisable/OnDestroy are running; a nested destroy of it does nothing
 };
 
 template <typename T>

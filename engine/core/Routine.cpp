@@ -1,9 +1,6 @@
 #include "engine/core/Routine.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/RoutineClock.h"
-
-#include <exception>
 
 namespace vk {
 
@@ -13,16 +10,9 @@ RoutineClock& RoutineClock::Current()
     return clock;
 }
 
-void Routine::promise_type::unhandled_exception() noexcept
-{
-    try {
-        std::rethrow_exception(std::current_exception());
-    } catch (const std::exception& e) {
-        Log::Error("Routine", std::string("Routine ended by an exception: ") + e.what());
-    } catch (...) {
-        Log::Error("Routine", "Routine ended by an unknown exception.");
-    }
-}
+// Kept rather than logged here: an awaiting routine gets it back from its co_await, and the scene logs
+// what reaches a routine it runs.
+void Routine::promise_type::unhandled_exception() noexcept { exception = std::current_exception(); }
 
 static void MarkYield(Routine::promise_type& p, RoutineWait wait, double seconds)
 {
@@ -53,6 +43,12 @@ void Routine::ChildAwaiter::await_suspend(Handle parent) noexcept
     p.wait = RoutineWait::Child;
     p.child = child;
     child.promise().parent = parent;
+}
+
+void Routine::ChildAwaiter::await_resume()
+{
+    if (child && child.promise().exception)
+        std::rethrow_exception(child.promise().exception);
 }
 
 } // namespace vk

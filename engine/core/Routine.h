@@ -6,10 +6,13 @@
 //
 // A routine runs synchronously from StartRoutine up to its first wait. Waits: NextFrame(), WaitForSeconds(s)
 // (scaled game time; a zero wait still yields one frame), WaitForSecondsRealtime(s), WaitForEndOfFrame(),
-// WaitForFixedUpdate(), and co_await of another Routine (runs it to completion inside this one).
+// WaitForFixedUpdate(), and co_await of another Routine (runs it to completion inside this one; an
+// exception that ends the awaited routine comes out of the co_await). A routine ended by an exception is
+// logged and ends; the rest of the frame goes on.
 // A Routine object owns its coroutine frame until it is handed to StartRoutine; destroying it cancels it.
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <utility>
 
 namespace vk {
@@ -26,6 +29,7 @@ public:
         bool yieldedInEndOfFrame = false;
         std::coroutine_handle<promise_type> child;  // awaited routine, owned by the awaiting frame
         std::coroutine_handle<promise_type> parent; // set while this routine is awaited
+        std::exception_ptr exception;                // what ended the routine, if anything did
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -63,7 +67,7 @@ public:
         }
         bool await_ready();
         void await_suspend(Handle parent) noexcept;
-        void await_resume() noexcept {}
+        void await_resume();
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
 

@@ -4,12 +4,14 @@
 #include "engine/core/RoutineClock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vk {
 
 namespace {
-// Fixed steps a single frame may run; a long stall must not freeze the game catching up.
-constexpr int MaxFixedStepsPerFrame = 8;
+// Game time per frame is already capped by Time::maximumDeltaTime, so this only guards against a
+// fixed step set absurdly small; a long stall must not freeze the game catching up.
+constexpr int MaxFixedStepsPerFrame = 1000;
 } // namespace
 
 Scene::Scene() { UpdateRoutineClock(Phase::Idle); }
@@ -113,8 +115,11 @@ void Scene::UpdateEnabledState(Component& c)
         return;
     const bool objectActive = owner->activeInHierarchy();
     if (objectActive && !c.awoken_) {
+        Ref<Component> alive(&c);
         c.awoken_ = true;
         c.Awake();
+        if (!alive) // Awake destroyed its own component
+            return;
     }
     const bool shouldBeEnabled = c.enabled_ && owner->activeInHierarchy() && !c.IsDestroyPending();
     if (shouldBeEnabled && !c.enabledCalled_) {
@@ -160,14 +165,14 @@ void Scene::Destroy(Object* object, double delaySeconds)
         return;
     }
     object->destroyPending_ = true;
-    pendingDestroys_.push_back(object);
+    pendingDestroys_.push_back(object->Life());
 }
 
 void Scene::DestroyImmediate(Object* object)
 {
     if (!object)
         return;
-    std::erase(pendingDestroys_, object);
+    std::erase_if(pendingDestroys_, [&](const auto& life) { return life->object == object; });
     DestroyNow(object);
 }
 
@@ -181,7 +186,10 @@ void Scene::DestroyNow(Object* object)
 
 void Scene::DestroyComponentNow(Component& component)
 {
+    if (component.destroying_)
+        return;
     Ref<Component> ref(&component);
+    component.destroying_ = true;
     component.destroyPending_ = true;
     StopRoutinesOf(component);
     if (component.enabledCalled_) {
@@ -215,7 +223,10 @@ void Scene::DestroyComponentNow(Component& component)
 
 void Scene::DestroyObjectNow(SceneObject& object)
 {
+    if (object.destroying_)
+        return;
     Ref<SceneObject> ref(&object);
+    object.destroying_ = true;
     object.destroyPending_ = true;
     // Children first, from a copy: their destruction edits the list.
     std::vector<Ref<SceneObject>> children;
@@ -258,13 +269,9 @@ void Scene::FlushDestroys()
         }
     }
     while (!pendingDestroys_.empty()) {
-        std::vector<Object*> batch;
+        std::vector<std::shared_ptr<ObjectLife>> batch;
         batch.swap(pendingDestroys_);
-        std::vector<std::shared_ptr<ObjectLife>> lives;
-        lives.reserve(batch.size());
-        for (Object* o : batch)
-            lives.push_back(o->Life());
-        for (auto& life : lives)
+        for (auto& life : batch)
             if (life->object)
                 DestroyNow(life->object);
     }
@@ -297,10 +304,8 @@ RoutineId Scene::StartRoutine(Component& owner, Routine routine)
     ++resumeDepth_;
     raw->handle.resume();
     --resumeDepth_;
-    if (raw->handle.done() && !raw->cancelled) {
-        raw->cancelled = true;
-        routinesDirty_ = true;
-    }
+    if (raw->handle.done() && !raw->cancelled)
+        FinishEntry(*raw);
     const RoutineId id = raw->cancelled ? 0 : raw->id;
     SweepRoutines();
     return id;
@@ -385,8 +390,7 @@ void Scene::ResumeEntry(RoutineEntry& entry)
     while (leaf.done() && !entry.cancelled) {
         Routine::Handle parent = leaf.promise().parent;
         if (!parent) {
-            entry.cancelled = true;
-            routinesDirty_ = true;
+            FinishEntry(entry);
             break;
         }
         parent.promise().child = {};
@@ -394,6 +398,22 @@ void Scene::ResumeEntry(RoutineEntry& entry)
         leaf.resume();
     }
     --resumeDepth_;
+}
+
+void Scene::FinishEntry(RoutineEntry& entry)
+{
+    entry.cancelled = true;
+    routinesDirty_ = true;
+    if (const std::exception_ptr failure = entry.handle.promise().exception) {
+        const std::string owner = entry.owner->TypeName();
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            Log::Error("Routine", "A routine of " + owner + " ended by an exception: " + e.what());
+        } catch (...) {
+            Log::Error("Routine", "A routine of " + owner + " ended by an unknown exception.");
+        }
+    }
 }
 
 void Scene::RunRoutines(Phase phase)
@@ -415,7 +435,7 @@ void Scene::RunRoutines(Phase phase)
 
 void Scene::Frame(float realDeltaSeconds)
 {
-    if (!(realDeltaSeconds >= 0))
+    if (!std::isfinite(realDeltaSeconds) || realDeltaSeconds < 0)
         realDeltaSeconds = 0;
     time_.unscaledDeltaTime = realDeltaSeconds;
     time_.unscaledTime += realDeltaSeconds;
@@ -430,7 +450,9 @@ void Scene::Frame(float realDeltaSeconds)
     for (SceneSystem* s : systems_)
         s->BeginFrame(*this);
 
-    while (!messages_.empty()) {
+    // Only what was posted before this frame: a handler that posts again is heard next frame, and one
+    // that always re-posts cannot hold the frame forever.
+    for (size_t pending = messages_.size(); pending > 0 && !messages_.empty(); --pending) {
         Message m = std::move(messages_.front());
         messages_.pop_front();
         if (SceneObject* target = Find(m.objectName)) {

@@ -120,6 +120,7 @@ private:
     void RunRoutines(Phase phase);
     bool ReadyToResume(const Routine::promise_type& leaf, Phase phase) const;
     void ResumeEntry(RoutineEntry& entry);
+    void FinishEntry(RoutineEntry& entry);
     void SweepRoutines();
     void FlushDestroys();
     void UpdateRoutineClock(Phase phase);
@@ -131,7 +132,8 @@ private:
     std::vector<SceneSystem*> systems_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<RoutineEntry*> routineScratch_;
-    std::vector<Object*> pendingDestroys_;
+    // Weak: an object marked here may still be destroyed immediately (or with its parent) first.
+    std::vector<std::shared_ptr<ObjectLife>> pendingDestroys_;
     std::vector<TimedDestroy> timedDestroys_;
     std::deque<Message> messages_;
     std::uint64_t nextCreationIndex_ = 1;

@@ -9,6 +9,7 @@ Input::Input()
 {
     touches_.reserve(10);
     queuedTouches_.reserve(32);
+    carriedTouches_.reserve(32);
     queuedKeys_.reserve(16);
 }
 
@@ -116,8 +117,23 @@ void Input::BeginFrame(Scene&)
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};
     }
+    // A finger that begins and ends between two frames (a quick tap) must still be seen as Began for one
+    // frame, and a finger that ends and touches again must be seen as Ended: the change that would hide
+    // a phase, and everything after it for that finger, waits for the next frame.
+    carriedTouches_.clear();
     for (const RawTouch& raw : queuedTouches_) {
+        const bool carried = std::any_of(carriedTouches_.begin(), carriedTouches_.end(),
+                                         [&](const RawTouch& c) { return c.fingerId == raw.fingerId; });
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == raw.fingerId; });
+        const bool ending = raw.phase == TouchPhase::Ended || raw.phase == TouchPhase::Canceled;
+        const bool hides = it != touches_.end() &&
+                           ((ending && it->phase == TouchPhase::Began) ||
+                            (raw.phase == TouchPhase::Began &&
+                             (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled)));
+        if (carried || hides) {
+            carriedTouches_.push_back(raw);
+            continue;
+        }
         if (raw.phase == TouchPhase::Began) {
             if (it == touches_.end()) {
                 touches_.push_back(Touch{raw.fingerId, TouchPhase::Began, raw.position, {0, 0}});
@@ -132,12 +148,12 @@ void Input::BeginFrame(Scene&)
             continue; // a move or end of a finger we never saw begin
         it->deltaPosition += raw.position - it->position;
         it->position = raw.position;
-        if (raw.phase == TouchPhase::Ended || raw.phase == TouchPhase::Canceled)
+        if (ending)
             it->phase = raw.phase;
         else if (it->phase != TouchPhase::Began)
             it->phase = TouchPhase::Moved;
     }
-    queuedTouches_.clear();
+    queuedTouches_.swap(carriedTouches_);
 }
 
 } // namespace vk

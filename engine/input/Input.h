@@ -105,6 +105,7 @@ private:
 
     std::vector<Touch> touches_;
     std::vector<RawTouch> queuedTouches_;
+    std::vector<RawTouch> carriedTouches_; // scratch of BeginFrame: events held over to the next frame
     std::vector<RawKey> queuedKeys_;
     std::vector<RawButton> queuedButtons_;
     std::array<bool, KeyCount> held_{}, down_{}, up_{};

@@ -80,8 +80,11 @@ bool WriteAtomic(const fs::path& path, std::string_view content, std::string* er
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        SetError(error, "cannot flush " + temp.string() + ": " + std::strerror(errno));
+    const bool synced = ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        SetError(error, "cannot flush " + temp.string() + ": " + std::strerror(synced ? errno : syncErrno));
         ::unlink(temp.c_str());
         return false;
     }

@@ -4,6 +4,8 @@
 #include "engine/platform/Files.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace vk {
@@ -47,16 +49,27 @@ void SettingsStore::Reload()
             if (!accept(key, value))
                 skipped = true;
     };
+    // Values that do not fit their kind are skipped like wrong types, never wrapped or made infinite.
     readSection("ints", [&](const std::string& key, const nlohmann::json& v) {
-        if (!v.is_number_integer())
+        if (v.is_number_unsigned()) {
+            if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                return false;
+        } else if (!v.is_number_integer()) {
             return false;
-        values_[key] = static_cast<int>(v.get<long long>());
+        }
+        const long long i = v.get<long long>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return false;
+        values_[key] = static_cast<int>(i);
         return true;
     });
     readSection("floats", [&](const std::string& key, const nlohmann::json& v) {
         if (!v.is_number())
             return false;
-        values_[key] = v.get<float>();
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return false;
+        values_[key] = static_cast<float>(d);
         return true;
     });
     readSection("strings", [&](const std::string& key, const nlohmann::json& v) {
