@@ -1,22 +1,289 @@
 #include "App/WeaponCatalog.h"
 
 #include "App/RuntimeBootstrapState.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
 
 namespace velkaro::RuntimeBootstrap {
 
-void ResolveWeaponCatalog(const GameConfig*)
+namespace {
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view TrimView(std::string_view text)
 {
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IdsMatch(std::string_view a, std::string_view b)
+{
+    a = TrimView(a);
+    b = TrimView(b);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Index of the first entry with a non-blank id matching `weaponId`, or -1.
+int IndexOfWeaponId(std::string_view weaponId)
+{
+    if (TrimView(weaponId).empty())
+        return -1;
+    const auto& weapons = state.availableWeapons;
+    for (size_t i = 0; i < weapons.size(); ++i)
+        if (weapons[i] && !TrimView(weapons[i]->weaponId).empty() && IdsMatch(weapons[i]->weaponId, weaponId))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void AppendUnique(const std::shared_ptr<WeaponDefinition>& definition)
+{
+    auto& weapons = state.availableWeapons;
+    if (definition && std::find(weapons.begin(), weapons.end(), definition) == weapons.end())
+        weapons.push_back(definition);
+}
+
+int ClampIndex(int index, size_t count) { return std::clamp(index, 0, static_cast<int>(count) - 1); }
+
+struct ProjectileStats {
+    float ballisticCoefficient, muzzleVelocity, mass;
+};
+
+// The three values the statistics text shows, from the projectile data asset ({"projectile": {...}}
+// with the projectile's own member names). Absent when the asset is missing or unreadable; members
+// it leaves out keep the projectile's defaults.
+std::optional<ProjectileStats> LoadProjectileStats(const std::string& resourcePath)
+{
+    vk::Engine* engine = vk::Engine::Current();
+    if (!engine)
+        return std::nullopt;
+    const auto text = engine->resources().LoadText(resourcePath);
+    if (!text)
+        return std::nullopt;
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("projectile") || !doc["projectile"].is_object()) {
+        vk::Log::Warning("WeaponCatalog", "Projectile asset " + resourcePath + " is unreadable; using the weapon's fallback values.");
+        return std::nullopt;
+    }
+    const nlohmann::json& p = doc["projectile"];
+    auto number = [&](const char* key, float fallback) {
+        auto it = p.find(key);
+        return it != p.end() && it->is_number() ? std::max(it->get<float>(), 0.0f) : fallback;
+    };
+    return ProjectileStats{number("BallisticCoefficient", 0.151f), number("MuzzleVelocity", 961), number("ProjectileMass", 0.062f)};
+}
+
+} // namespace
+
+void ResolveWeaponCatalog(const GameConfig* config)
+{
+    state.availableWeapons.clear();
+    if (config)
+        for (const auto& definition : config->weaponDefinitions)
+            AppendUnique(definition);
     if (state.availableWeapons.empty())
-        state.availableWeapons.push_back(std::make_shared<WeaponDefinition>());
+        if (vk::Engine* engine = vk::Engine::Current())
+            for (const std::string& path : engine->resources().List("Weapons"))
+                AppendUnique(WeaponDefinition::Load(path));
+    if (state.availableWeapons.empty()) {
+        vk::Log::Warning("WeaponCatalog", "No weapon definitions found; using the built-in M1911.");
+        state.availableWeapons.push_back(CreateFallbackWeaponDefinition(config));
+    }
     state.activeWeaponIndex = 0;
-    state.activeWeaponDefinition = state.availableWeapons.front();
+    if (config && !TrimView(config->selectedWeaponId).empty()) {
+        const int selected = IndexOfWeaponId(config->selectedWeaponId);
+        if (selected >= 0)
+            state.activeWeaponIndex = selected;
+    }
+    state.activeWeaponIndex = ClampIndex(state.activeWeaponIndex, state.availableWeapons.size());
+    state.activeWeaponDefinition = state.availableWeapons[static_cast<size_t>(state.activeWeaponIndex)];
+}
+
+std::shared_ptr<WeaponDefinition> CreateFallbackWeaponDefinition(const GameConfig* config)
+{
+    auto definition = std::make_shared<WeaponDefinition>();
+    definition->weaponId = M1911WeaponId;
+    definition->displayName = "M1911";
+    definition->menuTitle = "M1911 Competition";
+    definition->resourceRoot = "Weapons/m1911";
+    definition->legacyResourceRoot = "";
+    definition->fireCooldownSeconds = std::max(config ? config->fireCooldownSeconds : 0.25f, 0.0f);
+    return definition;
 }
 
 std::shared_ptr<WeaponDefinition> GetActiveWeaponDefinition()
 {
+    if (state.activeWeaponDefinition)
+        return state.activeWeaponDefinition;
+    const auto& weapons = state.availableWeapons;
+    if (!weapons.empty())
+        state.activeWeaponDefinition = weapons[static_cast<size_t>(ClampIndex(state.activeWeaponIndex, weapons.size()))];
     if (!state.activeWeaponDefinition)
-        ResolveWeaponCatalog(state.activeConfig.get());
+        state.activeWeaponDefinition = CreateFallbackWeaponDefinition(state.activeConfig.get());
     return state.activeWeaponDefinition;
+}
+
+std::shared_ptr<WeaponDefinition> FindWeaponDefinitionById(std::string_view weaponId)
+{
+    const int index = IndexOfWeaponId(weaponId);
+    return index < 0 ? nullptr : state.availableWeapons[static_cast<size_t>(index)];
+}
+
+bool TrySelectActiveWeaponRelative(int delta)
+{
+    const auto count = static_cast<long long>(state.availableWeapons.size());
+    if (delta == 0 || count < 2)
+        return false;
+    const long long current = ClampIndex(state.activeWeaponIndex, state.availableWeapons.size());
+    const long long next = ((current + delta) % count + count) % count;
+    state.activeWeaponIndex = static_cast<int>(next);
+    state.activeWeaponDefinition = state.availableWeapons[static_cast<size_t>(next)];
+    if (state.activeConfig && state.activeWeaponDefinition)
+        state.activeConfig->selectedWeaponId = std::string(TrimView(state.activeWeaponDefinition->weaponId));
+    return true;
+}
+
+std::string GetActiveWeaponTitle()
+{
+    const auto definition = GetActiveWeaponDefinition();
+    if (!TrimView(definition->menuTitle).empty())
+        return std::string(TrimView(definition->menuTitle));
+    if (!TrimView(definition->displayName).empty())
+        return std::string(TrimView(definition->displayName));
+    return "Weapon";
+}
+
+std::string GetActiveWeaponDisplayLabel()
+{
+    const auto definition = GetActiveWeaponDefinition();
+    if (!TrimView(definition->displayName).empty())
+        return std::string(TrimView(definition->displayName));
+    if (!TrimView(definition->weaponId).empty())
+        return std::string(TrimView(definition->weaponId));
+    return "Pistol";
+}
+
+std::string NormalizeResourcePath(std::string_view path)
+{
+    std::string out(TrimView(path));
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+std::string CombineResourcePath(std::string_view root, std::string_view relativePath)
+{
+    std::string base = NormalizeResourcePath(root);
+    std::string relative = NormalizeResourcePath(relativePath);
+    if (base.empty() || relative.empty())
+        return "";
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    const size_t start = relative.find_first_not_of('/');
+    return base + "/" + (start == std::string::npos ? "" : relative.substr(start));
+}
+
+std::vector<std::string> BuildWeaponResourceCandidates(const WeaponDefinition* definition, std::string_view rawPath)
+{
+    std::vector<std::string> candidates;
+    const std::string path = NormalizeResourcePath(rawPath);
+    if (path.empty())
+        return candidates;
+    auto add = [&](const std::string& candidate) {
+        const std::string normalized = NormalizeResourcePath(candidate);
+        if (!normalized.empty() && std::find(candidates.begin(), candidates.end(), normalized) == candidates.end())
+            candidates.push_back(normalized);
+    };
+    if (definition) {
+        add(CombineResourcePath(definition->resourceRoot, path));
+        add(CombineResourcePath(definition->legacyResourceRoot, path));
+    }
+    add(path);
+    return candidates;
+}
+
+std::string ResolveWeaponResourcePath(const WeaponDefinition* definition, std::string_view requestedPath,
+                                      std::string_view fallbackPath, const ResourceProbe& loads)
+{
+    for (std::string_view path : {requestedPath, fallbackPath})
+        for (const std::string& candidate : BuildWeaponResourceCandidates(definition, path))
+            if (loads && loads(candidate))
+                return candidate;
+    const std::string requested = NormalizeResourcePath(requestedPath);
+    return requested.empty() ? NormalizeResourcePath(fallbackPath) : requested;
+}
+
+std::string ResolveWeaponResourcePath(const WeaponDefinition* definition, std::string_view requestedPath,
+                                      std::string_view fallbackPath, WeaponResourceKind kind)
+{
+    vk::Engine* engine = vk::Engine::Current();
+    ResourceProbe probe;
+    if (engine) {
+        vk::Resources& resources = engine->resources();
+        if (kind == WeaponResourceKind::ModelTemplate)
+            probe = [&resources](const std::string& p) { return !resources.Locate(p, {".glb", ".gltf"}).empty(); };
+        else
+            probe = [&resources](const std::string& p) { return !resources.Locate(p, {".wav", ".ogg"}).empty(); };
+    }
+    return ResolveWeaponResourcePath(definition, requestedPath, fallbackPath, probe);
+}
+
+std::string GetWeaponPrefabPath(const WeaponDefinition* definition)
+{
+    return ResolveWeaponResourcePath(definition, definition ? std::string_view(definition->gunPrefabResourcePath) : "",
+                                     DefaultGunPrefabResource, WeaponResourceKind::ModelTemplate);
+}
+
+std::string GetWeaponEffectResourcePath(const WeaponDefinition* definition, std::string WeaponEffectsProfile::*selector,
+                                        std::string_view fallbackPath)
+{
+    const std::string requested = definition && definition->effects && selector ? (*definition->effects).*selector : "";
+    return ResolveWeaponResourcePath(definition, requested, fallbackPath, WeaponResourceKind::ModelTemplate);
+}
+
+std::string BuildMenuWeaponStats()
+{
+    const auto definition = GetActiveWeaponDefinition();
+    const WeaponBallisticsProfile* ballistics = definition->ballistics.get();
+
+    std::string projectilePath = ballistics ? std::string(TrimView(ballistics->projectileResourcePath)) : "";
+    if (projectilePath.empty())
+        projectilePath = "Ballistics/Projectile_45ACP";
+    ProjectileStats projectile{MenuFallbackBallisticCoefficient, MenuFallbackMuzzleVelocity, MenuFallbackProjectileMassKg};
+    if (const auto loaded = LoadProjectileStats(projectilePath))
+        projectile = *loaded;
+    else if (ballistics)
+        projectile = {std::max(ballistics->fallbackBallisticCoefficient, 0.0f), std::max(ballistics->fallbackMuzzleVelocity, 0.0f),
+                      std::max(ballistics->fallbackProjectileMass, 0.0f)};
+
+    const double weightKg = std::max(definition->weaponWeightKg, 0.1f);
+    const std::string ammoLabel = TrimView(definition->ammoLabel).empty() ? ".45 ACP" : definition->ammoLabel;
+    const double dispersion = std::max(definition->mechanicalAccuracyMoa, 0.0f);
+    std::string capacity = definition->menuCapacityText;
+    if (TrimView(capacity).empty())
+        capacity = vk::Format("{0}+1 rounds", std::max(definition->magazineSize, 1));
+
+    const double mass = projectile.mass;
+    const double velocity = projectile.muzzleVelocity;
+    std::string text;
+    text += vk::Format("Dispersion: {0:0.0} MOA\n", dispersion);
+    text += vk::Format("Ammo: {0} ({1:0}gr / {2:0.0}g)\n", ammoLabel, mass * 15432.358, mass * 1000);
+    text += vk::Format("Velocity: {0:0} m/s ({1:0} fps)\n", velocity, velocity * 3.28084);
+    text += vk::Format("Energy: {0:0} J\n", 0.5 * mass * velocity * velocity);
+    text += vk::Format("BC (G1): {0:0.00}\n", projectile.ballisticCoefficient);
+    text += vk::Format("Weight: {0:0.00} kg ({1:0.0} oz)\n", weightKg, weightKg * 35.27396);
+    text += "Capacity: " + capacity;
+    return text;
 }
 
 } // namespace velkaro::RuntimeBootstrap

@@ -1,1 +1,165 @@
 #include "Weapons/WeaponState.h"
+
+#include <algorithm>
+
+namespace velkaro {
+
+namespace {
+
+bool IsBlank(const std::string& s)
+{
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+std::string Trimmed(const std::string& s)
+{
+    const auto first = std::find_if_not(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+    const auto last = std::find_if_not(s.rbegin(), s.rend(), [](unsigned char c) { return std::isspace(c); }).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+} // namespace
+
+std::int32_t WeaponState::ShotsRemaining() const
+{
+    if (!limitShotsPerRound)
+        return Unlimited;
+    return std::max(shotsPerRound - shotsFired_, 0);
+}
+
+bool WeaponState::IsRoundComplete() const { return limitShotsPerRound && shotsFired_ >= shotsPerRound; }
+
+void WeaponState::ConfigureWeapon(const WeaponDefinition* definition)
+{
+    if (!definition)
+        return;
+    chamberLoadedOnStart = definition->chamberLoadedOnStart;
+    startWithMagazine = definition->startWithMagazine;
+    magazineSize = std::max(definition->magazineSize, 1);
+    totalMagazines = std::max(definition->totalMagazines, 0);
+    if (!IsBlank(definition->ammoTypeId))
+        ammoTypeId = Trimmed(definition->ammoTypeId);
+    shotsFired_ = 0;
+    limitShotsPerRound = definition->limitShotsPerRound;
+    shotsPerRound = std::max(definition->shotsPerRound, 1);
+    if (limitShotsPerRound)
+        spareMagazines_ = Unlimited;
+}
+
+void WeaponState::ConfigureRound(std::int32_t shots, bool enableLimit)
+{
+    limitShotsPerRound = enableLimit;
+    shotsFired_ = 0;
+    shotsPerRound = std::max(shots, 1);
+    if (enableLimit)
+        spareMagazines_ = Unlimited;
+}
+
+void WeaponState::ResetWeapon()
+{
+    const bool seated = startWithMagazine && totalMagazines > 0;
+    hasMagazine_ = seated;
+    magazineRounds_ = seated ? magazineSize : 0;
+    chamberRounds_ = 0;
+    slideLocked_ = false;
+    hammerCocked_ = false;
+    spareMagazines_ = std::max(std::max(totalMagazines, 0) - (seated ? 1 : 0), 0);
+    shotsFired_ = 0;
+    if (limitShotsPerRound)
+        spareMagazines_ = Unlimited;
+    if (seated && chamberLoadedOnStart && magazineSize >= 1) {
+        magazineRounds_ = magazineSize - 1;
+        chamberRounds_ = 1;
+        hammerCocked_ = true;
+    }
+}
+
+bool WeaponState::RackSlide(bool& ejectedChambered)
+{
+    ejectedChambered = chamberRounds_ > 0;
+    if (hasMagazine_ && magazineRounds_ > 0) {
+        magazineRounds_ -= 1;
+        chamberRounds_ = 1;
+        slideLocked_ = false;
+    } else {
+        chamberRounds_ = 0;
+        // An empty seated magazine's follower pushes the slide stop up; without one it runs forward.
+        slideLocked_ = hasMagazine_;
+    }
+    hammerCocked_ = true;
+    return true;
+}
+
+bool WeaponState::TryPullTrigger(bool& fired)
+{
+    fired = false;
+    if ((limitShotsPerRound && shotsPerRound - shotsFired_ <= 0) || !hammerCocked_)
+        return false;
+    hammerCocked_ = false;
+    if (chamberRounds_ == 0)
+        return true; // dry fire: the hammer stays down until the slide is cycled
+    fired = true;
+    chamberRounds_ = 0;
+    if (limitShotsPerRound)
+        shotsFired_ = std::min(shotsFired_ + 1, shotsPerRound);
+    if (magazineRounds_ > 0) {
+        magazineRounds_ -= 1;
+        chamberRounds_ = 1;
+        slideLocked_ = false;
+    } else {
+        slideLocked_ = hasMagazine_;
+    }
+    hammerCocked_ = true;
+    return true;
+}
+
+bool WeaponState::TryReleaseSlide()
+{
+    if (!slideLocked_)
+        return false;
+    slideLocked_ = false;
+    if (hasMagazine_ && magazineRounds_ > 0) {
+        magazineRounds_ -= 1;
+        chamberRounds_ = 1;
+    } else {
+        chamberRounds_ = 0;
+    }
+    return true;
+}
+
+bool WeaponState::TryEjectMagazine()
+{
+    if (!hasMagazine_)
+        return false;
+    hasMagazine_ = false;
+    magazineRounds_ = 0;
+    return true;
+}
+
+bool WeaponState::TryDiscardStagedMagazine()
+{
+    if (hasMagazine_)
+        return false;
+    if (limitShotsPerRound)
+        return true;
+    if (spareMagazines_ <= 0)
+        return false;
+    spareMagazines_ -= 1;
+    return true;
+}
+
+bool WeaponState::TryInsertFreshMagazine()
+{
+    if (hasMagazine_)
+        return false;
+    if (!limitShotsPerRound) {
+        if (spareMagazines_ <= 0)
+            return false;
+        spareMagazines_ -= 1;
+    }
+    hasMagazine_ = true;
+    magazineRounds_ = magazineSize;
+    return true;
+}
+
+} // namespace velkaro

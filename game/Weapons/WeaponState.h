@@ -1,14 +1,86 @@
 #pragma once
-// Interim form of the component; its complete behaviour replaces this.
+// The mechanical state of the one pistol in the scene: magazine, chamber, slide stop, hammer, spare
+// magazines and the round's shot budget. It holds no timing, input or presentation; every change comes
+// from one of its operations, called by the weapon controller (gestures, trigger), the session's round
+// start, the round rules and the magazine-release button. The gun view, HUD and gesture recogniser
+// read its properties every frame.
+//
+// Two modes: with limitShotsPerRound the round ends after shotsPerRound live shots and magazines never
+// run out (SpareMagazines reads Unlimited); without it there is no budget and the player has
+// totalMagazines magazines in all, each insert or discard using one up.
+//
+// Refused operations return false and change nothing.
 #include "engine/core/Component.h"
 #include "Weapons/WeaponDefinition.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
 namespace velkaro {
 
 class WeaponState : public vk::Component {
 public:
-    void ConfigureWeapon(const WeaponDefinition*) {}
-    void ResetWeapon() {}
+    static constexpr std::int32_t Unlimited = std::numeric_limits<std::int32_t>::max();
+
+    // Configuration; ConfigureWeapon normally overwrites it from the active definition.
+    std::int32_t magazineSize = 7;
+    std::int32_t totalMagazines = 5;
+    std::string ammoTypeId = "45ACP";
+    bool chamberLoadedOnStart = false;
+    bool startWithMagazine = true;
+    std::int32_t shotsPerRound = 10;
+    bool limitShotsPerRound = true;
+
+    std::int32_t MagazineRounds() const { return magazineRounds_; }
+    std::int32_t ChamberRounds() const { return chamberRounds_; }
+    std::int32_t SpareMagazines() const { return spareMagazines_; }
+    bool IsSlideLocked() const { return slideLocked_; }
+    bool HasMagazine() const { return hasMagazine_; }
+    bool IsHammerCocked() const { return hammerCocked_; }
+    std::int32_t ShotsFired() const { return shotsFired_; }
+
+    const std::string& AmmoTypeId() const { return ammoTypeId; }
+    std::int32_t ShotsRemaining() const;
+    bool IsRoundComplete() const;
+    bool NeedsRack() const { return chamberRounds_ == 0 && magazineRounds_ > 0; }
+    bool IsEmpty() const { return chamberRounds_ == 0 && magazineRounds_ == 0; }
+
+    // Takes the definition's magazine, ammunition and round settings (clamped) and restarts the shot
+    // count; the magazine, chamber, slide and hammer stay as they are. Absent: nothing happens.
+    void ConfigureWeapon(const WeaponDefinition* definition);
+    // The round rules' shot budget; restarts the shot count.
+    void ConfigureRound(std::int32_t shots, bool enableLimit);
+    // Back to the start of a round: a full magazine seated when startWithMagazine (and magazines are
+    // available), a round chambered and the hammer cocked when chamberLoadedOnStart, slide forward.
+    void ResetWeapon();
+
+    // Pulls the slide fully back and lets it go: ejects what is chambered (reported, and lost), feeds
+    // from the magazine or, over an empty seated magazine, locks open; always cocks. Always true.
+    bool RackSlide(bool& ejectedChambered);
+    // Refused when the budget is spent or the hammer is down. Otherwise the hammer falls: a chambered
+    // round fires (fired) and the action cycles, an empty chamber dry-fires and leaves the hammer down.
+    bool TryPullTrigger(bool& fired);
+    // Only while the slide is locked: it runs forward, feeding a round when the magazine has one.
+    bool TryReleaseSlide();
+    // Drops the seated magazine with whatever it holds; slide, chamber and hammer are untouched.
+    bool TryEjectMagazine();
+    // Throws away the magazine held ready while none is seated (free in shot-budget mode).
+    bool TryDiscardStagedMagazine();
+    // Seats a full magazine (using up a spare in magazine mode); the slide is not touched.
+    bool TryInsertFreshMagazine();
+
+    void Awake() override { ResetWeapon(); }
     bool WantsUpdate() const override { return false; }
+
+private:
+    std::int32_t magazineRounds_ = 0;
+    std::int32_t chamberRounds_ = 0;
+    std::int32_t spareMagazines_ = 0;
+    bool slideLocked_ = false;
+    bool hasMagazine_ = false;
+    bool hammerCocked_ = false;
+    std::int32_t shotsFired_ = 0;
 };
 
 } // namespace velkaro
