@@ -1,6 +1,7 @@
 #include "SimSession.h"
 
 #include "App/RuntimeBootstrap.h"
+#include "Weapons/WeaponState.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -31,6 +32,27 @@ SimSession::~SimSession()
     }
 }
 
-void AppendWeaponState(nlohmann::ordered_json&, vk::Scene&) {}
+nlohmann::ordered_json WeaponStateJson(const WeaponState& weapon)
+{
+    nlohmann::ordered_json out;
+    out["MagazineRounds"] = weapon.MagazineRounds();
+    out["ChamberRounds"] = weapon.ChamberRounds();
+    out["SpareMagazines"] = weapon.SpareMagazines();
+    out["IsSlideLocked"] = weapon.IsSlideLocked();
+    out["HasMagazine"] = weapon.HasMagazine();
+    out["IsHammerCocked"] = weapon.IsHammerCocked();
+    out["ShotsFired"] = weapon.ShotsFired();
+    out["ShotsRemaining"] = weapon.ShotsRemaining();
+    out["IsRoundComplete"] = weapon.IsRoundComplete();
+    out["NeedsRack"] = weapon.NeedsRack();
+    out["IsEmpty"] = weapon.IsEmpty();
+    return out;
+}
+
+void AppendWeaponState(nlohmann::ordered_json& out, vk::Scene& scene)
+{
+    if (const WeaponState* weapon = scene.FindObjectOfType<WeaponState>(true))
+        out["weapon"] = WeaponStateJson(*weapon);
+}
 
 } // namespace velkaro::sim

@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace velkaro {
+class WeaponState;
+}
+
 namespace velkaro::sim {
 
 class SimSession {
@@ -27,5 +31,7 @@ private:
 
 // Adds "weapon": the state of the scene's WeaponState, when there is one.
 void AppendWeaponState(nlohmann::ordered_json& out, vk::Scene& scene);
+// The weapon state object: its properties by name ("MagazineRounds", ..., "IsEmpty").
+nlohmann::ordered_json WeaponStateJson(const WeaponState& weapon);
 
 } // namespace velkaro::sim

@@ -1,9 +1,9 @@
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include "App/GameConfig.h"
 #include "App/RuntimeBootstrapState.h"
 #include "App/WeaponCatalog.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +23,8 @@ std::shared_ptr<WeaponDefinition> Weapon(const std::string& id)
 // An engine over an empty asset folder that a test fills as it needs.
 class WeaponCatalogTest : public ::testing::Test {
 protected:
-    WeaponCatalogTest() : root(probe.MakeTempDir("assets")), world(root)
-    {
-        rb::state = {};
-        silence = vk::Log::SetSink([](vk::LogLevel, const std::string&) {});
-    }
-    ~WeaponCatalogTest() override
-    {
-        vk::Log::SetSink(std::move(silence));
-        rb::state = {};
-    }
+    WeaponCatalogTest() : root(probe.MakeTempDir("assets")), world(root) { rb::state = {}; }
+    ~WeaponCatalogTest() override { rb::state = {}; }
     void WriteAsset(const std::string& file, const std::string& text)
     {
         ASSERT_TRUE(vk::files::WriteAtomic(root / file, text));
@@ -41,7 +33,7 @@ protected:
     vk::test::TestWorld probe; // only lends its temporary directories
     std::filesystem::path root;
     vk::test::TestWorld world;
-    vk::Log::Sink silence;
+    vk::test::LogCapture log;
 };
 
 TEST_F(WeaponCatalogTest, ConfigListKeepsOrderAndSkipsRepeatsAndGaps)
@@ -80,6 +72,7 @@ TEST_F(WeaponCatalogTest, EmptyConfigListFallsBackToWeaponsFolderThenBuiltIn)
     GameConfig config;
     config.fireCooldownSeconds = 0.4f;
     rb::ResolveWeaponCatalog(&config);
+    EXPECT_EQ(log.Count("[WeaponCatalog] No weapon definitions found"), 1);
     ASSERT_EQ(rb::state.availableWeapons.size(), 1u);
     const auto fallback = rb::state.availableWeapons[0];
     EXPECT_EQ(fallback->weaponId, "m1911");

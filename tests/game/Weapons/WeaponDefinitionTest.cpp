@@ -1,7 +1,7 @@
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include "Weapons/WeaponDefinition.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +11,7 @@
 namespace velkaro {
 namespace {
 
-// Collects the warning lines written while it lives.
-struct Warnings {
-    Warnings()
-    {
-        previous = vk::Log::SetSink([this](vk::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~Warnings() { vk::Log::SetSink(std::move(previous)); }
-    std::vector<std::string> lines;
-    vk::Log::Sink previous;
-};
+using Warnings = vk::test::LogCapture;
 
 TEST(ShippedWeaponsTest, LoadCleanlyWithTheirOwnValues)
 {

@@ -1,0 +1,161 @@
+// Runs the built headless runner as a player's tools would and checks what it prints.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct SimRun {
+    int exitCode = -1;
+    std::vector<nlohmann::ordered_json> lines; // stdout, one JSON document per line
+    std::string stdoutText, stderrText;
+};
+
+std::string Quote(const std::string& arg)
+{
+    std::string out = "'";
+    for (char c : arg)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+SimRun RunSim(const std::vector<std::string>& args)
+{
+    const auto errFile = std::filesystem::temp_directory_path() / ("velkaro-e2e-" + std::to_string(::getpid()) + ".err");
+    std::string command = Quote(VELKARO_SIM_PATH);
+    for (const std::string& a : args)
+        command += " " + Quote(a);
+    command += " 2>" + Quote(errFile.string());
+
+    SimRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.stdoutText.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errFile);
+    run.stderrText.assign(std::istreambuf_iterator<char>(err), {});
+    std::filesystem::remove(errFile);
+
+    std::istringstream out(run.stdoutText);
+    for (std::string line; std::getline(out, line);)
+        run.lines.push_back(nlohmann::ordered_json::parse(line, nullptr, false));
+    return run;
+}
+
+const std::vector<std::string> WeaponKeys = {"MagazineRounds", "ChamberRounds",   "SpareMagazines", "IsSlideLocked",
+                                             "HasMagazine",    "IsHammerCocked",  "ShotsFired",     "ShotsRemaining",
+                                             "IsRoundComplete", "NeedsRack",      "IsEmpty"};
+
+std::vector<std::string> Keys(const nlohmann::ordered_json& object)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
+    return keys;
+}
+
+TEST(VelkaroSimTest, FramesPrintsTheComposedStartUp)
+{
+    const SimRun run = RunSim({"--frames", "10"});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.lines.size(), 1u) << run.stdoutText;
+    const nlohmann::ordered_json& j = run.lines[0];
+    EXPECT_EQ(j["initialized"], true);
+    EXPECT_EQ(j["rootName"], "RuntimeBootstrap");
+    const std::vector<std::string> expectedStart = {"AppBootstrap", "GameState",   "SensorInputService", "AimSolver",
+                                                    "RangeGestureInput", "WeaponState", "WeaponController"};
+    const auto components = j["components"].get<std::vector<std::string>>();
+    ASSERT_GE(components.size(), expectedStart.size());
+    EXPECT_TRUE(std::equal(expectedStart.begin(), expectedStart.end(), components.begin())) << j["components"];
+    EXPECT_EQ(j["activeWeaponId"], "m1911");
+    EXPECT_EQ(j["weapons"], nlohmann::ordered_json::array({"m1911", "glock19"}));
+
+    const nlohmann::ordered_json& w = j["weapon"];
+    EXPECT_EQ(Keys(w), WeaponKeys) << w;
+    EXPECT_EQ(w["MagazineRounds"], 7);
+    EXPECT_EQ(w["ChamberRounds"], 0);
+    EXPECT_EQ(w["SpareMagazines"], 2147483647);
+    EXPECT_EQ(w["HasMagazine"], true);
+    EXPECT_EQ(w["ShotsRemaining"], 10);
+    EXPECT_EQ(w["NeedsRack"], true);
+}
+
+TEST(VelkaroSimTest, WeaponOpsPrintsOneLinePerOperation)
+{
+    const SimRun run = RunSim({"--weapon", "glock19", "--weapon-ops",
+                               "ConfigureRound:2:true,ResetWeapon,TryEjectMagazine,RackSlide,TryInsertFreshMagazine,"
+                               "RackSlide,TryPullTrigger,TryPullTrigger,TryPullTrigger,TryReleaseSlide"});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.lines.size(), 10u) << run.stdoutText;
+
+    struct Expected {
+        const char* op;
+        nlohmann::json result;
+        const char* extra; // "ejectedChambered", "fired" or ""
+        bool extraValue;
+    };
+    const Expected expected[] = {
+        {"ConfigureRound", nullptr, "", false},    {"ResetWeapon", nullptr, "", false},
+        {"TryEjectMagazine", true, "", false},     {"RackSlide", true, "ejectedChambered", false},
+        {"TryInsertFreshMagazine", true, "", false}, {"RackSlide", true, "ejectedChambered", false},
+        {"TryPullTrigger", true, "fired", true},   {"TryPullTrigger", true, "fired", true},
+        {"TryPullTrigger", false, "fired", false}, {"TryReleaseSlide", false, "", false},
+    };
+    for (size_t i = 0; i < run.lines.size(); ++i) {
+        const nlohmann::ordered_json& line = run.lines[i];
+        SCOPED_TRACE(line.dump());
+        std::vector<std::string> keys = {"op", "result"};
+        if (*expected[i].extra)
+            keys.push_back(expected[i].extra);
+        keys.push_back("weapon");
+        EXPECT_EQ(Keys(line), keys);
+        EXPECT_EQ(line["op"], expected[i].op);
+        EXPECT_EQ(line["result"], expected[i].result);
+        if (*expected[i].extra) {
+            EXPECT_EQ(line[expected[i].extra], expected[i].extraValue);
+        }
+        EXPECT_EQ(Keys(line["weapon"]), WeaponKeys);
+    }
+    const nlohmann::ordered_json& last = run.lines.back()["weapon"];
+    EXPECT_EQ(last["MagazineRounds"], 12) << "a 15-round magazine, one chambered, two fired";
+    EXPECT_EQ(last["ChamberRounds"], 1);
+    EXPECT_EQ(last["ShotsFired"], 2);
+    EXPECT_EQ(last["ShotsRemaining"], 0);
+    EXPECT_EQ(last["IsRoundComplete"], true);
+    EXPECT_EQ(last["IsHammerCocked"], true) << "the refused pull left the hammer up";
+}
+
+TEST(VelkaroSimTest, BadCommandLinesExitTwoWithAMessage)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--weapon-ops", "RackSlide,Rack"},
+        {"--weapon-ops", "RackSlide:1"},
+        {"--weapon-ops", "ConfigureRound:ten:true"},
+        {"--weapon-ops", "ConfigureRound:10"},
+        {"--weapon-ops", "RackSlide,,TryPullTrigger"},
+        {"--weapon-ops", "RackSlide", "--weapon", "p226"},
+        {"--weapon-ops", "RackSlide", "--shots", "3"},
+        {"--frames", "10", "--bogus"},
+    };
+    for (const auto& args : bad) {
+        const SimRun run = RunSim(args);
+        SCOPED_TRACE(args.back());
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.stdoutText.empty()) << "nothing runs before the whole command line is checked";
+        EXPECT_NE(run.stderrText.find("velkaro-sim: "), std::string::npos) << run.stderrText;
+    }
+}
+
+} // namespace
