@@ -1,5 +1,6 @@
 #include "engine/platform/Engine.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
@@ -40,6 +41,9 @@ Engine::Engine(EngineOptions options)
     scene_->AddSystem(&input_);
     physics_ = std::make_unique<PhysicsWorld>(*scene_);
     scene_->AddSystem(physics_.get());
+    audio_ = std::make_unique<AudioSystem>(AudioSystem::CreateBackend(options_.headless));
+    audio_->SetPauseFlag(&platform_.audioPaused);
+    audio_->Attach(*scene_);
 }
 
 Engine::~Engine()

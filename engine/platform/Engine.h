@@ -15,6 +15,8 @@
 
 namespace vk {
 
+class AudioSystem;
+
 struct EngineOptions {
     std::filesystem::path dataDirectory; // empty: the XDG data home's "velkaro" folder
     std::filesystem::path assetRoot;     // empty: found beside the program
@@ -51,6 +53,8 @@ public:
     NativeBridge& bridge() { return *bridge_; }
     void SetBridge(std::unique_ptr<NativeBridge> bridge);
     PlatformState& platform() { return platform_; }
+    // Sound: a device when one opens (never headless), else silent; paused by platform().audioPaused.
+    AudioSystem& audio() { return *audio_; }
     const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
     bool headless() const { return options_.headless; }
 
@@ -69,6 +73,7 @@ private:
     PlatformState platform_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<PhysicsWorld> physics_; // outlives the scene's components, which leave it as they go
+    std::unique_ptr<AudioSystem> audio_; // outlives the scene: sources stop their voices as they go
     Engine* previous_ = nullptr;
 };
 

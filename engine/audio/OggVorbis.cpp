@@ -1,0 +1,68 @@
+#include "engine/audio/OggVorbis.h"
+
+#include "engine/audio/AudioClip.h"
+
+// The decoder itself is compiled into the system's libstb; only its declarations are wanted here.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace vk::ogg {
+namespace {
+
+struct Closer {
+    void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
+};
+
+// An hour of stereo at 48 kHz: anything longer is not a sound effect and would exhaust memory.
+constexpr std::size_t MaxDecodedValues = std::size_t{48000} * 2 * 3600;
+
+} // namespace
+
+std::optional<AudioData> Decode(std::span<const std::uint8_t> bytes, std::string* error)
+{
+    auto fail = [&](const char* text) -> std::optional<AudioData> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    if (bytes.size() < 4 || bytes.size() > static_cast<std::size_t>(INT_MAX))
+        return fail("not an Ogg Vorbis stream");
+    int openError = 0;
+    std::unique_ptr<stb_vorbis, Closer> vorbis(
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &openError, nullptr));
+    if (!vorbis)
+        return fail("not a readable Ogg Vorbis stream");
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    if (info.channels < 1 || info.channels > AudioClip::MaxChannels)
+        return fail("unsupported channel count");
+    if (info.sample_rate < static_cast<unsigned>(AudioClip::MinFrequency) ||
+        info.sample_rate > static_cast<unsigned>(AudioClip::MaxFrequency))
+        return fail("unsupported sample rate");
+
+    AudioData out;
+    out.channels = info.channels;
+    out.frequency = static_cast<int>(info.sample_rate);
+    // Decode frame by frame rather than trusting the stream's declared length.
+    float chunk[4096];
+    const int framesPerChunk = static_cast<int>(std::size(chunk)) / info.channels;
+    for (;;) {
+        const int got = stb_vorbis_get_samples_float_interleaved(vorbis.get(), info.channels, chunk,
+                                                                 framesPerChunk * info.channels);
+        if (got <= 0)
+            break;
+        const std::size_t values = static_cast<std::size_t>(got) * static_cast<std::size_t>(info.channels);
+        if (out.samples.size() + values > MaxDecodedValues)
+            return fail("stream too long");
+        for (std::size_t i = 0; i < values; ++i)
+            out.samples.push_back(std::isfinite(chunk[i]) ? std::clamp(chunk[i], -1.0f, 1.0f) : 0.0f);
+    }
+    if (out.samples.empty())
+        return fail("no samples");
+    return out;
+}
+
+} // namespace vk::ogg
