@@ -51,6 +51,7 @@ Engine::~Engine()
     // The scene goes first: components may still read services while they are destroyed.
     scene_.reset();
     physics_.reset();
+    audio_.reset();
     if (CurrentEngine() == this)
         CurrentEngine() = previous_;
 }
