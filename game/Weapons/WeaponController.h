@@ -1,28 +1,70 @@
 #pragma once
-// Interim form of the component; its complete behaviour replaces this.
+// Turns gestures and trigger presses into operations on the WeaponState and announces every
+// mechanical event. Everything that reacts to the gun (ballistics, sound, vibration, animation,
+// camera, HUD, tutorial) listens to these events and never polls input itself. Runs once per frame
+// while enabled; events are raised synchronously inside that step or inside RequestMagazineEject.
 #include "engine/core/Component.h"
-#include "App/GameConfig.h"
-#include "Input/RangeGestureInput.h"
-#include "Input/VolumeButtonInput.h"
-#include "Weapons/WeaponState.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace vk {
+class Random;
+}
+
 namespace velkaro {
+
+class VolumeButtonInput;
+class RangeGestureInput;
+class WeaponState;
+struct WeaponDefinition;
+struct GameConfig;
 
 class WeaponController : public vk::Component {
 public:
-    bool shotDispersionEnabled = true;
-    float cooldownSeconds = 0.25f;
+    // Each reference given replaces the stored one; a cooldown override > 0 replaces cooldownSeconds.
     void Configure(VolumeButtonInput* input, RangeGestureInput* gestureSource, WeaponState* state,
-                   vk::Transform* muzzleTransform, float cooldownOverride)
-    {
-        (void)input;
-        (void)gestureSource;
-        (void)state;
-        (void)muzzleTransform;
-        if (cooldownOverride > 0)
-            cooldownSeconds = cooldownOverride;
-    }
-    void ApplyWeaponDefinition(const WeaponDefinition*, const GameConfig*) {}
-    bool WantsUpdate() const override { return false; }
+                   vk::Transform* muzzleTransform, float cooldownOverride);
+    void ApplyWeaponDefinition(const WeaponDefinition* definition, const GameConfig* config);
+    void SetShotDispersionEnabled(bool enabled) { shotDispersionEnabled = enabled; }
+    // The on-screen magazine release: ejects without needing the gun turned side-on.
+    bool RequestMagazineEject();
+    void TryNotifyAmmoDepleted();
+    // Direction of a shot after the random mechanical dispersion (unit; zero for a degenerate result).
+    vk::Vec3 ApplyShotDispersion(vk::Vec3 direction);
+    bool LastSlideActionWasRelease() const { return lastSlideActionWasRelease_; }
+    // Where random deviates come from; the shared generator unless a test gives its own.
+    void SetRandomSource(vk::Random* random) { random_ = random; }
+
+    void Update() override;
+
+    vk::Ref<VolumeButtonInput> input;
+    vk::Ref<RangeGestureInput> gestureInput;
+    vk::Ref<WeaponState> weaponState;
+    float cooldownSeconds = 0.2f;
+    bool allowHoldToFire = false;
+    bool endOnLastMagazineDiscarded = true;
+    vk::Ref<vk::SceneObject> muzzle;
+    float mechanicalAccuracyMoa = 3.5f;
+    bool shotDispersionEnabled = true;
+    float nextFireTime = 0;
+    bool ammoDepleted = false;
+
+    vk::Event<vk::Vec3, vk::Vec3> ShotFired; // origin (world), direction (unit, world)
+    vk::Event<> OperationShotFired;
+    vk::Event<> DryFire;
+    vk::Event<> SlideRacked;
+    vk::Event<> ChamberRoundEjected;
+    vk::Event<> Reloaded;
+    vk::Event<> MagazineEjected;
+    vk::Event<> AmmoDepleted;
+
+private:
+    void StepGestures();
+    void StepTrigger();
+    float NextGaussian();
+
+    bool lastSlideActionWasRelease_ = false;
+    vk::Random* random_ = nullptr;
 };
 
 } // namespace velkaro
