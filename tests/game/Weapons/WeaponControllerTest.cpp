@@ -49,8 +49,12 @@ protected:
         controller = root->AddComponent<WeaponController>();
         volume = world.scene().CreateObject("VolumeInputBridge", &root->transform())->AddComponent<VolumeButtonInput>();
         root->AddComponent<TriggerClearer>()->gestures = gestures;
+        // As a round starts: no magazine seated, slide forward on an empty chamber, hammer cocked.
         state->ConfigureWeapon(&definition);
         state->ResetWeapon();
+        state->TryEjectMagazine();
+        bool ejected = false;
+        state->RackSlide(ejected);
         controller->Configure(volume, gestures, state, nullptr, 0.2f);
         controller->ApplyWeaponDefinition(&definition, nullptr);
         controller->SetShotDispersionEnabled(false);
@@ -162,9 +166,6 @@ TEST_F(WeaponControllerTest, EventOrderOfMechanicalActions)
 
 TEST_F(WeaponControllerTest, DryFireWhenChamberIsEmpty)
 {
-    gestures->Rotate(true);
-    Gesture(&ScriptedGestures::Rack); // no magazine: cocks the hammer on an empty chamber
-    events.clear();
     Fire();
     EXPECT_EQ(events, (Events{"DryFire"}));
     events.clear();
