@@ -251,6 +251,17 @@ std::string GetWeaponEffectResourcePath(const WeaponDefinition* definition, std:
     return ResolveWeaponResourcePath(definition, requested, fallbackPath, WeaponResourceKind::ModelTemplate);
 }
 
+vk::AudioClipPtr LoadWeaponAudioClip(const WeaponDefinition* definition, std::string WeaponAudioProfile::*selector,
+                                     std::string_view fallbackPath)
+{
+    vk::Engine* engine = vk::Engine::Current();
+    const std::string requested = definition && definition->audio && selector ? (*definition->audio).*selector : "";
+    const std::string path = ResolveWeaponResourcePath(definition, requested, fallbackPath, WeaponResourceKind::SoundClip);
+    if (!engine || path.empty())
+        return nullptr;
+    return vk::AudioClip::Load(engine->resources(), path);
+}
+
 std::string BuildMenuWeaponStats()
 {
     const auto definition = GetActiveWeaponDefinition();

@@ -5,6 +5,7 @@
 // afterwards only TrySelectActiveWeaponRelative (the menu) changes the active weapon. Main thread only.
 #include "App/GameConfig.h"
 #include "Weapons/WeaponDefinition.h"
+#include "engine/audio/AudioClip.h"
 
 #include <functional>
 #include <memory>
@@ -73,6 +74,11 @@ std::string GetWeaponPrefabPath(const WeaponDefinition* definition);
 // GetWeaponEffectResourcePath(def, &WeaponEffectsProfile::casingPrefabResourcePath, DefaultCasingPrefabResource).
 std::string GetWeaponEffectResourcePath(const WeaponDefinition* definition, std::string WeaponEffectsProfile::*selector,
                                         std::string_view fallbackPath);
+// The sound clip a selector picks from the definition's audio profile (or the fallback path), resolved
+// under the weapon's folders and loaded; absent when the resolved path is blank or nothing loads, e.g.
+// LoadWeaponAudioClip(def, &WeaponAudioProfile::shotClipResourcePath, DefaultShotAudioResource).
+vk::AudioClipPtr LoadWeaponAudioClip(const WeaponDefinition* definition, std::string WeaponAudioProfile::*selector,
+                                     std::string_view fallbackPath);
 
 // The active weapon's statistics for the menu: dispersion, ammunition, velocity, energy, BC, weight and
 // capacity, one per line.

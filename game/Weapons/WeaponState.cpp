@@ -1,6 +1,7 @@
 #include "Weapons/WeaponState.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace velkaro {
 

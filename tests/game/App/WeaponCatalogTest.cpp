@@ -4,6 +4,7 @@
 #include "App/GameConfig.h"
 #include "App/RuntimeBootstrapState.h"
 #include "App/WeaponCatalog.h"
+#include "engine/audio/WavCodec.h"
 #include "engine/platform/Files.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,27 @@ TEST_F(WeaponCatalogTest, ResolveByKindLooksForThatKindOfFile)
     d.effects.reset();
     EXPECT_EQ(rb::GetWeaponEffectResourcePath(&d, &WeaponEffectsProfile::casingPrefabResourcePath, "Prefabs/X"),
               "Prefabs/X");
+}
+
+TEST_F(WeaponCatalogTest, AudioClipsLoadFromTheWeaponFolderFirst)
+{
+    vk::AudioData tone{1, 8000, std::vector<float>(800, 0.25f)};
+    WriteAsset("Weapons/m1911/Audio/handgun shot.wav", vk::wav::Encode16(tone));
+    tone.samples.resize(400);
+    WriteAsset("Audio/handgun click.wav", vk::wav::Encode16(tone));
+    WeaponDefinition d;
+
+    const auto shot = rb::LoadWeaponAudioClip(&d, &WeaponAudioProfile::shotClipResourcePath, rb::DefaultShotAudioResource);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->samples(), 800);
+    d.audio->dryFireClipResourcePath = "Audio/missing";
+    const auto dry = rb::LoadWeaponAudioClip(&d, &WeaponAudioProfile::dryFireClipResourcePath, rb::DefaultDryAudioResource);
+    ASSERT_TRUE(dry) << "the fallback clip when the weapon's own is missing";
+    EXPECT_EQ(dry->samples(), 400);
+    EXPECT_EQ(rb::LoadWeaponAudioClip(&d, &WeaponAudioProfile::reloadClipResourcePath, ""), nullptr)
+        << "no clip of its own and no fallback";
+    EXPECT_EQ(rb::LoadWeaponAudioClip(&d, &WeaponAudioProfile::rackClipResourcePath, rb::DefaultRackAudioResource), nullptr)
+        << "nothing on disk";
 }
 
 const char* const DefaultStats = "Dispersion: 3.5 MOA\n"
