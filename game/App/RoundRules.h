@@ -1,0 +1,38 @@
+#pragma once
+// The rules a round derives from the active level (and, for the shot budget, the weapon): shot
+// budget, timer, distance range in yards, target-count range and what the menu may change. The menu
+// reads them to offer choices; the range session (StartRange) applies them when a round begins.
+// A level argument that is absent means the active level.
+
+namespace velkaro {
+struct RangeLevelDefinition;
+struct WeaponDefinition;
+class WeaponState;
+} // namespace velkaro
+
+namespace velkaro::RuntimeBootstrap {
+
+// False while a calibration session runs, whatever the level says.
+bool IsTimedPlinkingLevel(const RangeLevelDefinition* level = nullptr);
+
+int GetLevelShotsPerRound();
+// Seconds of the active time profile; 0 means the round has no timer.
+float GetLevelTimeLimitSeconds();
+
+int GetLevelMinimumDistanceYards();
+int GetLevelMaximumDistanceYards();
+int GetLevelDefaultDistanceYards();
+bool IsDistanceSelectionLockedByLevel();
+
+int GetLevelMinimumTargetCount();
+int GetLevelMaximumTargetCount();
+int GetLevelDefaultTargetCount();
+bool IsTargetCountSelectionLockedByLevel();
+bool IsTargetSelectionLockedByLevel();
+
+// activePlinkingTargetCount from the course selection (plinking) or 1 (bullseye).
+void ApplyLevelTargetCountDefaults();
+// Stores activePlinkingTargetCount, clamped into the level's range.
+void SaveLastPlinkingTargetCount();
+
+} // namespace velkaro::RuntimeBootstrap
