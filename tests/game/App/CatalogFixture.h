@@ -1,12 +1,12 @@
 #pragma once
 // A headless world with the shipped assets and a fresh session state, for the catalog, selection and
 // round-rule tests. ResolveShippedCatalogs builds the catalogs the way start-up does.
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include "App/GameConfig.h"
 #include "App/LevelCatalog.h"
 #include "App/RuntimeBootstrapState.h"
-#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +17,8 @@ namespace velkaro::test {
 
 class CatalogFixture : public ::testing::Test {
 protected:
-    CatalogFixture()
-    {
-        RuntimeBootstrap::state = {};
-        previousSink = vk::Log::SetSink([this](vk::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~CatalogFixture() override
-    {
-        vk::Log::SetSink(previousSink);
-        RuntimeBootstrap::state = {};
-    }
+    CatalogFixture() { RuntimeBootstrap::state = {}; }
+    ~CatalogFixture() override { RuntimeBootstrap::state = {}; }
 
     void ResolveShippedCatalogs()
     {
@@ -57,8 +49,7 @@ protected:
     }
 
     vk::test::TestWorld world;
-    std::vector<std::string> lines;
-    vk::Log::Sink previousSink;
+    vk::test::LogCapture log;
 };
 
 inline const std::string Popper = "plinking_popper";

@@ -58,7 +58,7 @@ TEST_F(LevelCatalogTest, ShippedCatalogsKeepTheConfigOrder)
     EXPECT_EQ(GetActiveLevelDefinition(), state.availableLevels[0]);
     EXPECT_EQ(GetActiveTargetDefinition()->targetId, "b6");
     EXPECT_EQ(GetCalibrationTargetDefinition(), state.availableTargets[1]) << "the asset's b8p is the calibration target";
-    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 TEST_F(LevelCatalogTest, AssetsNamingBuiltInIdsGetTheBuiltInValues)

@@ -1,8 +1,8 @@
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include "Content/RangeLevelDefinition.h"
 #include "Content/TargetDefinition.h"
-#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,8 @@ namespace {
 // A world whose asset root is a scratch folder the test writes assets into; log lines are captured.
 class DefinitionLoadTest : public ::testing::Test {
 protected:
-    DefinitionLoadTest()
-    {
-        previousSink = vk::Log::SetSink([this](vk::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
     ~DefinitionLoadTest() override
     {
-        vk::Log::SetSink(previousSink);
         std::error_code ec;
         std::filesystem::remove_all(assets, ec);
     }
@@ -36,8 +31,8 @@ protected:
     std::filesystem::path assets = std::filesystem::temp_directory_path() /
                                    ("velkaro-definitions-" + std::to_string(::getpid()));
     vk::test::TestWorld world{assets};
-    std::vector<std::string> lines;
-    vk::Log::Sink previousSink;
+    vk::test::LogCapture log;
+    std::vector<std::string>& lines = log.lines;
 };
 
 TEST_F(DefinitionLoadTest, LevelReadsEveryMemberAndEnumerationsByValueOrName)
@@ -146,8 +141,7 @@ TEST_F(DefinitionLoadTest, TargetColoursAndRingArrays)
 TEST(ShippedDefinitionAssets, LoadWithoutComplaint)
 {
     vk::test::TestWorld world;
-    std::vector<std::string> lines;
-    auto previous = vk::Log::SetSink([&](vk::LogLevel, const std::string& line) { lines.push_back(line); });
+    vk::test::LogCapture log;
     const auto levels = world.engine().resources().List("Content/Levels");
     const auto targets = world.engine().resources().List("Content/Targets");
     EXPECT_EQ(levels.size(), 2u);
@@ -156,8 +150,7 @@ TEST(ShippedDefinitionAssets, LoadWithoutComplaint)
         EXPECT_TRUE(RangeLevelDefinition::Load(path)) << path;
     for (const auto& path : targets)
         EXPECT_TRUE(TargetDefinition::Load(path)) << path;
-    vk::Log::SetSink(previous);
-    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 } // namespace
