@@ -32,7 +32,41 @@ void Input::QueueMouseButton(int button, bool pressed)
         queuedButtons_.push_back(RawButton{button, pressed});
 }
 
+void Input::WarpMouse(Vec2 position)
+{
+    queuedMousePosition_ = position;
+    mousePosition_ = position;
+}
+
+float Input::GetAxis(std::string_view name) const
+{
+    if (name == "Mouse X")
+        return mouseDelta_.x * mouseAxisScale_;
+    if (name == "Mouse Y")
+        return mouseDelta_.y * mouseAxisScale_;
+    if (name == "Mouse ScrollWheel")
+        return scrollDelta_.y;
+    return 0;
+}
+
 void Input::QueueScroll(Vec2 delta) { queuedScroll_ += delta; }
+
+namespace {
+bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+} // namespace
+
+void Input::SetUserAcceleration(Vec3 userAcceleration)
+{
+    if (IsFinite(userAcceleration))
+        userAcceleration_ = userAcceleration;
+}
+
+void Input::SetAccelerometer(bool available, Vec3 acceleration)
+{
+    accelerometerAvailable_ = available;
+    if (IsFinite(acceleration))
+        acceleration_ = acceleration;
+}
 
 void Input::SetGyro(bool available, Quat attitude, Vec3 rotationRate, Vec3 userAcceleration, Vec3 gravity)
 {
@@ -82,6 +116,14 @@ void Input::ReleaseAll()
 
 void Input::BeginFrame(Scene&)
 {
+    screenChangedThisFrame_ = screenWidth_ != notifiedWidth_ || screenHeight_ != notifiedHeight_ || safeArea_ != notifiedSafeArea_;
+    if (screenChangedThisFrame_) {
+        notifiedWidth_ = screenWidth_;
+        notifiedHeight_ = screenHeight_;
+        notifiedSafeArea_ = safeArea_;
+        screenChanged.Invoke(screenWidth_, screenHeight_, safeArea_);
+    }
+
     down_.fill(false);
     up_.fill(false);
     for (const RawKey& k : queuedKeys_) {

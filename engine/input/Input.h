@@ -3,12 +3,14 @@
 // Sources (the SDL window, a test script, the headless runner) queue raw events between frames with
 // the Queue* calls; BeginFrame turns them into this frame's state ("down this frame", touch phases).
 // Screen positions are pixels with the origin at the bottom left.
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string_view>
 #include <vector>
 
 namespace vk {
@@ -51,6 +53,14 @@ public:
     bool GetMouseButton(int button) const { return ButtonValid(button) && buttonHeld_[button]; }
     bool GetMouseButtonDown(int button) const { return ButtonValid(button) && buttonDown_[button]; }
     bool GetMouseButtonUp(int button) const { return ButtonValid(button) && buttonUp_[button]; }
+    // Per-frame pointer axes: "Mouse X" and "Mouse Y" are this frame's pointer movement in pixels
+    // times mouseAxisScale() (so they read as small angles), "Mouse ScrollWheel" the wheel's turn.
+    // Any other name reads 0.
+    float GetAxis(std::string_view name) const;
+    float mouseAxisScale() const { return mouseAxisScale_; }
+
+    // The system back key. Platforms deliver it as Escape (the desktop's Escape is the back key too).
+    bool backKeyDown() const { return GetKeyDown(Key::Escape); }
 
     // Gyroscope: attitude in the device's frame, user acceleration and gravity in g.
     bool gyroAvailable() const { return gyroAvailable_; }
@@ -60,11 +70,18 @@ public:
     Vec3 rotationRate() const { return rotationRate_; }
     Vec3 userAcceleration() const { return userAcceleration_; }
     Vec3 gravity() const { return gravity_; }
+    // Raw accelerometer in g, device frame: gravity() plus userAcceleration() when a source feeds both.
+    bool accelerometerAvailable() const { return accelerometerAvailable_; }
+    Vec3 acceleration() const { return acceleration_; }
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     Rect safeArea() const { return safeArea_; }
     float dpi() const { return dpi_; }
+    // True in the first frame whose screen size or safe area differs from the previous frame's.
+    bool screenChangedThisFrame() const { return screenChangedThisFrame_; }
+    // Raised at the start of such a frame with the new width, height and safe area.
+    Event<int, int, Rect> screenChanged;
 
     // ---- feeding (input sources, between frames) ----
     void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
@@ -73,9 +90,15 @@ public:
     void QueueMouseButton(int button, bool pressed);
     void QueueScroll(Vec2 delta);
     void SetMousePresent(bool present) { mousePresent_ = present; }
+    // Places the pointer without any movement this frame (a pointer entering the window, a first reading).
+    void WarpMouse(Vec2 position);
+    void SetMouseAxisScale(float scale) { mouseAxisScale_ = scale; }
     void SetGyro(bool available, Quat attitude, Vec3 rotationRate = {}, Vec3 userAcceleration = {},
                  Vec3 gravity = {0, -1, 0});
     void SetGyroAvailable(bool available);
+    // Non-finite readings keep the last good value.
+    void SetUserAcceleration(Vec3 userAcceleration);
+    void SetAccelerometer(bool available, Vec3 acceleration);
     void SetScreen(int width, int height, Rect safeArea);
     void SetScreen(int width, int height) { SetScreen(width, height, Rect{0, 0, float(width), float(height)}); }
     void SetDpi(float dpi) { dpi_ = dpi; }
@@ -118,6 +141,12 @@ private:
     int screenWidth_ = 1080, screenHeight_ = 2400;
     Rect safeArea_{0, 0, 1080, 2400};
     float dpi_ = 420;
+    float mouseAxisScale_ = 0.1f;
+    bool accelerometerAvailable_ = false;
+    Vec3 acceleration_{0, -1, 0};
+    int notifiedWidth_ = -1, notifiedHeight_ = -1;
+    Rect notifiedSafeArea_{0, 0, 0, 0};
+    bool screenChangedThisFrame_ = false;
 };
 
 } // namespace vk

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vk {
 
@@ -34,6 +36,14 @@ struct PlatformState {
     bool runningInEditor = false; // development shortcuts (keyboard start) only here
     int qualityLevel = 0;
     float resolutionScale = 1.0f;
+    // Graphics quality: the levels the platform offers (qualityLevel indexes them) and what the chosen
+    // preset allows. Cameras read the switches when they draw; images they render into take
+    // renderTextureAntiAliasing samples.
+    std::vector<std::string> qualityLevelNames{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+    int pixelLightCount = 28;
+    bool cameraHdrAllowed = true;
+    bool cameraMsaaAllowed = true;
+    int renderTextureAntiAliasing = 2;
 };
 
 class Engine {

@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         const std::string key = a.substr(0, a.find('='));
         auto it = Registry().find(key);
         if (it != Registry().end() && !key.empty()) {
-            if (chosen && chosenName != key)
+            if (chosen && chosen != it->second)
                 return UsageError("choose one of " + chosenName + " and " + key);
             chosen = it->second;
             chosenName = key;

@@ -1,0 +1,319 @@
+#include "engine/input/SdlInputSource.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vk {
+
+namespace {
+
+// How much of the accelerometer's tilt is blended into the integrated attitude per reading; small
+// enough that hand shake does not show, large enough to cancel gyroscope drift within seconds.
+constexpr float TiltCorrectionPerReading = 0.02f;
+// Readings further than this from 1 g are motion, not gravity, and are not used for tilt correction.
+constexpr float GravityTolerance = 0.2f;
+constexpr Vec3 ReferenceUp{0, 0, 1};
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+} // namespace
+
+SdlInputSource::SdlInputSource(SDL_Window* window) : window_(window)
+{
+    // The mouse becomes a touch here, consistently; SDL's own translations in either direction would
+    // deliver every press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) {
+        Log::Warning("Input", std::string("Sensors unavailable: ") + SDL_GetError());
+        return;
+    }
+    sensorSubsystem_ = true;
+    const int count = SDL_NumSensors();
+    for (int i = 0; i < count; ++i) {
+        const SDL_SensorType type = SDL_SensorGetDeviceType(i);
+        if (type == SDL_SENSOR_GYRO && !gyro_)
+            gyro_ = SDL_SensorOpen(i);
+        else if (type == SDL_SENSOR_ACCEL && !accel_)
+            accel_ = SDL_SensorOpen(i);
+    }
+}
+
+SdlInputSource::~SdlInputSource()
+{
+    if (gyro_)
+        SDL_SensorClose(gyro_);
+    if (accel_)
+        SDL_SensorClose(accel_);
+    if (sensorSubsystem_)
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
+}
+
+bool SdlInputSource::Pump(Input& input)
+{
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        quit = Feed(input, event) || quit;
+    Update(input);
+    return quit;
+}
+
+Key SdlInputSource::TranslateKey(std::int32_t code)
+{
+    if (code >= SDLK_a && code <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
+    if (code >= SDLK_F1 && code <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_VOLUMEUP: return Key::VolumeUp;
+    case SDLK_VOLUMEDOWN: return Key::VolumeDown;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    default: return Key::None;
+    }
+}
+
+Vec2 SdlInputSource::WindowToPixels(float x, float y) const
+{
+    int w = 0, h = 0;
+    if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+    const float sx = w > 0 ? float(pixelWidth_) / float(w) : 1.0f;
+    const float sy = h > 0 ? float(pixelHeight_) / float(h) : 1.0f;
+    return {x * sx, float(pixelHeight_) - y * sy};
+}
+
+int SdlInputSource::FingerSlot(std::int64_t sdlFinger, bool allocate)
+{
+    if (auto it = fingers_.find(sdlFinger); it != fingers_.end())
+        return it->second;
+    if (!allocate)
+        return -1;
+    // Lowest id not in use, as phones number their fingers.
+    for (int id = 0;; ++id) {
+        const bool used = id == mouseTouchId_ ||
+                          std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; });
+        if (!used) {
+            fingers_[sdlFinger] = id;
+            return id;
+        }
+    }
+}
+
+bool SdlInputSource::Feed(Input& input, const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT: return true;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            input.ReleaseAll();
+            fingers_.clear();
+            mouseTouchActive_ = false;
+            mouseTouchId_ = -1;
+            break;
+        case SDL_WINDOWEVENT_ENTER: mouseSeen_ = false; break;
+        case SDL_WINDOWEVENT_LEAVE: input.SetMousePresent(false); break;
+        default: break;
+        }
+        UpdateScreen(input);
+        return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (event.key.repeat)
+            return false;
+        const bool pressed = event.type == SDL_KEYDOWN;
+        const Key key = TranslateKey(event.key.keysym.sym);
+        input.QueueKey(key, pressed);
+        if (pressed && key == Key::J && !accel_)
+            joltPending_ = (event.key.keysym.mod & KMOD_SHIFT) ? -1 : 1;
+        return false;
+    }
+    case SDL_MOUSEMOTION: {
+        if (event.motion.which == SDL_TOUCH_MOUSEID)
+            return false;
+        const Vec2 p = WindowToPixels(float(event.motion.x), float(event.motion.y));
+        input.SetMousePresent(true);
+        if (!mouseSeen_) {
+            // The first position after entering the window is not a movement of the pointer.
+            input.WarpMouse(p);
+            mouseSeen_ = true;
+        } else {
+            input.QueueMouseMove(p);
+        }
+        if (mouseTouchActive_)
+            input.QueueTouch(mouseTouchId_, TouchPhase::Moved, p);
+        return false;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.which == SDL_TOUCH_MOUSEID)
+            return false;
+        const bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
+        const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                           : event.button.button == SDL_BUTTON_RIGHT ? 1
+                           : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : -1;
+        if (button < 0)
+            return false;
+        const Vec2 p = WindowToPixels(float(event.button.x), float(event.button.y));
+        if (!mouseSeen_) {
+            input.WarpMouse(p);
+            mouseSeen_ = true;
+        } else {
+            input.QueueMouseMove(p);
+        }
+        input.QueueMouseButton(button, pressed);
+        if (button == 0) {
+            if (pressed && !mouseTouchActive_) {
+                mouseTouchId_ = -1;
+                mouseTouchId_ = FingerSlot(SDL_MOUSE_TOUCHID, true);
+                fingers_.erase(SDL_MOUSE_TOUCHID);
+                mouseTouchActive_ = true;
+                input.QueueTouch(mouseTouchId_, TouchPhase::Began, p);
+            } else if (!pressed && mouseTouchActive_) {
+                input.QueueTouch(mouseTouchId_, TouchPhase::Ended, p);
+                mouseTouchActive_ = false;
+                mouseTouchId_ = -1;
+            }
+        }
+        return false;
+    }
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID)
+            input.QueueScroll({event.wheel.preciseX, event.wheel.preciseY});
+        return false;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
+            return false;
+        const Vec2 p{event.tfinger.x * float(pixelWidth_), (1.0f - event.tfinger.y) * float(pixelHeight_)};
+        const bool down = event.type == SDL_FINGERDOWN;
+        const int id = FingerSlot(event.tfinger.fingerId, down);
+        if (id < 0)
+            return false;
+        if (down) {
+            input.QueueTouch(id, TouchPhase::Began, p);
+        } else if (event.type == SDL_FINGERMOTION) {
+            input.QueueTouch(id, TouchPhase::Moved, p);
+        } else {
+            input.QueueTouch(id, TouchPhase::Ended, p);
+            fingers_.erase(event.tfinger.fingerId);
+        }
+        return false;
+    }
+    default: return false;
+    }
+}
+
+void SdlInputSource::UpdateScreen(Input& input)
+{
+    if (!window_)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (w == pixelWidth_ && h == pixelHeight_)
+        return;
+    pixelWidth_ = w;
+    pixelHeight_ = h;
+    // SDL 2 reports no display cut-outs: the whole drawable is safe.
+    input.SetScreen(w, h);
+}
+
+void SdlInputSource::Update(Input& input)
+{
+    UpdateScreen(input);
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    float dt = 0;
+    if (lastCounter_ != 0)
+        dt = float(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
+    lastCounter_ = now;
+    UpdateSensors(input, std::clamp(dt, 0.0f, 0.1f));
+}
+
+void SdlInputSource::UpdateSensors(Input& input, float dt)
+{
+    float values[3] = {0, 0, 0};
+    SDL_SensorUpdate();
+
+    // Proper acceleration in g: at rest it points away from the ground.
+    Vec3 proper{0, 0, 0};
+    bool haveProper = false;
+    if (accel_ && SDL_SensorGetData(accel_, values, 3) == 0) {
+        proper = Vec3(values[0], values[1], values[2]) / SDL_STANDARD_GRAVITY;
+        haveProper = Finite(proper) && glm::length(proper) > 1e-3f;
+    }
+
+    if (gyro_) {
+        if (haveProper && !attitudeInitialised_) {
+            attitude_ = math::FromToRotation(glm::normalize(proper), ReferenceUp);
+            attitudeInitialised_ = true;
+        }
+        Vec3 rate{0, 0, 0};
+        if (SDL_SensorGetData(gyro_, values, 3) == 0)
+            rate = Vec3(values[0], values[1], values[2]);
+        if (Finite(rate)) {
+            const float angle = glm::length(rate) * dt;
+            if (angle > 1e-7f)
+                attitude_ = math::Normalized(attitude_ * glm::angleAxis(angle, rate / glm::length(rate)));
+        } else {
+            rate = {0, 0, 0};
+        }
+        if (haveProper && std::fabs(glm::length(proper) - 1.0f) < GravityTolerance) {
+            const Vec3 predictedUp = glm::conjugate(attitude_) * ReferenceUp;
+            const Quat correction = math::FromToRotation(glm::normalize(proper), predictedUp);
+            attitude_ = math::Normalized(attitude_ * math::Slerp(math::Identity(), correction, TiltCorrectionPerReading));
+        }
+        const Vec3 gravity = glm::conjugate(attitude_) * -ReferenceUp;
+        const Vec3 user = haveProper ? proper + gravity : Vec3{0, 0, 0};
+        input.SetGyro(true, attitude_, rate, user, gravity);
+        if (haveProper)
+            input.SetAccelerometer(true, gravity + user);
+        return;
+    }
+
+    input.SetGyroAvailable(false);
+    if (haveProper) {
+        // No gyroscope: gravity is the slow part of the reading.
+        gravityEstimate_ = glm::mix(gravityEstimate_, -proper, std::clamp(dt * 5.0f, 0.0f, 1.0f));
+        const Vec3 user = proper + gravityEstimate_;
+        input.SetUserAcceleration(user);
+        input.SetAccelerometer(true, gravityEstimate_ + user);
+        return;
+    }
+
+    // No motion sensors (a desktop): the jolt key stands in for a bump of the device.
+    Vec3 user{0, 0, 0};
+    if (joltPending_ != 0) {
+        user.y = float(joltPending_);
+        joltPending_ = 0;
+    }
+    const Vec3 gravity{0, -1, 0};
+    input.SetUserAcceleration(user);
+    input.SetAccelerometer(false, gravity + user);
+}
+
+} // namespace vk

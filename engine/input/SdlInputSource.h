@@ -1,0 +1,76 @@
+#pragma once
+// Feeds vk::Input from an SDL window: keys, mouse, touch fingers, window size, and the phone's motion
+// sensors through SDL's sensor API. The desktop program owns one, next to its window, and calls Pump
+// once per frame before Engine::Frame. SDL itself stays inside this file pair; callers only need the
+// window pointer they already have.
+//
+// Conventions it establishes for the rest of the program:
+// - Positions are pixels of the drawable (high-DPI aware) with the origin at the bottom left.
+// - The left mouse button also acts as one touch (begin, move while held, end), so touch-driven
+//   gestures work with a mouse; mouse events SDL synthesises from real touches are dropped, and the
+//   touches SDL would synthesise from the mouse are switched off.
+// - The Android back key arrives as Key::Escape (Input::backKeyDown).
+// - A gyroscope, when SDL reports one, is integrated into an attitude quaternion in the device's own
+//   right-handed frame (x right, y up the screen, z out of the screen; the reference frame has z up),
+//   corrected for drift by the accelerometer. Without a gyroscope Input::gyroAvailable() stays false
+//   and the game aims from the pointer axes.
+// - Without an accelerometer the J key emulates an upward jolt of the device: one frame of +1 g along
+//   the device's y (Shift+J: -1 g, for a device held upside down).
+#include "engine/input/Input.h"
+
+#include <cstdint>
+#include <map>
+
+struct SDL_Window;
+union SDL_Event;
+struct _SDL_Sensor;
+
+namespace vk {
+
+class SdlInputSource {
+public:
+    // `window` may be null (no screen size then). Opens SDL's sensor subsystem and the first gyroscope
+    // and accelerometer found; SDL's video subsystem must already be initialised.
+    explicit SdlInputSource(SDL_Window* window);
+    ~SdlInputSource();
+    SdlInputSource(const SdlInputSource&) = delete;
+    SdlInputSource& operator=(const SdlInputSource&) = delete;
+
+    // Drains SDL's event queue into `input` and reads the sensors. Returns true when the player asked
+    // to quit (window closed, SDL_QUIT).
+    bool Pump(Input& input);
+
+    // For a program that polls SDL events itself: Feed each event (true when it asks to quit), then
+    // call Update once per frame.
+    bool Feed(Input& input, const SDL_Event& event);
+    void Update(Input& input);
+
+    bool hasGyroscope() const { return gyro_ != nullptr; }
+    bool hasAccelerometer() const { return accel_ != nullptr; }
+
+    // Maps an SDL key code to the engine's key (Key::None when the engine has no such key).
+    static Key TranslateKey(std::int32_t sdlKeyCode);
+
+private:
+    void UpdateScreen(Input& input);
+    void UpdateSensors(Input& input, float dt);
+    Vec2 WindowToPixels(float x, float y) const;
+    int FingerSlot(std::int64_t sdlFinger, bool allocate);
+
+    SDL_Window* window_ = nullptr;
+    _SDL_Sensor* gyro_ = nullptr;
+    _SDL_Sensor* accel_ = nullptr;
+    bool sensorSubsystem_ = false;
+    bool mouseSeen_ = false;
+    bool mouseTouchActive_ = false;
+    int mouseTouchId_ = -1;
+    int joltPending_ = 0; // +1 or -1 for the next Update
+    Vec3 gravityEstimate_{0, -1, 0};
+    std::map<std::int64_t, int> fingers_;
+    Quat attitude_{1, 0, 0, 0};
+    bool attitudeInitialised_ = false;
+    std::uint64_t lastCounter_ = 0;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+};
+
+} // namespace vk

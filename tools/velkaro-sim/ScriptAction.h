@@ -1,0 +1,29 @@
+#pragma once
+// The actions of velkaro-sim's script mode (ScriptCommand.cpp): one JSON object per line, chosen by
+// its "do" member. Each action lives in a table that any file of the runner adds to with a static
+// ScriptActionRegistration, so later modes (player actions such as "start" or "fire") need no edit of
+// the dispatcher.
+#include "engine/platform/Engine.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <iosfwd>
+#include <string>
+
+namespace velkaro::sim {
+
+struct ScriptContext {
+    vk::Engine& engine;
+    std::ostream& out;
+    // Prints one state line: frame, time, aim and raw orientation as Euler angles, touches, weapon.
+    void PrintState();
+};
+
+// Carries out one line. Returns false with `error` set when the line's members are unusable.
+using ScriptActionFn = bool (*)(ScriptContext& context, const nlohmann::json& line, std::string& error);
+
+struct ScriptActionRegistration {
+    ScriptActionRegistration(const char* name, ScriptActionFn run);
+};
+
+} // namespace velkaro::sim
