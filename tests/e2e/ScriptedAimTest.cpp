@@ -1,0 +1,96 @@
+// velkaro-sim driven by a script of attitude readings and touches: the aim follows the device, holds
+// still under a finger and returns to the device after it lifts.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct SimRun {
+    int exitCode = -1;
+    std::vector<nlohmann::json> lines;
+};
+
+SimRun RunSim(const std::string& arguments, const std::string& script)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("velkaro-script-" + std::to_string(::getpid()) + ".jsonl");
+    std::ofstream(path) << script;
+    SimRun run;
+    const std::string command = std::string(VELKARO_SIM_PATH) + " " + arguments + " < " + path.string() + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    size_t start = 0;
+    while (start < output.size()) {
+        const size_t end = output.find('\n', start);
+        const std::string line = output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty())
+            run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+        start = end == std::string::npos ? output.size() : end + 1;
+    }
+    std::filesystem::remove(path);
+    return run;
+}
+
+// Euler angle in (-180, 180].
+double Signed(double degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+
+TEST(ScriptedAim, AttitudeSequenceMovesTheAim)
+{
+    const std::string script = R"(# the first reading is the reference pose
+{"do":"attitude","euler":[0,0,0]}
+{"do":"frames","n":5}
+{"do":"attitude","euler":[0,20,0]}
+{"do":"frames","n":1}
+{"do":"state"}
+{"do":"frames","n":179}
+{"do":"state"}
+{"do":"touch","id":0,"phase":"began","x":540,"y":900}
+{"do":"attitude","euler":[-10,-15,0]}
+{"do":"frames","n":60}
+{"do":"state"}
+{"do":"touch","id":0,"phase":"ended","x":540,"y":900}
+{"do":"frames","n":300}
+)";
+    const SimRun run = RunSim("--state", script);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 4u);
+    for (const auto& line : run.lines)
+        ASSERT_TRUE(line.contains("aim")) << line;
+
+    const auto yaw = [&](size_t i) { return Signed(run.lines[i]["aim"]["euler"][1].get<double>()); };
+    const auto pitch = [&](size_t i) { return Signed(run.lines[i]["aim"]["euler"][0].get<double>()); };
+    EXPECT_NEAR(yaw(0), 2.0, 0.1) << "one smoothed frame moves a tenth of the way";
+    EXPECT_NEAR(yaw(1), 20.0, 0.05);
+    EXPECT_NEAR(yaw(2), 20.0, 0.01) << "held under the finger";
+    EXPECT_TRUE(run.lines[2]["aim"]["frozen"].get<bool>());
+    EXPECT_EQ(run.lines[2]["touches"], 1);
+    EXPECT_NEAR(yaw(3), -15.0, 0.1) << "back on the device after the finger lifts";
+    EXPECT_NEAR(pitch(3), -10.0, 0.1);
+    EXPECT_TRUE(run.lines[3]["sensor"]["gyro"].get<bool>());
+}
+
+TEST(ScriptedAim, BadLinesAreRefusedWithUsageExit)
+{
+    for (const char* line : {"not json", R"({"do":"teleport"})", R"({"do":"frames","n":-1})",
+                             R"({"do":"attitude","euler":[1,2]})", R"({"do":"touch","phase":"sideways","x":0,"y":0})",
+                             R"({"do":"key","key":"NoSuchKey"})"}) {
+        const SimRun run = RunSim("--script -", std::string(line) + "\n");
+        EXPECT_EQ(run.exitCode, 2) << line;
+    }
+}
+
+} // namespace
