@@ -3,7 +3,6 @@
 #include "App/RuntimeBootstrapState.h"
 #include "App/WeaponCatalog.h"
 #include "Input/AimSolver.h"
-#include "Weapons/WeaponDefinition.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -64,24 +63,6 @@ std::string OptionName(int index, const char* fallback)
 {
     static constexpr std::array<const char*, 4> names{"Low", "Medium", "High", "Extra High"};
     return IsKnownMode(index) ? names[static_cast<size_t>(index)] : fallback;
-}
-
-std::string ActiveWeaponDisplayLabel()
-{
-    auto trim = [](const std::string& s) {
-        const size_t b = s.find_first_not_of(" \t\r\n");
-        if (b == std::string::npos)
-            return std::string();
-        return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-    };
-    const std::shared_ptr<WeaponDefinition> weapon = GetActiveWeaponDefinition();
-    if (weapon) {
-        if (std::string name = trim(weapon->displayName); !name.empty())
-            return name;
-        if (std::string id = trim(weapon->weaponId); !id.empty())
-            return id;
-    }
-    return "Pistol";
 }
 
 } // namespace
@@ -420,7 +401,7 @@ std::string GetGameplayTutorialLabel(bool enabled)
 
 std::string GetIronSightsCalibrationLabel()
 {
-    return "Iron Sights: <b>" + ActiveWeaponDisplayLabel() + "</b>\nSet your prefered hold for aiming";
+    return "Iron Sights: <b>" + GetActiveWeaponDisplayLabel() + "</b>\nSet your prefered hold for aiming";
 }
 
 } // namespace velkaro::RuntimeBootstrap
