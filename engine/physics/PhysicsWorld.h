@@ -3,7 +3,8 @@
 // scene and adds it as a scene system, so each fixed step runs: FixedUpdate, then FixedStep here
 // (colliders synced with their transforms, one simulation step, poses written back to the transforms
 // of the rigid bodies, collision callbacks), then the routines waiting for the fixed step.
-// Colliders and rigid bodies join and leave by themselves as they are enabled and disabled.
+// Colliders and rigid bodies join and leave by themselves as they are enabled and disabled, so the
+// world must outlive the scene's objects (the Engine destroys the scene first, then the world).
 //
 // Casts never hit a collider that contains their start point, report only front faces of meshes and
 // sync moved transforms first (unless autoSyncTransforms is off).
