@@ -85,11 +85,11 @@ int RunTrajectory(const std::vector<std::string>& argv)
 {
     SimArgs args;
     std::string error;
-    const std::map<std::string, int> spec = {
+    const std::map<std::string, int> options = {
         {"--projectile", 1}, {"--velocity", 1}, {"--bc", 1},           {"--area", 1},         {"--mass", 1},
         {"--environment", 1}, {"--temperature", 1}, {"--humidity", 1}, {"--pressure", 1},     {"--step", 1},
         {"--max-distance", 1}, {"--origin", 1},  {"--direction", 1},   {"--table", 0},        {"--data-dir", 1}};
-    if (!args.Parse(argv, spec, error))
+    if (!args.Parse(argv, options, error))
         return UsageError(error);
     for (const std::string& w : args.words())
         if (w != "trajectory")
