@@ -6,6 +6,8 @@
 #include "App/RuntimeBootstrapState.h"
 #include "App/StoredSettings.h"
 #include "Content/RangeLevelDefinition.h"
+#include "Weapons/WeaponDefinition.h"
+#include "Weapons/WeaponState.h"
 
 #include <algorithm>
 
@@ -116,6 +118,20 @@ void SaveLastPlinkingTargetCount()
     settings->SetInt(LastPlinkingTargetCountKey,
                      std::clamp(state.activePlinkingTargetCount, GetLevelMinimumTargetCount(), GetLevelMaximumTargetCount()));
     settings->Save();
+}
+
+void ApplyLevelRoundRulesToWeaponState(WeaponState* weaponState, const RangeLevelDefinition* level,
+                                       const WeaponDefinition* weaponDefinition)
+{
+    if (!weaponState)
+        return;
+    level = LevelOrActive(level);
+    if (state.debugSightAdjustActive || IsTimedPlinkingLevel(level)) {
+        const int shots = weaponDefinition ? std::max(8 * std::max(weaponDefinition->shotsPerRound, 1), 60) : 480;
+        weaponState->ConfigureRound(shots, false);
+        return;
+    }
+    weaponState->ConfigureRound(level ? std::max(level->shotsPerRound, 1) : 10, true);
 }
 
 } // namespace velkaro::RuntimeBootstrap

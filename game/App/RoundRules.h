@@ -35,4 +35,10 @@ void ApplyLevelTargetCountDefaults();
 // Stores activePlinkingTargetCount, clamped into the level's range.
 void SaveLastPlinkingTargetCount();
 
+// The round's shot budget on the weapon state: a bullseye round ends after the level's shots; a plinking
+// or calibration round is not limited (its budget only bounds the spare magazines). Nothing without a
+// state; an absent weapon definition counts as none.
+void ApplyLevelRoundRulesToWeaponState(WeaponState* weaponState, const RangeLevelDefinition* level,
+                                       const WeaponDefinition* weaponDefinition);
+
 } // namespace velkaro::RuntimeBootstrap

@@ -2,6 +2,8 @@
 
 #include "App/RoundRules.h"
 #include "App/TimeProfiles.h"
+#include "Weapons/WeaponDefinition.h"
+#include "Weapons/WeaponState.h"
 
 namespace velkaro::test {
 namespace {
@@ -93,6 +95,42 @@ TEST_F(RoundRulesTest, PlinkingTargetCountFollowsTheCourseAndIsStoredWithinRange
     UseLevel(LevelGameMode::Bullseye);
     ApplyLevelTargetCountDefaults();
     EXPECT_EQ(state.activePlinkingTargetCount, 1);
+}
+
+TEST_F(RoundRulesTest, WeaponStateGetsTheRoundsShotBudget)
+{
+    struct Case {
+        const char* name;
+        LevelGameMode mode;
+        bool calibration;
+        int levelShots;
+        int weaponShots; // -1: no weapon definition
+        int shots;
+        bool limit;
+    };
+    constexpr auto B = LevelGameMode::Bullseye;
+    constexpr auto P = LevelGameMode::TimedPlinking;
+    const Case cases[] = {
+        {"bullseye: the level's shots, limited", B, false, 10, 7, 10, true},
+        {"bullseye with no shots", B, false, 0, 7, 1, true},
+        {"plinking: eight magazines' worth, at least 60", P, false, 10, 7, 60, false},
+        {"plinking with a large magazine", P, false, 10, 15, 120, false},
+        {"plinking without a weapon definition", P, false, 10, -1, 480, false},
+        {"calibration on a bullseye level", B, true, 10, 10, 80, false},
+    };
+    vk::SceneObject* holder = world.scene().CreateObject("Weapon");
+    WeaponState* weaponState = holder->AddComponent<WeaponState>();
+    for (const Case& c : cases) {
+        auto level = UseLevel(c.mode);
+        level->shotsPerRound = c.levelShots;
+        state.debugSightAdjustActive = c.calibration;
+        WeaponDefinition weapon;
+        weapon.shotsPerRound = c.weaponShots;
+        ApplyLevelRoundRulesToWeaponState(weaponState, nullptr, c.weaponShots < 0 ? nullptr : &weapon);
+        EXPECT_EQ(weaponState->shotsPerRound, c.shots) << c.name;
+        EXPECT_EQ(weaponState->limitShotsPerRound, c.limit) << c.name;
+    }
+    ApplyLevelRoundRulesToWeaponState(nullptr, nullptr, nullptr); // nothing to configure, nothing happens
 }
 
 TEST(FormatTimeProfileLabel, ShowsWholeSecondsOrNoTimer)
