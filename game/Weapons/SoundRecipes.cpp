@@ -1,0 +1,212 @@
+#include "Weapons/SoundRecipes.h"
+
+#include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace velkaro {
+
+using namespace vk::synth;
+
+namespace {
+
+constexpr int Rate = SoundRecipes::SampleRate;
+
+vk::AudioData Finish(std::vector<float> buffer, float peak, float fadeSeconds)
+{
+    FadeOut(buffer, Rate, fadeSeconds);
+    Normalize(buffer, peak);
+    return ToAudio(std::move(buffer), Rate);
+}
+
+// A small hard impact of steel on steel: a bright noise tick and the ringing of the parts.
+void AddMetalImpact(std::vector<float>& b, double at, float gain, float toneHz, float ringSeconds, std::uint32_t seed)
+{
+    Biquad tick = Biquad::BandPass(toneHz * 2.2f, 0.9f, Rate);
+    AddNoiseBurst(b, Rate, at, gain, 0.0002f, 0.0025f, seed, &tick);
+    AddPartials(b, Rate, at,
+                {{toneHz, 0.30f, ringSeconds},
+                 {toneHz * 2.13f, 0.22f, ringSeconds * 0.7f},
+                 {toneHz * 3.41f, 0.15f, ringSeconds * 0.5f},
+                 {toneHz * 5.07f, 0.08f, ringSeconds * 0.35f}},
+                gain);
+}
+
+} // namespace
+
+vk::AudioData SoundRecipes::HandgunShot(ShotCaliber caliber)
+{
+    const bool acp = caliber == ShotCaliber::Acp45;
+    std::vector<float> b = Silence(0.7, Rate);
+    // The crack: broadband noise with an instant rise; the 9 mm's higher pressure makes it shorter and brighter.
+    Biquad crackTone = acp ? Biquad::LowPass(5200, 0.7f, Rate) : Biquad::HighPass(900, 0.7f, Rate);
+    AddNoiseBurst(b, Rate, 0.0, 1.0f, 0.0003f, acp ? 0.0075f : 0.0052f, acp ? 45u : 9u, &crackTone);
+    // The body of the report: lower noise that lasts a little longer.
+    Biquad body = Biquad::LowPass(acp ? 1400.0f : 2100.0f, 0.8f, Rate);
+    AddNoiseBurst(b, Rate, 0.0005, acp ? 0.55f : 0.45f, 0.0008f, acp ? 0.03f : 0.02f, acp ? 4545u : 919u, &body);
+    // The thump of the gas: a falling low tone, deeper and heavier for the bigger, slower bullet.
+    AddSweep(b, Rate, 0.0, acp ? 0.4f : 0.3f, acp ? 150.0f : 190.0f, acp ? 55.0f : 70.0f, acp ? 0.045f : 0.035f);
+    // The range: the bench and the side walls throw the report back within 20 ms...
+    AddEcho(b, Rate, 0.0042f, 0.35f);
+    AddEcho(b, Rate, 0.0113f, 0.22f);
+    AddEcho(b, Rate, 0.0187f, 0.15f);
+    // ...and the room answers with a dull diffuse tail (60 dB down after 0.6 s).
+    Biquad walls = Biquad::LowPass(acp ? 2200.0f : 2800.0f, 0.7f, Rate);
+    AddNoiseBurst(b, Rate, 0.008, acp ? 0.28f : 0.25f, 0.012f, 0.6f / 6.91f, acp ? 4577u : 977u, &walls);
+    // Keep rumble below the thump out of the mix.
+    Filter(b, Biquad::HighPass(45, 0.7f, Rate));
+    return Finish(std::move(b), 0.89f, 0.1f);
+}
+
+vk::AudioData SoundRecipes::DryClick()
+{
+    std::vector<float> b = Silence(0.09, Rate);
+    AddMetalImpact(b, 0.0, 0.8f, 2850, 0.012f, 101);  // hammer on the firing pin stop
+    AddMetalImpact(b, 0.011, 0.35f, 3900, 0.008f, 102); // the sear resetting
+    Filter(b, Biquad::HighPass(700, 0.7f, Rate));       // a click has no body
+    return Finish(std::move(b), 0.7f, 0.02f);
+}
+
+vk::AudioData SoundRecipes::SlideRelease()
+{
+    std::vector<float> b = Silence(0.3, Rate);
+    AddMetalImpact(b, 0.0, 1.0f, 1150, 0.05f, 201);  // slide slamming into battery
+    Biquad knock = Biquad::LowPass(900, 0.7f, Rate);
+    AddNoiseBurst(b, Rate, 0.0, 0.7f, 0.0005f, 0.012f, 202, &knock); // the frame taking the blow
+    AddMetalImpact(b, 0.016, 0.4f, 1700, 0.03f, 203); // barrel locking up
+    AddReverb(b, Rate, 0.0097f, 0.18f, 0.25f);
+    return Finish(std::move(b), 0.85f, 0.05f);
+}
+
+vk::AudioData SoundRecipes::SlideRack()
+{
+    std::vector<float> b = Silence(0.42, Rate);
+    // The slide scraping back over the hammer: band-limited friction noise swelling for 0.12 s.
+    Biquad scrape = Biquad::BandPass(2300, 1.4f, Rate);
+    Noise noise(301);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(0.13 * Rate); ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        const float env = 0.25f * std::sin(3.14159265f * std::min(t / 0.13f, 1.0f)) * (0.6f + 0.4f * t / 0.13f);
+        b[i] += env * scrape.Process(noise.Next());
+    }
+    AddMetalImpact(b, 0.125, 0.55f, 1900, 0.025f, 302); // hammer cocked, slide at its stop
+    // Let go: the slide runs home.
+    const std::vector<float> release = SlideRelease().samples;
+    const std::size_t at = static_cast<std::size_t>(0.2 * Rate);
+    for (std::size_t i = 0; i < release.size() && at + i < b.size(); ++i)
+        b[at + i] += release[i];
+    return Finish(std::move(b), 0.85f, 0.04f);
+}
+
+vk::AudioData SoundRecipes::MagazineInsert()
+{
+    std::vector<float> b = Silence(0.22, Rate);
+    Biquad thud = Biquad::LowPass(650, 0.8f, Rate);
+    AddNoiseBurst(b, Rate, 0.0, 1.0f, 0.001f, 0.014f, 401, &thud); // the magazine's base hitting the palm
+    AddMetalImpact(b, 0.024, 0.6f, 2400, 0.02f, 402);              // the catch snapping in
+    AddReverb(b, Rate, 0.0089f, 0.12f, 0.2f);
+    return Finish(std::move(b), 0.8f, 0.04f);
+}
+
+vk::AudioData SoundRecipes::MagazineEject()
+{
+    std::vector<float> b = Silence(0.28, Rate);
+    AddMetalImpact(b, 0.0, 0.6f, 2600, 0.015f, 501); // catch pressed
+    // The magazine sliding out: a short falling scrape.
+    Biquad slide = Biquad::BandPass(1600, 1.1f, Rate);
+    AddNoiseBurst(b, Rate, 0.012, 0.35f, 0.02f, 0.05f, 502, &slide);
+    AddMetalImpact(b, 0.09, 0.25f, 1400, 0.03f, 503); // leaving the mouth of the grip
+    return Finish(std::move(b), 0.75f, 0.05f);
+}
+
+vk::AudioData SoundRecipes::SteelPing()
+{
+    // The plate's sound is fixed: 11466 samples (0.26 s) of partials at 1250, 2050 and 2800 Hz.
+    const int n = static_cast<int>(std::lround(Rate * 0.26));
+    std::vector<float> b(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / Rate;
+        b[static_cast<std::size_t>(i)] = static_cast<float>(
+            0.62 * std::exp(-18 * t) *
+            (0.72 * std::sin(7853.982 * t) + 0.4 * std::sin(12880.53 * t) + 0.22 * std::sin(17592.92 * t)));
+    }
+    return ToAudio(std::move(b), Rate);
+}
+
+vk::AudioData SoundRecipes::CasingImpact()
+{
+    std::vector<float> b = Silence(0.36, Rate);
+    // A thin brass tube rings high and briefly; each bounce is smaller and comes sooner.
+    struct Bounce { double at; float gain; };
+    const Bounce bounces[] = {{0.0, 1.0f}, {0.085, 0.55f}, {0.15, 0.35f}, {0.195, 0.2f}, {0.225, 0.12f}};
+    std::uint32_t seed = 601;
+    for (const Bounce& bounce : bounces) {
+        Biquad tick = Biquad::HighPass(3000, 0.7f, Rate);
+        AddNoiseBurst(b, Rate, bounce.at, 0.5f * bounce.gain, 0.0002f, 0.0015f, seed++, &tick);
+        AddPartials(b, Rate, bounce.at,
+                    {{4230, 0.35f, 0.03f}, {6870, 0.3f, 0.022f}, {9790, 0.2f, 0.016f}, {12480, 0.1f, 0.01f}},
+                    bounce.gain);
+    }
+    return Finish(std::move(b), 0.6f, 0.04f);
+}
+
+std::span<const SoundRecipes::Recipe> SoundRecipes::All()
+{
+    static const Recipe recipes[] = {
+        {"Audio/handgun shot", &HandgunShot45},
+        {"Audio/handgun shot 9mm", &HandgunShot9},
+        {"Audio/handgun click", &DryClick},
+        {"Audio/handgun release", &SlideRelease},
+        {"Audio/handgun rack", &SlideRack},
+        {"Audio/magazine insert", &MagazineInsert},
+        {"Audio/magazine eject", &MagazineEject},
+        {"Audio/steel ping", &SteelPing},
+        {"Audio/casing", &CasingImpact},
+    };
+    return recipes;
+}
+
+vk::AudioClipPtr SoundRecipes::Synthesize(std::string_view resourcePath)
+{
+    static std::map<std::string, vk::AudioClipPtr, std::less<>> cache;
+    if (auto it = cache.find(resourcePath); it != cache.end())
+        return it->second;
+    for (const Recipe& r : All()) {
+        if (r.resourcePath != resourcePath)
+            continue;
+        const auto slash = resourcePath.find_last_of('/');
+        auto clip = vk::AudioClip::Create(std::string(resourcePath.substr(slash + 1)), r.build());
+        cache.emplace(std::string(resourcePath), clip);
+        return clip;
+    }
+    return nullptr;
+}
+
+vk::AudioClipPtr SoundRecipes::LoadClipOrSynthesize(const vk::Resources& resources, std::string_view resourcePath)
+{
+    if (auto clip = vk::AudioClip::Load(resources, resourcePath))
+        return clip;
+    auto clip = Synthesize(resourcePath);
+    if (clip)
+        vk::Log::Warning("SoundRecipes", "Sound \"" + std::string(resourcePath) + "\" missing; using the synthesised one.");
+    return clip;
+}
+
+vk::AudioClipPtr SoundRecipes::LoadClipOrSynthesize(std::string_view resourcePath)
+{
+    if (vk::Engine* engine = vk::Engine::Current())
+        return LoadClipOrSynthesize(engine->resources(), resourcePath);
+    return Synthesize(resourcePath);
+}
+
+vk::AudioClipPtr SoundRecipes::GetSteelPingClip()
+{
+    static const vk::AudioClipPtr clip = vk::AudioClip::Create("SteelPing", SteelPing());
+    return clip;
+}
+
+} // namespace velkaro

@@ -1,0 +1,56 @@
+// velkaro-assets: writes the generated assets into a resource root (the source tree's by default).
+//   velkaro-assets [--out <assets dir>] [--list]
+// Each file is written atomically; the exit code is 1 when any file could not be written, 2 on a
+// usage error.
+#include "Weapons/SoundRecipes.h"
+
+#include "engine/audio/WavCodec.h"
+#include "engine/platform/Files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+int Usage(const char* message)
+{
+    std::fprintf(stderr, "velkaro-assets: %s\nusage: velkaro-assets [--out <assets dir>] [--list]\n", message);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::filesystem::path out = VELKARO_SOURCE_ASSETS;
+    bool listOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (arg == "--list")
+            listOnly = true;
+        else
+            return Usage(("unknown option " + std::string(arg)).c_str());
+    }
+    int failures = 0;
+    for (const auto& recipe : velkaro::SoundRecipes::All()) {
+        const std::filesystem::path file = out / (std::string(recipe.resourcePath) + ".wav");
+        if (listOnly) {
+            std::printf("%s\n", file.string().c_str());
+            continue;
+        }
+        const vk::AudioData data = recipe.build();
+        std::string error;
+        if (!vk::files::CreateDirectories(file.parent_path(), &error) ||
+            !vk::files::WriteAtomic(file, vk::wav::Encode16(data), &error)) {
+            std::fprintf(stderr, "velkaro-assets: cannot write %s: %s\n", file.string().c_str(), error.c_str());
+            ++failures;
+            continue;
+        }
+        std::printf("%s  %.3f s  %zu bytes\n", file.string().c_str(), data.seconds(), 44 + data.samples.size() * 2);
+    }
+    return failures ? 1 : 0;
+}
