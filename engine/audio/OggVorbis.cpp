@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace vk::ogg {
 namespace {
@@ -19,6 +20,11 @@ struct Closer {
 
 // An hour of stereo at 48 kHz: anything longer is not a sound effect and would exhaust memory.
 constexpr std::size_t MaxDecodedValues = std::size_t{48000} * 2 * 3600;
+
+// stb_vorbis works inside an arena we give it: it then never calls malloc, so a damaged stream that
+// makes it give up half-way cannot leak (its own allocations do leak on some error paths). The arena
+// grows until the stream's set-up fits.
+constexpr int FirstArenaBytes = 256 << 10, MaxArenaBytes = 32 << 20;
 
 } // namespace
 
@@ -31,9 +37,16 @@ std::optional<AudioData> Decode(std::span<const std::uint8_t> bytes, std::string
     };
     if (bytes.size() < 4 || bytes.size() > static_cast<std::size_t>(INT_MAX))
         return fail("not an Ogg Vorbis stream");
-    int openError = 0;
-    std::unique_ptr<stb_vorbis, Closer> vorbis(
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &openError, nullptr));
+    std::vector<char> arena;
+    std::unique_ptr<stb_vorbis, Closer> vorbis;
+    for (int size = FirstArenaBytes; size <= MaxArenaBytes && !vorbis; size *= 2) {
+        arena.assign(static_cast<std::size_t>(size), 0);
+        stb_vorbis_alloc alloc{arena.data(), size};
+        int openError = 0;
+        vorbis.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &openError, &alloc));
+        if (!vorbis && openError != VORBIS_outofmem)
+            break;
+    }
     if (!vorbis)
         return fail("not a readable Ogg Vorbis stream");
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
