@@ -1,48 +1,26 @@
 #include "App/WeaponCatalog.h"
 
 #include "App/RuntimeBootstrapState.h"
+#include "Content/IdText.h"
+#include "ballistics/BallisticsAssetLoader.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cctype>
-#include <optional>
 
 namespace velkaro::RuntimeBootstrap {
 
 namespace {
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::string_view TrimView(std::string_view text)
-{
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool IdsMatch(std::string_view a, std::string_view b)
-{
-    a = TrimView(a);
-    b = TrimView(b);
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 // Index of the first entry with a non-blank id matching `weaponId`, or -1.
 int IndexOfWeaponId(std::string_view weaponId)
 {
-    if (TrimView(weaponId).empty())
+    if (IsBlankText(weaponId))
         return -1;
     const auto& weapons = state.availableWeapons;
     for (size_t i = 0; i < weapons.size(); ++i)
-        if (weapons[i] && !TrimView(weapons[i]->weaponId).empty() && IdsMatch(weapons[i]->weaponId, weaponId))
+        if (weapons[i] && !IsBlankText(weapons[i]->weaponId) && IdsMatch(weapons[i]->weaponId, weaponId))
             return static_cast<int>(i);
     return -1;
 }
@@ -55,34 +33,6 @@ void AppendUnique(const std::shared_ptr<WeaponDefinition>& definition)
 }
 
 int ClampIndex(int index, size_t count) { return std::clamp(index, 0, static_cast<int>(count) - 1); }
-
-struct ProjectileStats {
-    float ballisticCoefficient, muzzleVelocity, mass;
-};
-
-// The three values the statistics text shows, from the projectile data asset ({"projectile": {...}}
-// with the projectile's own member names). Absent when the asset is missing or unreadable; members
-// it leaves out keep the projectile's defaults.
-std::optional<ProjectileStats> LoadProjectileStats(const std::string& resourcePath)
-{
-    vk::Engine* engine = vk::Engine::Current();
-    if (!engine)
-        return std::nullopt;
-    const auto text = engine->resources().LoadText(resourcePath);
-    if (!text)
-        return std::nullopt;
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("projectile") || !doc["projectile"].is_object()) {
-        vk::Log::Warning("WeaponCatalog", "Projectile asset " + resourcePath + " is unreadable; using the weapon's fallback values.");
-        return std::nullopt;
-    }
-    const nlohmann::json& p = doc["projectile"];
-    auto number = [&](const char* key, float fallback) {
-        auto it = p.find(key);
-        return it != p.end() && it->is_number() ? std::max(it->get<float>(), 0.0f) : fallback;
-    };
-    return ProjectileStats{number("BallisticCoefficient", 0.151f), number("MuzzleVelocity", 961), number("ProjectileMass", 0.062f)};
-}
 
 } // namespace
 
@@ -101,7 +51,7 @@ void ResolveWeaponCatalog(const GameConfig* config)
         state.availableWeapons.push_back(CreateFallbackWeaponDefinition(config));
     }
     state.activeWeaponIndex = 0;
-    if (config && !TrimView(config->selectedWeaponId).empty()) {
+    if (config && !IsBlankText(config->selectedWeaponId)) {
         const int selected = IndexOfWeaponId(config->selectedWeaponId);
         if (selected >= 0)
             state.activeWeaponIndex = selected;
@@ -150,33 +100,33 @@ bool TrySelectActiveWeaponRelative(int delta)
     state.activeWeaponIndex = static_cast<int>(next);
     state.activeWeaponDefinition = state.availableWeapons[static_cast<size_t>(next)];
     if (state.activeConfig && state.activeWeaponDefinition)
-        state.activeConfig->selectedWeaponId = std::string(TrimView(state.activeWeaponDefinition->weaponId));
+        state.activeConfig->selectedWeaponId = TrimText(state.activeWeaponDefinition->weaponId);
     return true;
 }
 
 std::string GetActiveWeaponTitle()
 {
     const auto definition = GetActiveWeaponDefinition();
-    if (!TrimView(definition->menuTitle).empty())
-        return std::string(TrimView(definition->menuTitle));
-    if (!TrimView(definition->displayName).empty())
-        return std::string(TrimView(definition->displayName));
+    if (!IsBlankText(definition->menuTitle))
+        return TrimText(definition->menuTitle);
+    if (!IsBlankText(definition->displayName))
+        return TrimText(definition->displayName);
     return "Weapon";
 }
 
 std::string GetActiveWeaponDisplayLabel()
 {
     const auto definition = GetActiveWeaponDefinition();
-    if (!TrimView(definition->displayName).empty())
-        return std::string(TrimView(definition->displayName));
-    if (!TrimView(definition->weaponId).empty())
-        return std::string(TrimView(definition->weaponId));
+    if (!IsBlankText(definition->displayName))
+        return TrimText(definition->displayName);
+    if (!IsBlankText(definition->weaponId))
+        return TrimText(definition->weaponId);
     return "Pistol";
 }
 
 std::string NormalizeResourcePath(std::string_view path)
 {
-    std::string out(TrimView(path));
+    std::string out = TrimText(path);
     std::replace(out.begin(), out.end(), '\\', '/');
     return out;
 }
@@ -267,31 +217,33 @@ std::string BuildMenuWeaponStats()
     const auto definition = GetActiveWeaponDefinition();
     const WeaponBallisticsProfile* ballistics = definition->ballistics.get();
 
-    std::string projectilePath = ballistics ? std::string(TrimView(ballistics->projectileResourcePath)) : "";
+    std::string projectilePath = ballistics ? TrimText(ballistics->projectileResourcePath) : "";
     if (projectilePath.empty())
         projectilePath = "Ballistics/Projectile_45ACP";
-    ProjectileStats projectile{MenuFallbackBallisticCoefficient, MenuFallbackMuzzleVelocity, MenuFallbackProjectileMassKg};
-    if (const auto loaded = LoadProjectileStats(projectilePath))
-        projectile = *loaded;
-    else if (ballistics)
-        projectile = {std::max(ballistics->fallbackBallisticCoefficient, 0.0f), std::max(ballistics->fallbackMuzzleVelocity, 0.0f),
-                      std::max(ballistics->fallbackProjectileMass, 0.0f)};
+    double coefficient = MenuFallbackBallisticCoefficient, velocity = MenuFallbackMuzzleVelocity, mass = MenuFallbackProjectileMassKg;
+    if (const auto loaded = BallisticsAssetLoader::LoadProjectile(projectilePath)) {
+        coefficient = loaded->projectile.BallisticCoefficient;
+        velocity = loaded->projectile.MuzzleVelocity;
+        mass = loaded->projectile.ProjectileMass;
+    } else if (ballistics) {
+        coefficient = std::max(ballistics->fallbackBallisticCoefficient, 0.0f);
+        velocity = std::max(ballistics->fallbackMuzzleVelocity, 0.0f);
+        mass = std::max(ballistics->fallbackProjectileMass, 0.0f);
+    }
 
     const double weightKg = std::max(definition->weaponWeightKg, 0.1f);
-    const std::string ammoLabel = TrimView(definition->ammoLabel).empty() ? ".45 ACP" : definition->ammoLabel;
+    const std::string ammoLabel = IsBlankText(definition->ammoLabel) ? ".45 ACP" : definition->ammoLabel;
     const double dispersion = std::max(definition->mechanicalAccuracyMoa, 0.0f);
     std::string capacity = definition->menuCapacityText;
-    if (TrimView(capacity).empty())
+    if (IsBlankText(capacity))
         capacity = vk::Format("{0}+1 rounds", std::max(definition->magazineSize, 1));
 
-    const double mass = projectile.mass;
-    const double velocity = projectile.muzzleVelocity;
     std::string text;
     text += vk::Format("Dispersion: {0:0.0} MOA\n", dispersion);
     text += vk::Format("Ammo: {0} ({1:0}gr / {2:0.0}g)\n", ammoLabel, mass * 15432.358, mass * 1000);
     text += vk::Format("Velocity: {0:0} m/s ({1:0} fps)\n", velocity, velocity * 3.28084);
     text += vk::Format("Energy: {0:0} J\n", 0.5 * mass * velocity * velocity);
-    text += vk::Format("BC (G1): {0:0.00}\n", projectile.ballisticCoefficient);
+    text += vk::Format("BC (G1): {0:0.00}\n", coefficient);
     text += vk::Format("Weight: {0:0.00} kg ({1:0.0} oz)\n", weightKg, weightKg * 35.27396);
     text += "Capacity: " + capacity;
     return text;

@@ -1,25 +1,10 @@
 #include "Weapons/WeaponState.h"
 
+#include "Content/IdText.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace velkaro {
-
-namespace {
-
-bool IsBlank(const std::string& s)
-{
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
-}
-
-std::string Trimmed(const std::string& s)
-{
-    const auto first = std::find_if_not(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
-    const auto last = std::find_if_not(s.rbegin(), s.rend(), [](unsigned char c) { return std::isspace(c); }).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
-} // namespace
 
 std::int32_t WeaponState::ShotsRemaining() const
 {
@@ -38,8 +23,8 @@ void WeaponState::ConfigureWeapon(const WeaponDefinition* definition)
     startWithMagazine = definition->startWithMagazine;
     magazineSize = std::max(definition->magazineSize, 1);
     totalMagazines = std::max(definition->totalMagazines, 0);
-    if (!IsBlank(definition->ammoTypeId))
-        ammoTypeId = Trimmed(definition->ammoTypeId);
+    if (!IsBlankText(definition->ammoTypeId))
+        ammoTypeId = TrimText(definition->ammoTypeId);
     shotsFired_ = 0;
     limitShotsPerRound = definition->limitShotsPerRound;
     shotsPerRound = std::max(definition->shotsPerRound, 1);
