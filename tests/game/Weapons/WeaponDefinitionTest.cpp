@@ -1,6 +1,7 @@
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
+#include "App/WeaponCatalog.h"
 #include "Weapons/WeaponDefinition.h"
 #include "engine/platform/Files.h"
 
@@ -37,6 +38,14 @@ TEST(ShippedWeaponsTest, LoadCleanlyWithTheirOwnValues)
     EXPECT_EQ(glock->ballistics->projectileResourcePath, "Ballistics/Projectile_9mm");
     EXPECT_EQ(glock->resourceRoot, "Weapons/glock19");
     EXPECT_LT(glock->weaponWeightKg, m1911->weaponWeightKg);
+
+    for (const auto& weapon : {m1911, glock})
+        for (auto clip : {&WeaponAudioProfile::shotClipResourcePath, &WeaponAudioProfile::dryFireClipResourcePath,
+                          &WeaponAudioProfile::rackClipResourcePath, &WeaponAudioProfile::reloadClipResourcePath,
+                          &WeaponAudioProfile::slideReleaseClipResourcePath, &WeaponAudioProfile::magazineEjectClipResourcePath,
+                          &WeaponAudioProfile::casingImpactClipResourcePath})
+            EXPECT_TRUE(RuntimeBootstrap::LoadWeaponAudioClip(weapon.get(), clip, ""))
+                << weapon->weaponId << ": " << (*weapon->audio).*clip;
 }
 
 class WeaponAssetTest : public ::testing::Test {
