@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/NullRenderSystem.h"
 
 #include <cstdlib>
 
@@ -44,6 +45,7 @@ Engine::Engine(EngineOptions options)
     audio_ = std::make_unique<AudioSystem>(AudioSystem::CreateBackend(options_.headless));
     audio_->SetPauseFlag(&platform_.audioPaused);
     audio_->Attach(*scene_);
+    SetRenderer(nullptr);
 }
 
 Engine::~Engine()
@@ -57,6 +59,14 @@ Engine::~Engine()
 }
 
 Engine* Engine::Current() { return CurrentEngine(); }
+
+void Engine::SetRenderer(std::unique_ptr<RenderSystem> renderer)
+{
+    if (renderer_)
+        scene_->RemoveSystem(renderer_.get());
+    renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderSystem>();
+    scene_->AddSystem(renderer_.get());
+}
 
 void Engine::SetBridge(std::unique_ptr<NativeBridge> bridge)
 {

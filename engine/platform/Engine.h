@@ -18,6 +18,7 @@
 namespace vk {
 
 class AudioSystem;
+class RenderSystem;
 
 struct EngineOptions {
     std::filesystem::path dataDirectory; // empty: the XDG data home's "velkaro" folder
@@ -65,6 +66,10 @@ public:
     PlatformState& platform() { return platform_; }
     // Sound: a device when one opens (never headless), else silent; paused by platform().audioPaused.
     AudioSystem& audio() { return *audio_; }
+    // The drawing system (the null back end unless a window or offscreen context installed another).
+    RenderSystem& renderer() { return *renderer_; }
+    // Installs a render system in place of the current one (none: back to the null back end).
+    void SetRenderer(std::unique_ptr<RenderSystem> renderer);
     const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
     bool headless() const { return options_.headless; }
 
@@ -81,6 +86,7 @@ private:
     Resources resources_;
     std::unique_ptr<NativeBridge> bridge_;
     PlatformState platform_;
+    std::unique_ptr<RenderSystem> renderer_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<PhysicsWorld> physics_; // outlives the scene's components, which leave it as they go
     std::unique_ptr<AudioSystem> audio_; // outlives the scene: sources stop their voices as they go

@@ -1,0 +1,34 @@
+#pragma once
+// The render system without a GPU: it builds every camera's draw lists exactly as the drawing back end
+// does (so tests see culling, sorting and lighting choices) and draws nothing. Read-backs give a
+// transparent black picture of the right size; blits are counted and the last one is kept.
+#include "engine/render/RenderSystem.h"
+
+namespace vk {
+
+class NullRenderSystem final : public RenderSystem {
+public:
+    struct BlitCall {
+        const RenderTexture* source = nullptr;
+        const RenderTexture* destination = nullptr;
+        Vec2 scale{1, 1}, offset{0, 0};
+    };
+
+    std::optional<Image> ReadPixels(const RenderTexture* target) override;
+    void Blit(const RenderTexture& source, RenderTexture* destination, Vec2 scale, Vec2 offset) override;
+    const char* backendName() const override { return "null"; }
+
+    int blitCount() const { return blitCount_; }
+    const BlitCall& lastBlit() const { return lastBlit_; }
+
+protected:
+    void BeginDraw(int screenWidth, int screenHeight) override;
+    void DrawCamera(const CameraFrame&) override {}
+
+private:
+    int screenWidth_ = 0, screenHeight_ = 0;
+    int blitCount_ = 0;
+    BlitCall lastBlit_;
+};
+
+} // namespace vk

@@ -1,0 +1,28 @@
+#pragma once
+// The built-in shapes: a unit box (centred, side 1), a sphere of diameter 1, a unit quad in the xy
+// plane facing -z (vertices +-0.5, UV 0..1), and a cylinder of diameter 1 and height 2 along y.
+// Create makes a scene object with a MeshFilter and a MeshRenderer using a shared white lit material;
+// the meshes are built once and shared by every primitive of the kind.
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+#include <string>
+
+namespace vk {
+
+class Scene;
+class SceneObject;
+class Transform;
+
+enum class PrimitiveType { Box, Sphere, Quad, Cylinder };
+
+class Primitives {
+public:
+    static SceneObject* Create(Scene& scene, PrimitiveType type, std::string name, Transform* parent = nullptr);
+    static const std::shared_ptr<Mesh>& GetMesh(PrimitiveType type);
+    // The material new primitives share (white, lit).
+    static const std::shared_ptr<Material>& DefaultMaterial();
+};
+
+} // namespace vk

@@ -1,0 +1,101 @@
+#pragma once
+// The drawing system of a scene: installed by whoever owns the engine (the null back end by default,
+// the GLES back end when a window or an offscreen context exists) and run by the scene once per frame
+// after LateUpdate (SceneSystem::Render).
+//
+// Each frame: cameras that are enabled and active, in order of depth (then creation); for each, the
+// renderers on its culling mask whose bounds meet its view volume, split by render queue into opaque
+// (queue <= 2500: by queue, sorting order, then front to back) and transparent (by queue, sorting
+// order, then back to front) lists, each item with the lights that reach its layer. The back end
+// draws those lists; the lists of the last frame stay readable (lastFrames) for tests and tools.
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSettings.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vk {
+
+class Camera;
+class Light;
+class Material;
+class Mesh;
+class Renderer;
+class RenderTexture;
+
+struct DrawItem {
+    Renderer* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    int submesh = 0;
+    const Material* material = nullptr;
+    Mat4 model{1.0f};
+    float depth = 0; // distance of the bounds' centre in front of the camera
+    int queue = 0;
+    int sortingOrder = 0;
+    int layer = 0;
+    std::array<std::uint8_t, 8> lights{}; // indices into CameraFrame::lights
+    int lightCount = 0;
+};
+
+struct CameraFrame {
+    Camera* camera = nullptr;
+    RenderTexture* target = nullptr; // none: the screen
+    Rect viewport;                   // pixels within the target
+    Mat4 view{1.0f}, projection{1.0f};
+    Vec3 position{0, 0, 0};
+    std::vector<DrawItem> opaque, transparent;
+    std::vector<Light*> lights;
+};
+
+class RenderSystem : public SceneSystem {
+public:
+    ~RenderSystem() override;
+
+    RenderSettings settings;
+
+    void Render(Scene& scene) final;
+
+    // Pixels of a render texture, or of the screen for none, as last drawn. Absent when the back end
+    // cannot read them.
+    virtual std::optional<Image> ReadPixels(const RenderTexture* target) = 0;
+    // Full-target copy of source into destination (none: the screen), sampling source at
+    // uv * scale + offset; scale (-1, -1) with offset (1, 1) turns the picture by 180 degrees.
+    virtual void Blit(const RenderTexture& source, RenderTexture* destination, Vec2 scale = {1, 1},
+                      Vec2 offset = {0, 0}) = 0;
+    virtual const char* backendName() const = 0;
+
+    // A render texture for the rest of this frame (image effect chains); reused across frames.
+    RenderTexture& GetTemporary(int width, int height, int antiAliasing = 1);
+
+    const std::vector<CameraFrame>& lastFrames() const { return frames_; }
+    std::uint64_t framesRendered() const { return framesRendered_; }
+
+    // The draw lists one camera would draw now (what Render builds for it).
+    void BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& out);
+
+protected:
+    // Size of the screen this frame (the engine's input screen).
+    virtual void BeginDraw(int screenWidth, int screenHeight) = 0;
+    virtual void DrawCamera(const CameraFrame& frame) = 0;
+    virtual void EndDraw() {}
+
+private:
+    void Collect(Scene& scene);
+
+    std::vector<CameraFrame> frames_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
+    struct Temporary {
+        std::shared_ptr<RenderTexture> texture;
+        bool inUse = false;
+    };
+    std::vector<Temporary> temporaries_;
+    std::uint64_t framesRendered_ = 0;
+};
+
+} // namespace vk

@@ -1,0 +1,76 @@
+#include "RenderTestSupport.h"
+#include "support/TestWorld.h"
+
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+
+#include <gtest/gtest.h>
+
+namespace vk {
+namespace {
+
+using test::ExpectNear;
+
+TEST(MeshTest, PrimitiveBoundsAndOutwardFacingTriangles)
+{
+    struct Case {
+        PrimitiveType type;
+        Vec3 size;
+    };
+    for (Case c : {Case{PrimitiveType::Box, {1, 1, 1}}, Case{PrimitiveType::Sphere, {1, 1, 1}},
+                   Case{PrimitiveType::Quad, {1, 1, 0}}, Case{PrimitiveType::Cylinder, {1, 2, 1}}}) {
+        const Mesh& m = *Primitives::GetMesh(c.type);
+        ExpectNear(m.bounds().center, {0, 0, 0});
+        ExpectNear(m.bounds().size(), c.size, 1e-3f);
+        // Front faces (clockwise, left-handed) agree with the stored normals: light and culling both
+        // depend on it.
+        const auto& tri = m.GetTriangles();
+        ASSERT_FALSE(tri.empty());
+        for (size_t i = 0; i < tri.size(); i += 3) {
+            const Vec3 a = m.vertices()[tri[i]], b = m.vertices()[tri[i + 1]], cc = m.vertices()[tri[i + 2]];
+            const Vec3 face = glm::cross(b - a, cc - a);
+            if (glm::length(face) < 1e-8f)
+                continue;
+            EXPECT_GT(glm::dot(face, m.normals()[tri[i]] + m.normals()[tri[i + 1]] + m.normals()[tri[i + 2]]), 0)
+                << m.name() << " triangle " << i / 3;
+        }
+    }
+    EXPECT_EQ(Primitives::GetMesh(PrimitiveType::Quad)->normals().front(), Vec3(0, 0, -1));
+}
+
+TEST(MeshTest, RendererBoundsFollowTheTransform)
+{
+    test::TestWorld world;
+    SceneObject* o = Primitives::Create(world.scene(), PrimitiveType::Box, "Wall");
+    o->transform().SetPosition({0, 1.5f, 25});
+    o->transform().SetLocalScale({0.2f, 3, 50});
+    const Bounds b = o->GetComponent<MeshRenderer>()->bounds();
+    ExpectNear(b.center, {0, 1.5f, 25});
+    ExpectNear(b.size(), {0.2f, 3, 50}, 1e-3f);
+    // A quarter turn about y swaps the x and z extents.
+    o->transform().SetEulerAngles({0, 90, 0});
+    ExpectNear(o->GetComponent<MeshRenderer>()->bounds().size(), {50, 3, 0.2f}, 1e-3f);
+    o->GetComponent<MeshFilter>()->SetSharedMesh(nullptr);
+    ExpectNear(o->GetComponent<MeshRenderer>()->bounds().size(), {0, 0, 0});
+}
+
+TEST(MeshTest, InvalidTrianglesAreDroppedAndNormalsRecomputed)
+{
+    test::LogCapture log;
+    Mesh m("Tri");
+    m.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    m.SetTriangles({0, 1, 2, 0, 1, 7, 2}, 0);
+    EXPECT_EQ(m.GetTriangles(0), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_TRUE(log.Count("[Mesh] Dropped 4 invalid triangle indices on 'Tri'") > 0);
+    m.RecalculateNormals();
+    ExpectNear(m.normals()[0], {0, 0, -1}); // seen clockwise from -z
+    m.SetTriangles({2, 1, 0}, 2);
+    EXPECT_EQ(m.subMeshCount(), 3);
+    EXPECT_EQ(m.triangles().size(), 6u);
+    EXPECT_TRUE(m.GetTriangles(5).empty());
+    ExpectNear(m.bounds().max(), {1, 1, 0});
+}
+
+} // namespace
+} // namespace vk
