@@ -1,6 +1,9 @@
 #include "engine/render/Primitives.h"
 
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -130,6 +133,21 @@ SceneObject* Primitives::Create(Scene& scene, PrimitiveType type, std::string na
     SceneObject* object = scene.CreateObject(std::move(name), parent);
     object->AddComponent<MeshFilter>()->SetSharedMesh(GetMesh(type));
     object->AddComponent<MeshRenderer>()->SetSharedMaterial(DefaultMaterial());
+    switch (type) {
+    case PrimitiveType::Box:
+        object->AddComponent<BoxCollider>();
+        break;
+    case PrimitiveType::Sphere:
+        object->AddComponent<SphereCollider>();
+        break;
+    case PrimitiveType::Quad:
+    case PrimitiveType::Cylinder: {
+        // No capsule shape exists, so the cylinder collides as its own triangles like the quad.
+        const Mesh& mesh = *GetMesh(type);
+        object->AddComponent<MeshCollider>()->SetMesh(mesh.vertices(), mesh.triangles());
+        break;
+    }
+    }
     return object;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The built-in shapes: a unit box (centred, side 1), a sphere of diameter 1, a unit quad in the xy
 // plane facing -z (vertices +-0.5, UV 0..1), and a cylinder of diameter 1 and height 2 along y.
-// Create makes a scene object with a MeshFilter and a MeshRenderer using a shared white lit material;
-// the meshes are built once and shared by every primitive of the kind.
+// Create makes a scene object with a MeshFilter, a MeshRenderer using a shared white lit material and
+// the matching collider (box, sphere, or a mesh collider for the quad and the cylinder); the meshes are
+// built once and shared by every primitive of the kind.
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 

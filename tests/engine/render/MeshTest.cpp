@@ -1,6 +1,9 @@
 #include "RenderTestSupport.h"
 #include "support/TestWorld.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -70,6 +73,17 @@ TEST(MeshTest, InvalidTrianglesAreDroppedAndNormalsRecomputed)
     EXPECT_EQ(m.triangles().size(), 6u);
     EXPECT_TRUE(m.GetTriangles(5).empty());
     ExpectNear(m.bounds().max(), {1, 1, 0});
+}
+
+TEST(MeshTest, PrimitivesCarryTheirCollider)
+{
+    test::TestWorld world;
+    EXPECT_TRUE(Primitives::Create(world.scene(), PrimitiveType::Box, "B")->GetComponent<BoxCollider>());
+    EXPECT_TRUE(Primitives::Create(world.scene(), PrimitiveType::Sphere, "S")->GetComponent<SphereCollider>());
+    SceneObject* quad = Primitives::Create(world.scene(), PrimitiveType::Quad, "Q");
+    quad->transform().SetPosition({0, 0, 5});
+    ASSERT_TRUE(quad->GetComponent<MeshCollider>());
+    EXPECT_EQ(quad->GetComponent<MeshCollider>()->indices().size(), 6u);
 }
 
 } // namespace
