@@ -1,0 +1,618 @@
+#include "engine/render/gles/GlesRenderSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gles/GlesShaders.h"
+
+#include <GLES3/gl3.h>
+#include <GLES2/gl2ext.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstring>
+
+namespace vk {
+
+namespace {
+
+// Shared by a back end and every GPU copy it made; a copy whose context has gone is dropped, not deleted.
+struct ContextToken {
+    bool alive = true;
+};
+
+struct GpuMesh {
+    std::shared_ptr<ContextToken> token;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::uint64_t version = 0;
+    std::vector<std::pair<GLsizei, GLsizei>> ranges; // first index, count per submesh
+    ~GpuMesh()
+    {
+        if (token && token->alive) {
+            glDeleteVertexArrays(1, &vao);
+            glDeleteBuffers(1, &vbo);
+            glDeleteBuffers(1, &ibo);
+        }
+    }
+};
+
+struct GpuTexture {
+    std::shared_ptr<ContextToken> token;
+    GLuint texture = 0;
+    std::uint64_t version = 0;
+    TextureWrapMode wrap{};
+    FilterMode filter{};
+    int aniso = -1;
+    bool mipmapped = false;
+    ~GpuTexture()
+    {
+        if (token && token->alive)
+            glDeleteTextures(1, &texture);
+    }
+};
+
+struct GpuTarget {
+    std::shared_ptr<ContextToken> token;
+    GLuint fbo = 0, color = 0, depth = 0;       // resolved picture (what is sampled and read back)
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    int width = 0, height = 0, samples = 1;
+    std::uint64_t version = 0;
+    ~GpuTarget()
+    {
+        if (token && token->alive) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteFramebuffers(1, &msaaFbo);
+            glDeleteTextures(1, &color);
+            GLuint rbs[] = {depth, msaaColor, msaaDepth};
+            glDeleteRenderbuffers(3, rbs);
+        }
+    }
+    GLuint drawFbo() const { return msaaFbo ? msaaFbo : fbo; }
+};
+
+struct Program {
+    GLuint id = 0;
+    GLint mvp = -1, model = -1, normalMatrix = -1, texSt = -1, texture = -1, color = -1, emission = -1, ambient = -1,
+          eye = -1, mipBias = -1, smoothness = -1, lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1,
+          scaleOffset = -1;
+};
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    std::uint8_t color[4];
+};
+
+GLuint Compile(GLenum type, const char* source, std::string& log)
+{
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buffer[2048] = {};
+        glGetShaderInfoLog(s, sizeof buffer, nullptr, buffer);
+        log += buffer;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(Program& p, const char* vs, const char* fs, std::string& log)
+{
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, log), f = Compile(GL_FRAGMENT_SHADER, fs, log);
+    if (!v || !f) {
+        glDeleteShader(v);
+        glDeleteShader(f);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buffer[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof buffer, nullptr, buffer);
+        log += buffer;
+        return false;
+    }
+    auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.mvp = u("uMvp");
+    p.model = u("uModel");
+    p.normalMatrix = u("uNormalMatrix");
+    p.texSt = u("uTexSt");
+    p.texture = u("uTexture");
+    p.color = u("uColor");
+    p.emission = u("uEmission");
+    p.ambient = u("uAmbient");
+    p.eye = u("uEye");
+    p.mipBias = u("uMipBias");
+    p.smoothness = u("uSmoothness");
+    p.lightCount = u("uLightCount");
+    p.lightPos = u("uLightPos");
+    p.lightDir = u("uLightDir");
+    p.lightColor = u("uLightColor");
+    p.scaleOffset = u("uScaleOffset");
+    return true;
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
+
+GLint WrapOf(TextureWrapMode m)
+{
+    switch (m) {
+    case TextureWrapMode::Clamp: return GL_CLAMP_TO_EDGE;
+    case TextureWrapMode::Mirror: return GL_MIRRORED_REPEAT;
+    case TextureWrapMode::Repeat: break;
+    }
+    return GL_REPEAT;
+}
+
+} // namespace
+
+struct GlesRenderSystem::Impl {
+    std::shared_ptr<ContextToken> token = std::make_shared<ContextToken>();
+    Program lit, unlit, blit;
+    GLuint blitVao = 0, blitVbo = 0;
+    GLuint white = 0;
+    int screenWidth = 1, screenHeight = 1;
+    float maxAniso = 1;
+    int maxSamples = 1;
+    std::vector<Vertex> scratch;
+    bool reportedIncomplete = false;
+    std::shared_ptr<RenderTexture> offscreenScreen; // the screen, when drawing without a window
+
+    ~Impl()
+    {
+        glDeleteProgram(lit.id);
+        glDeleteProgram(unlit.id);
+        glDeleteProgram(blit.id);
+        glDeleteVertexArrays(1, &blitVao);
+        glDeleteBuffers(1, &blitVbo);
+        glDeleteTextures(1, &white);
+        token->alive = false;
+    }
+
+    GpuMesh* Upload(const Mesh& mesh)
+    {
+        auto gpu = std::static_pointer_cast<GpuMesh>(mesh.backendData);
+        if (!gpu || gpu->token != token) {
+            gpu = std::make_shared<GpuMesh>();
+            gpu->token = token;
+            glGenVertexArrays(1, &gpu->vao);
+            glGenBuffers(1, &gpu->vbo);
+            glGenBuffers(1, &gpu->ibo);
+            glBindVertexArray(gpu->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+            mesh.backendData = gpu;
+        }
+        if (gpu->version == mesh.version())
+            return gpu.get();
+        const size_t n = mesh.vertices().size();
+        const bool hasN = mesh.normals().size() == n, hasUv = mesh.uv().size() == n, hasC = mesh.colors().size() == n;
+        scratch.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            Vertex& v = scratch[i];
+            const Vec3 p = mesh.vertices()[i];
+            const Vec3 nn = hasN ? mesh.normals()[i] : Vec3(0, 1, 0);
+            const Vec2 t = hasUv ? mesh.uv()[i] : Vec2(0);
+            const Color c = hasC ? mesh.colors()[i] : Color::White();
+            v = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {t.x, t.y}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
+        }
+        std::vector<std::uint32_t> indices;
+        gpu->ranges.clear();
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const auto& tri = mesh.GetTriangles(s);
+            gpu->ranges.push_back({static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(tri.size())});
+            indices.insert(indices.end(), tri.begin(), tri.end());
+        }
+        glBindVertexArray(gpu->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), scratch.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_DYNAMIC_DRAW);
+        gpu->version = mesh.version();
+        return gpu.get();
+    }
+
+    GpuTarget* Target(const RenderTexture& rt)
+    {
+        auto gpu = std::static_pointer_cast<GpuTarget>(rt.backendData);
+        if (gpu && gpu->token == token && gpu->version == rt.version())
+            return gpu.get();
+        gpu = std::make_shared<GpuTarget>();
+        gpu->token = token;
+        gpu->width = rt.width();
+        gpu->height = rt.height();
+        gpu->samples = std::min(rt.antiAliasing(), maxSamples);
+        gpu->version = rt.version();
+        glGenTextures(1, &gpu->color);
+        glBindTexture(GL_TEXTURE_2D, gpu->color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu->width, gpu->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &gpu->fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu->fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu->color, 0);
+        if (gpu->samples > 1) {
+            glGenFramebuffers(1, &gpu->msaaFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, gpu->msaaFbo);
+            glGenRenderbuffers(1, &gpu->msaaColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, gpu->msaaColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, gpu->samples, GL_RGBA8, gpu->width, gpu->height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gpu->msaaColor);
+            if (rt.depth() > 0) {
+                glGenRenderbuffers(1, &gpu->msaaDepth);
+                glBindRenderbuffer(GL_RENDERBUFFER, gpu->msaaDepth);
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, gpu->samples, GL_DEPTH_COMPONENT24, gpu->width, gpu->height);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu->msaaDepth);
+            }
+        } else if (rt.depth() > 0) {
+            glGenRenderbuffers(1, &gpu->depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, gpu->depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, gpu->width, gpu->height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu->depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && !reportedIncomplete) {
+            reportedIncomplete = true;
+            Log::Error("GlesRenderSystem", "Render texture " + std::to_string(gpu->width) + "x" +
+                                               std::to_string(gpu->height) + " cannot be drawn into.");
+        }
+        rt.backendData = gpu;
+        return gpu.get();
+    }
+
+    void ApplySampling(const Texture& t, GpuTexture& gpu)
+    {
+        const bool mips = t.hasMipMaps();
+        if (gpu.wrap == t.wrapMode && gpu.filter == t.filterMode && gpu.aniso == t.anisoLevel && gpu.mipmapped == mips)
+            return;
+        gpu.wrap = t.wrapMode;
+        gpu.filter = t.filterMode;
+        gpu.aniso = t.anisoLevel;
+        gpu.mipmapped = mips;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(t.wrapMode));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(t.wrapMode));
+        GLint minFilter = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        if (mips)
+            minFilter = t.filterMode == FilterMode::Point      ? GL_NEAREST_MIPMAP_NEAREST
+                        : t.filterMode == FilterMode::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
+                                                               : GL_LINEAR_MIPMAP_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+        if (maxAniso > 1)
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            std::clamp(static_cast<float>(t.anisoLevel), 1.0f, maxAniso));
+    }
+
+    // Binds the texture to unit 0 (uploading it first when needed); returns whether mipmaps exist.
+    bool BindTexture(const Texture* t)
+    {
+        if (const auto* rt = dynamic_cast<const RenderTexture*>(t)) {
+            glBindTexture(GL_TEXTURE_2D, Target(*rt)->color);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, rt->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, rt->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(rt->wrapMode));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(rt->wrapMode));
+            return false;
+        }
+        const auto* tex = dynamic_cast<const Texture2D*>(t);
+        if (!tex) {
+            glBindTexture(GL_TEXTURE_2D, white);
+            return false;
+        }
+        auto gpu = std::static_pointer_cast<GpuTexture>(tex->backendData);
+        if (!gpu || gpu->token != token) {
+            gpu = std::make_shared<GpuTexture>();
+            gpu->token = token;
+            glGenTextures(1, &gpu->texture);
+            tex->backendData = gpu;
+        }
+        glBindTexture(GL_TEXTURE_2D, gpu->texture);
+        if (gpu->version != tex->version()) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         tex->rawData().data());
+            if (tex->hasMipMaps())
+                glGenerateMipmap(GL_TEXTURE_2D);
+            gpu->version = tex->version();
+            gpu->aniso = -1; // parameters are set again below
+        }
+        ApplySampling(*tex, *gpu);
+        return tex->hasMipMaps();
+    }
+
+    void BindFramebuffer(RenderTexture* target, Rect viewport)
+    {
+        if (!target)
+            target = offscreenScreen.get();
+        glBindFramebuffer(GL_FRAMEBUFFER, target ? Target(*target)->drawFbo() : 0);
+        glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
+                   static_cast<GLsizei>(viewport.height));
+    }
+
+    void Resolve(RenderTexture* target)
+    {
+        if (!target)
+            return;
+        GpuTarget* gpu = Target(*target);
+        if (gpu->msaaFbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->msaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu->fbo);
+            glBlitFramebuffer(0, 0, gpu->width, gpu->height, 0, 0, gpu->width, gpu->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        if (target->useMipMap) {
+            glBindTexture(GL_TEXTURE_2D, gpu->color);
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+    }
+};
+
+std::unique_ptr<GlesRenderSystem> GlesRenderSystem::Create(std::string* error)
+{
+    if (!glGetString(GL_VERSION)) {
+        if (error)
+            *error = "no current OpenGL ES context";
+        return nullptr;
+    }
+    std::unique_ptr<GlesRenderSystem> self(new GlesRenderSystem());
+    Impl& d = *self->impl_;
+    std::string log;
+    if (!Link(d.lit, gles::MeshVertex, gles::LitFragment, log) || !Link(d.unlit, gles::MeshVertex, gles::UnlitFragment, log) ||
+        !Link(d.blit, gles::BlitVertex, gles::BlitFragment, log)) {
+        if (error)
+            *error = "shader build failed: " + log;
+        return nullptr;
+    }
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (ext && std::strstr(ext, "GL_EXT_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &d.maxAniso);
+    glGetIntegerv(GL_MAX_SAMPLES, &d.maxSamples);
+    d.maxSamples = std::max(1, d.maxSamples);
+
+    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &d.blitVao);
+    glGenBuffers(1, &d.blitVbo);
+    glBindVertexArray(d.blitVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.blitVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+
+    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &d.white);
+    glBindTexture(GL_TEXTURE_2D, d.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return self;
+}
+
+GlesRenderSystem::GlesRenderSystem() : impl_(std::make_unique<Impl>()) {}
+GlesRenderSystem::~GlesRenderSystem() = default;
+
+void GlesRenderSystem::BeginDraw(int screenWidth, int screenHeight)
+{
+    impl_->screenWidth = std::max(1, screenWidth);
+    impl_->screenHeight = std::max(1, screenHeight);
+    if (impl_->offscreenScreen && (impl_->offscreenScreen->width() != impl_->screenWidth ||
+                                   impl_->offscreenScreen->height() != impl_->screenHeight))
+        impl_->offscreenScreen->Resize(impl_->screenWidth, impl_->screenHeight);
+    // What no camera covers shows black, not the last frame.
+    impl_->BindFramebuffer(nullptr, {0, 0, float(impl_->screenWidth), float(impl_->screenHeight)});
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
+{
+    Impl& d = *impl_;
+    const Camera& camera = *frame.camera;
+    d.BindFramebuffer(frame.target, frame.viewport);
+
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(frame.viewport.x), static_cast<GLint>(frame.viewport.y),
+              static_cast<GLsizei>(frame.viewport.width), static_cast<GLsizei>(frame.viewport.height));
+    glDepthMask(GL_TRUE);
+    GLbitfield clear = 0;
+    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color c = camera.clearFlags == CameraClearFlags::Skybox ? settings.skyColor : camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (camera.clearFlags != CameraClearFlags::Nothing)
+        clear |= GL_DEPTH_BUFFER_BIT;
+    if (clear)
+        glClear(clear);
+    glDisable(GL_SCISSOR_TEST);
+
+    glFrontFace(GL_CW);
+    glActiveTexture(GL_TEXTURE0);
+    const Mat4 viewProjection = frame.projection * frame.view;
+
+    // Lights in world terms, once per camera.
+    struct GpuLight {
+        Vec4 pos, dir, color;
+    };
+    std::vector<GpuLight> lights;
+    lights.reserve(frame.lights.size());
+    for (const Light* l : frame.lights) {
+        const Transform& t = l->transform();
+        const Vec3 c = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+        GpuLight g;
+        if (l->type == LightType::Directional)
+            g.pos = Vec4(t.forward(), 0);
+        else
+            g.pos = Vec4(t.position(), 1);
+        const float cosHalf = l->type == LightType::Spot ? std::cos(math::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * math::Deg2Rad) : -2.0f;
+        g.dir = Vec4(t.forward(), cosHalf);
+        g.color = Vec4(c, std::max(1e-3f, l->range));
+        lights.push_back(g);
+    }
+
+    const Program* current = nullptr;
+    Vec4 lightPos[8], lightDir[8], lightColor[8];
+    auto draw = [&](const DrawItem& item) {
+        const Material& m = *item.material;
+        const Program& p = m.shader() == ShaderKind::Lit ? d.lit : d.unlit;
+        if (&p != current) {
+            glUseProgram(p.id);
+            current = &p;
+            glUniform1i(p.texture, 0);
+            if (p.ambient >= 0)
+                glUniform3f(p.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+            if (p.eye >= 0)
+                glUniform3fv(p.eye, 1, glm::value_ptr(frame.position));
+        }
+        if (m.blended()) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        if (m.zTest) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDepthMask(m.zWrite ? GL_TRUE : GL_FALSE);
+        if (m.cullMode == CullMode::Off) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(m.cullMode == CullMode::Back ? GL_BACK : GL_FRONT);
+        }
+        const bool mips = d.BindTexture(m.mainTexture.get());
+        glUniform1f(p.mipBias, mips && m.mainTexture ? m.mainTexture->mipMapBias : 0.0f);
+        glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform4f(p.texSt, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+        const Mat4 mvp = viewProjection * item.model;
+        glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        if (&p == &d.lit) {
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            glUniform3f(p.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+            glUniform1f(p.smoothness, math::Clamp01(m.smoothness));
+            for (int i = 0; i < item.lightCount; ++i) {
+                const GpuLight& l = lights[item.lights[static_cast<size_t>(i)]];
+                lightPos[i] = l.pos;
+                lightDir[i] = l.dir;
+                lightColor[i] = l.color;
+            }
+            glUniform1i(p.lightCount, item.lightCount);
+            if (item.lightCount > 0) {
+                glUniform4fv(p.lightPos, item.lightCount, glm::value_ptr(lightPos[0]));
+                glUniform4fv(p.lightDir, item.lightCount, glm::value_ptr(lightDir[0]));
+                glUniform4fv(p.lightColor, item.lightCount, glm::value_ptr(lightColor[0]));
+            }
+        }
+        GpuMesh* gpu = d.Upload(*item.mesh);
+        if (item.submesh >= static_cast<int>(gpu->ranges.size()))
+            return;
+        const auto [first, count] = gpu->ranges[static_cast<size_t>(item.submesh)];
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
+    };
+    for (const DrawItem& item : frame.opaque)
+        draw(item);
+    for (const DrawItem& item : frame.transparent)
+        draw(item);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    d.Resolve(frame.target);
+}
+
+void GlesRenderSystem::EndDraw()
+{
+    impl_->Resolve(impl_->offscreenScreen.get());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlesRenderSystem::RenderScreenOffscreen(int width, int height, int antiAliasing)
+{
+    impl_->offscreenScreen = std::make_shared<RenderTexture>(width, height, 24, antiAliasing);
+    impl_->screenWidth = impl_->offscreenScreen->width();
+    impl_->screenHeight = impl_->offscreenScreen->height();
+}
+
+void GlesRenderSystem::Blit(const RenderTexture& source, RenderTexture* destination, Vec2 scale, Vec2 offset)
+{
+    Impl& d = *impl_;
+    GpuTarget* src = d.Target(source);
+    const Rect full = destination ? Rect{0, 0, float(destination->width()), float(destination->height())}
+                                  : Rect{0, 0, float(d.screenWidth), float(d.screenHeight)};
+    d.BindFramebuffer(destination, full);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(d.blit.id);
+    glUniform1i(d.blit.texture, 0);
+    glUniform4f(d.blit.scaleOffset, scale.x, scale.y, offset.x, offset.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, src->color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindVertexArray(d.blitVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    d.Resolve(destination ? destination : d.offscreenScreen.get());
+}
+
+std::optional<Image> GlesRenderSystem::ReadPixels(const RenderTexture* target)
+{
+    Impl& d = *impl_;
+    Image out;
+    if (!target)
+        target = d.offscreenScreen.get();
+    if (target) {
+        GpuTarget* gpu = d.Target(*target);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->fbo);
+        out.width = gpu->width;
+        out.height = gpu->height;
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        out.width = d.screenWidth;
+        out.height = d.screenHeight;
+    }
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        Log::Warning("GlesRenderSystem", "Reading the picture back failed.");
+        return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace vk

@@ -1,0 +1,39 @@
+#pragma once
+// The OpenGL ES 3.0 back end (GLSL 300 es): forward lighting with up to eight lights per object, no
+// shadows; opaque then transparent lists as the render system sorts them; render-to-texture with
+// multisampling resolved after each camera; lazy upload of meshes and textures when their version
+// changes. Needs a current GLES 3 context (GlesWindow) for its whole life; GPU copies of meshes and
+// textures that outlive it are simply dropped, not deleted on a dead context.
+#include "engine/render/RenderSystem.h"
+
+#include <memory>
+#include <string>
+
+namespace vk {
+
+class GlesRenderSystem final : public RenderSystem {
+public:
+    // None, with the reason in *error (shader build log, missing context), when it cannot run.
+    static std::unique_ptr<GlesRenderSystem> Create(std::string* error = nullptr);
+    ~GlesRenderSystem() override;
+
+    std::optional<Image> ReadPixels(const RenderTexture* target) override;
+    void Blit(const RenderTexture& source, RenderTexture* destination, Vec2 scale, Vec2 offset) override;
+    const char* backendName() const override { return "gles3"; }
+    // Draws what would go to the screen into a texture of this size instead (screenshots, benchmarks:
+    // no window pixels, so nothing depends on a display or on the window being visible).
+    void RenderScreenOffscreen(int width, int height, int antiAliasing = 1);
+
+    struct Impl;
+
+protected:
+    void BeginDraw(int screenWidth, int screenHeight) override;
+    void DrawCamera(const CameraFrame& frame) override;
+    void EndDraw() override;
+
+private:
+    GlesRenderSystem();
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace vk

@@ -1,0 +1,212 @@
+// Drawing through the GLES back end offscreen (SDL's offscreen driver or Xvfb): scripted scenes whose
+// colours are known, read back and checked with tolerances.
+#include "support/TestWorld.h"
+
+#include "engine/platform/Files.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gles/GlesRenderSystem.h"
+#include "engine/render/gles/GlesWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace vk {
+namespace {
+
+constexpr int W = 180, H = 320;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GlesWindowOptions o;
+        o.width = o.height = 16;
+        o.hidden = true;
+        o.fitToDisplay = false;
+        o.msaaSamples = 0;
+        o.vsync = false;
+        std::string error;
+        window = GlesWindow::Create(o, &error);
+        ASSERT_TRUE(window) << error;
+        auto r = GlesRenderSystem::Create(&error);
+        ASSERT_TRUE(r) << error;
+        r->RenderScreenOffscreen(W, H);
+        renderer = r.get();
+        world = std::make_unique<test::TestWorld>();
+        world->input().SetScreen(W, H);
+        world->engine().SetRenderer(std::move(r));
+        SceneObject* c = world->scene().CreateObject("Main Camera");
+        cam = c->AddComponent<Camera>();
+        cam->taggedMain = true;
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = {0, 0, 1, 1};
+    }
+    void TearDown() override
+    {
+        world.reset();
+        window.reset();
+    }
+    SceneObject* Shape(PrimitiveType type, const char* name, Vec3 at, Color colour, ShaderKind shader = ShaderKind::Unlit)
+    {
+        SceneObject* o = Primitives::Create(world->scene(), type, name);
+        o->transform().SetPosition(at);
+        Material* m = o->GetComponent<MeshRenderer>()->material();
+        m->SetShader(shader);
+        m->color = colour;
+        return o;
+    }
+    Image Frame()
+    {
+        world->Step();
+        auto image = renderer->ReadPixels(nullptr);
+        EXPECT_TRUE(image);
+        return image ? *image : Image{};
+    }
+    static Rgb At(const Image& image, Vec3 screen)
+    {
+        const int x = std::clamp(static_cast<int>(screen.x), 0, image.width - 1);
+        const int y = std::clamp(static_cast<int>(screen.y), 0, image.height - 1);
+        const std::uint8_t* p = image.Pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    static void ExpectColour(Rgb got, Rgb want, int tol, const char* what)
+    {
+        EXPECT_NEAR(got.r, want.r, tol) << what;
+        EXPECT_NEAR(got.g, want.g, tol) << what;
+        EXPECT_NEAR(got.b, want.b, tol) << what;
+    }
+
+    std::unique_ptr<GlesWindow> window;
+    std::unique_ptr<test::TestWorld> world;
+    GlesRenderSystem* renderer = nullptr;
+    Camera* cam = nullptr;
+};
+
+TEST_F(ScreenshotTest, ObjectsAppearWhereTheCameraProjectsThem)
+{
+    Shape(PrimitiveType::Box, "Red", {0, 0, 5}, {1, 0, 0, 1});
+    Shape(PrimitiveType::Sphere, "Green", {-1, 1.5f, 6}, {0, 1, 0, 1});
+    // Behind the red box: hidden by the depth test.
+    Shape(PrimitiveType::Box, "HiddenYellow", {0, 0, 8}, {1, 1, 0, 1})->transform().SetLocalScale(Vec3(0.5f));
+    const Image image = Frame();
+    ASSERT_EQ(image.width, W);
+    ExpectColour(At(image, cam->WorldToScreenPoint({0, 0, 5})), {255, 0, 0}, 2, "red box");
+    ExpectColour(At(image, cam->WorldToScreenPoint({-1, 1.5f, 6})), {0, 255, 0}, 2, "green sphere");
+    ExpectColour(At(image, {2, H - 3, 0}), {0, 0, 255}, 2, "clear colour");
+}
+
+TEST_F(ScreenshotTest, LightsReachOnlyTheirLayers)
+{
+    world->engine().renderer().settings.ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    SceneObject* light = world->scene().CreateObject("Room");
+    Light* l = light->AddComponent<Light>();
+    l->cullingMask = ~(1u << 8);
+    Shape(PrimitiveType::Box, "Wall", {-0.8f, 0, 5}, {1, 1, 1, 1}, ShaderKind::Lit);
+    Shape(PrimitiveType::Box, "Gun", {0.8f, 0, 5}, {1, 1, 1, 1}, ShaderKind::Lit)->SetLayer(8);
+    for (auto* r : world->scene().FindObjectsOfType<MeshRenderer>())
+        r->material()->smoothness = 0;
+    // The light shines the way the camera looks, onto the faces turned to the camera: the room box
+    // lights up, the gun on layer 8 keeps the ambient light only.
+    const Image lit = Frame();
+    ExpectColour(At(lit, cam->WorldToScreenPoint({-0.8f, 0, 4.5f})), {255, 255, 255}, 3, "room box lit");
+    ExpectColour(At(lit, cam->WorldToScreenPoint({0.8f, 0, 4.5f})), {51, 51, 51}, 3, "gun layer unlit by room light");
+    l->cullingMask = 1u << 8;
+    const Image gunLit = Frame();
+    ExpectColour(At(gunLit, cam->WorldToScreenPoint({0.8f, 0, 4.5f})), {255, 255, 255}, 3, "gun lit by its own light");
+    // Turned round, the light reaches only the far faces.
+    l->cullingMask = ~0u;
+    light->transform().SetEulerAngles({0, 180, 0});
+    ExpectColour(At(Frame(), cam->WorldToScreenPoint({-0.8f, 0, 4.5f})), {51, 51, 51}, 3, "light from behind");
+}
+
+TEST_F(ScreenshotTest, CpuTexturesUploadOnApplyAndTransparentsBlend)
+{
+    auto tex = std::make_shared<Texture2D>(2, 2);
+    tex->Fill({1, 0, 0, 1});
+    tex->filterMode = FilterMode::Point;
+    tex->Apply();
+    SceneObject* quad = Shape(PrimitiveType::Quad, "Face", {0, 0, 3}, {1, 1, 1, 1});
+    quad->GetComponent<MeshRenderer>()->material()->mainTexture = tex;
+    const Vec3 centre = cam->WorldToScreenPoint({0, 0, 3});
+    ExpectColour(At(Frame(), centre), {255, 0, 0}, 2, "uploaded texture");
+    tex->Fill({0, 1, 0, 1});
+    ExpectColour(At(Frame(), centre), {255, 0, 0}, 2, "not applied yet");
+    tex->Apply();
+    ExpectColour(At(Frame(), centre), {0, 255, 0}, 2, "applied");
+
+    // A half-transparent white sprite in front mixes with what is behind it.
+    Shape(PrimitiveType::Quad, "Glass", {0, 0, 2}, {1, 1, 1, 0.5f}, ShaderKind::Sprite);
+    ExpectColour(At(Frame(), centre), {128, 255, 128}, 3, "blended");
+}
+
+class Flip : public ImageEffect {
+public:
+    void OnRenderImage(RenderTexture& source, RenderTexture* destination, RenderSystem& renderer) override
+    {
+        renderer.Blit(source, destination, {-1, -1}, {1, 1});
+    }
+};
+
+TEST_F(ScreenshotTest, RenderTexturesAndTheFlippedCopy)
+{
+    Shape(PrimitiveType::Box, "Red", {1, 1.5f, 5}, {1, 0, 0, 1});
+    const Vec3 p = cam->WorldToScreenPoint({1, 1.5f, 5});
+    ExpectColour(At(Frame(), p), {255, 0, 0}, 2, "upright");
+
+    cam->gameObject()->AddComponent<Flip>();
+    const Image flipped = Frame();
+    ExpectColour(At(flipped, p), {0, 0, 255}, 2, "moved away by the flip");
+    ExpectColour(At(flipped, {W - p.x, H - p.y, 0}), {255, 0, 0}, 2, "turned by 180 degrees");
+
+    auto target = std::make_shared<RenderTexture>(64, 64, 24, 4);
+    SceneObject* second = world->scene().CreateObject("Magnifier");
+    Camera* magnifier = second->AddComponent<Camera>();
+    magnifier->targetTexture = target;
+    magnifier->clearFlags = CameraClearFlags::SolidColor;
+    magnifier->backgroundColor = {0, 0, 0, 1};
+    magnifier->cullingMask = 1u << 0;
+    second->transform().SetPosition({1, 1.5f, 0});
+    world->Step();
+    auto pixels = renderer->ReadPixels(target.get());
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 64);
+    ExpectColour(At(*pixels, {32, 32, 0}), {255, 0, 0}, 2, "magnifier sees the box in its middle");
+    ExpectColour(At(*pixels, {1, 1, 0}), {0, 0, 0}, 2, "magnifier clear colour");
+}
+
+TEST(SimScreenshotTest, WritesANonBlankPngOfTheRequestedSize)
+{
+    const auto file = std::filesystem::temp_directory_path() / ("velkaro-shot-" + std::to_string(::getpid()) + ".png");
+    const std::string command = std::string(VELKARO_SIM_PATH) + " --screenshot " + file.string() + " --size 200x300 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto bytes = files::ReadBytes(file);
+    ASSERT_TRUE(bytes);
+    auto image = image::Decode(*bytes);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 200);
+    EXPECT_EQ(image->height, 300);
+    std::set<std::uint32_t> colours;
+    for (size_t i = 0; i + 3 < image->rgba.size(); i += 4 * 7)
+        colours.insert(image->rgba[i] << 16 | image->rgba[i + 1] << 8 | image->rgba[i + 2]);
+    EXPECT_GT(colours.size(), 50u) << "a lit room has many shades";
+
+    EXPECT_NE(std::system((std::string(VELKARO_SIM_PATH) + " --screenshot x.png --size 12 2> /dev/null").c_str()), 0);
+}
+
+} // namespace
+} // namespace vk

@@ -1,0 +1,206 @@
+// Screenshot mode: start the application headless, step frames, then draw the current frame through
+// the GLES back end offscreen (no window pixels, no display needed) and write it as a PNG.
+//   velkaro-sim --screenshot FILE [--size WxH] [--frames N] [--data-dir DIR]
+// While the game has nothing to draw (no enabled camera), a small lit test room is built instead so the
+// drawing path can still be seen and checked.
+#include "SimCommand.h"
+#include "SimSession.h"
+
+#include "App/RuntimeBootstrap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gles/GlesRenderSystem.h"
+#include "engine/render/gles/GlesWindow.h"
+
+#include <charconv>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace velkaro::sim {
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h)
+{
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* b = text.data();
+    auto [p1, e1] = std::from_chars(b, b + x, w);
+    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), h);
+    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && w >= 16 && h >= 16 &&
+           w <= 8192 && h <= 8192;
+}
+
+vk::SceneObject* Box(vk::Scene& scene, vk::Transform* parent, const char* name, vk::Vec3 centre, vk::Vec3 size,
+                     vk::Color colour)
+{
+    vk::SceneObject* o = vk::Primitives::Create(scene, vk::PrimitiveType::Box, name, parent);
+    o->transform().SetPosition(centre);
+    o->transform().SetLocalScale(size);
+    vk::Material* m = o->GetComponent<vk::MeshRenderer>()->material();
+    m->color = colour;
+    m->smoothness = 0.15f;
+    return o;
+}
+
+// A bullseye face drawn pixel by pixel: paper white with black rings and a black centre.
+std::shared_ptr<vk::Texture2D> RingTexture()
+{
+    constexpr int N = 256;
+    auto t = std::make_shared<vk::Texture2D>(N, N, true);
+    t->wrapMode = vk::TextureWrapMode::Clamp;
+    t->filterMode = vk::FilterMode::Trilinear;
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const float r = std::hypot(x - (N - 1) / 2.0f, y - (N - 1) / 2.0f) / (N / 2.0f);
+            const bool ring = r < 0.3f || (r < 0.95f && std::fmod(r, 0.16f) < 0.02f);
+            t->SetPixel(x, y, ring ? vk::Color{0.05f, 0.05f, 0.05f, 1} : vk::Color{0.96f, 0.96f, 0.94f, 1});
+        }
+    t->Apply();
+    return t;
+}
+
+void BuildTestScene(vk::Scene& scene)
+{
+    vk::SceneObject* root = scene.CreateObject("ScreenshotTestRoom");
+    vk::Transform* r = &root->transform();
+    Box(scene, r, "Floor", {0, -0.05f, 10}, {6, 0.1f, 20}, {0.42f, 0.42f, 0.4f, 1});
+    Box(scene, r, "LeftWall", {-3.1f, 1.5f, 10}, {0.2f, 3, 20}, {0.55f, 0.57f, 0.6f, 1});
+    Box(scene, r, "RightWall", {3.1f, 1.5f, 10}, {0.2f, 3, 20}, {0.55f, 0.57f, 0.6f, 1});
+    Box(scene, r, "BackWall", {0, 1.5f, 20.1f}, {6.4f, 3, 0.2f}, {0.3f, 0.32f, 0.36f, 1});
+    Box(scene, r, "Ceiling", {0, 3.06f, 10}, {6.4f, 0.12f, 20}, {0.8f, 0.8f, 0.78f, 1});
+    Box(scene, r, "Table", {0, 0.8f, 2.4f}, {1.8f, 0.07f, 0.78f}, {0.43f, 0.37f, 0.3f, 1});
+    Box(scene, r, "RedCrate", {-1.6f, 0.4f, 6}, {0.8f, 0.8f, 0.8f}, {0.8f, 0.15f, 0.1f, 1});
+    Box(scene, r, "BlueCrate", {1.7f, 0.3f, 8}, {0.6f, 0.6f, 0.6f}, {0.15f, 0.3f, 0.8f, 1});
+    Box(scene, r, "Stripe", {0, 0.008f, 1.6f}, {5.8f, 0.016f, 0.08f}, {0.95f, 0.82f, 0.22f, 1});
+
+    vk::SceneObject* target = vk::Primitives::Create(scene, vk::PrimitiveType::Quad, "RangeTarget", r);
+    target->transform().SetPosition({0, 1.4f, 12});
+    target->transform().SetLocalScale({0.8f, 0.8f, 1});
+    auto face = std::make_shared<vk::Material>(vk::ShaderKind::Unlit, "TargetFace");
+    face->mainTexture = RingTexture();
+    target->GetComponent<vk::MeshRenderer>()->SetSharedMaterial(face);
+
+    vk::SceneObject* label = scene.CreateObject("Label", r);
+    label->transform().SetPosition({0, 2.0f, 11.9f});
+    auto* text = label->AddComponent<vk::TextMesh>();
+    text->SetText("VELKARO");
+    text->SetFontSize(30);
+    text->SetCharacterSize(0.1f);
+    text->SetAnchor(vk::TextAnchor::MiddleCenter);
+    text->SetColor({1, 0.9f, 0.2f, 1});
+
+    vk::SceneObject* lineObject = scene.CreateObject("Line", r);
+    auto* line = lineObject->AddComponent<vk::LineRenderer>();
+    line->SetPositions({{0.4f, 1.0f, 1.5f}, {0.05f, 1.4f, 11.9f}});
+    line->startWidth = 0.01f;
+    line->endWidth = 0.02f;
+    line->startColor = {0.2f, 0.6f, 1, 1};
+    line->endColor = {0.2f, 0.6f, 1, 0.2f};
+
+    vk::SceneObject* key = scene.CreateObject("KeyLight", r);
+    key->transform().SetEulerAngles({36, 0, 0});
+    key->AddComponent<vk::Light>()->intensity = 0.56f;
+    vk::SceneObject* fill = scene.CreateObject("FillLight", r);
+    fill->transform().SetEulerAngles({62, 180, 0});
+    auto* fillLight = fill->AddComponent<vk::Light>();
+    fillLight->intensity = 0.12f;
+    fillLight->color = {0.88f, 0.91f, 0.98f, 1};
+    vk::SceneObject* spot = scene.CreateObject("SpotLight", r);
+    spot->transform().SetPosition({0, 2.9f, 6});
+    spot->transform().LookAt({0, 0.5f, 11});
+    auto* spotLight = spot->AddComponent<vk::Light>();
+    spotLight->type = vk::LightType::Spot;
+    spotLight->range = 12;
+    spotLight->spotAngle = 60;
+    spotLight->intensity = 1.2f;
+    spotLight->color = {1, 0.98f, 0.94f, 1};
+
+    vk::SceneObject* cam = scene.CreateObject("Main Camera", r);
+    cam->transform().SetPosition({0, 1.6f, 1});
+    cam->transform().LookAt({0, 1.4f, 12});
+    auto* camera = cam->AddComponent<vk::Camera>();
+    camera->taggedMain = true;
+    camera->fieldOfView = 58;
+    camera->nearClipPlane = 0.02f;
+}
+
+int RunScreenshot(const std::vector<std::string>& argv)
+{
+    SimArgs args;
+    std::string error;
+    if (!args.Parse(argv, {{"--screenshot", 1}, {"--size", 1}, {"--frames", 1}, {"--data-dir", 1}}, error))
+        return UsageError(error);
+    if (!args.words().empty())
+        return UsageError("unknown argument " + args.words().front());
+    const std::string file = args.GetOr("--screenshot", "");
+    if (file.empty())
+        return UsageError("--screenshot needs a file name");
+    int width = 720, height = 1280, frames = 3;
+    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
+        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
+    if (!args.GetInt("--frames", frames, error))
+        return UsageError(error);
+    if (frames < 1)
+        return UsageError("--frames must be at least 1");
+
+    // The window only carries the context; the picture is drawn into a texture of the requested size.
+    vk::GlesWindowOptions windowOptions;
+    windowOptions.title = "velkaro-sim";
+    windowOptions.width = windowOptions.height = 16;
+    windowOptions.hidden = true;
+    windowOptions.fitToDisplay = false;
+    windowOptions.msaaSamples = 0;
+    windowOptions.vsync = false;
+    auto window = vk::GlesWindow::Create(windowOptions, &error);
+    if (!window) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    SimSession session(args.GetOr("--data-dir", ""));
+    auto renderer = vk::GlesRenderSystem::Create(&error);
+    if (!renderer) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    renderer->RenderScreenOffscreen(width, height, 4);
+    vk::Engine& engine = session.engine();
+    engine.input().SetScreen(width, height);
+    vk::RenderSystem& drawing = *renderer;
+    engine.SetRenderer(std::move(renderer));
+    RuntimeBootstrap::Initialize();
+    engine.RunFrames(1, SimSession::FrameDelta);
+    const bool testScene = engine.scene().FindObjectsOfType<vk::Camera>().empty();
+    if (testScene)
+        BuildTestScene(engine.scene());
+    engine.RunFrames(frames, SimSession::FrameDelta);
+
+    auto picture = drawing.ReadPixels(nullptr);
+    if (!picture || !vk::image::SavePng(file, *picture, &error)) {
+        std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
+        return 1;
+    }
+    nlohmann::ordered_json out;
+    out["screenshot"] = file;
+    out["width"] = picture->width;
+    out["height"] = picture->height;
+    out["backend"] = drawing.backendName();
+    out["driver"] = window->Describe();
+    out["testScene"] = testScene;
+    std::cout << out.dump() << std::endl;
+    // The engine (and its GPU objects) goes before the context.
+    engine.SetRenderer(nullptr);
+    return 0;
+}
+
+SimCommandRegistration registration("--screenshot", &RunScreenshot);
+
+} // namespace
+} // namespace velkaro::sim
