@@ -152,13 +152,8 @@ int RunScreenshot(const std::vector<std::string>& argv)
         return UsageError("--frames must be at least 1");
 
     // The window only carries the context; the picture is drawn into a texture of the requested size.
-    vk::GlesWindowOptions windowOptions;
+    auto windowOptions = vk::GlesWindowOptions::ContextOnly();
     windowOptions.title = "velkaro-sim";
-    windowOptions.width = windowOptions.height = 16;
-    windowOptions.hidden = true;
-    windowOptions.fitToDisplay = false;
-    windowOptions.msaaSamples = 0;
-    windowOptions.vsync = false;
     auto window = vk::GlesWindow::Create(windowOptions, &error);
     if (!window) {
         std::cerr << "velkaro-sim: cannot draw: " << error << "\n";

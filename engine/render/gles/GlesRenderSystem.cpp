@@ -79,7 +79,8 @@ struct Program {
     GLuint id = 0;
     GLint mvp = -1, model = -1, normalMatrix = -1, texSt = -1, texture = -1, color = -1, emission = -1, ambient = -1,
           eye = -1, mipBias = -1, smoothness = -1, lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1,
-          scaleOffset = -1;
+          dirCount = -1, dirDir = -1, dirColor = -1, scaleOffset = -1;
+    bool lit = false, pixelLights = false;
 };
 
 struct Vertex {
@@ -89,10 +90,11 @@ struct Vertex {
     std::uint8_t color[4];
 };
 
-GLuint Compile(GLenum type, const char* source, std::string& log)
+GLuint Compile(GLenum type, const char* source, const std::string& header, std::string& log)
 {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {header.c_str(), source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -106,9 +108,11 @@ GLuint Compile(GLenum type, const char* source, std::string& log)
     return s;
 }
 
-bool Link(Program& p, const char* vs, const char* fs, std::string& log)
+// `defines` go after the version line of sources that do not carry their own.
+bool Link(Program& p, const char* vs, const char* fs, std::string& log, const std::string& defines = {})
 {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, log), f = Compile(GL_FRAGMENT_SHADER, fs, log);
+    const std::string header = std::strncmp(vs, "#version", 8) == 0 ? std::string() : "#version 300 es\n" + defines;
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, header, log), f = Compile(GL_FRAGMENT_SHADER, fs, header, log);
     if (!v || !f) {
         glDeleteShader(v);
         glDeleteShader(f);
@@ -144,7 +148,12 @@ bool Link(Program& p, const char* vs, const char* fs, std::string& log)
     p.lightPos = u("uLightPos");
     p.lightDir = u("uLightDir");
     p.lightColor = u("uLightColor");
+    p.dirCount = u("uDirCount");
+    p.dirDir = u("uDirDir");
+    p.dirColor = u("uDirColor");
     p.scaleOffset = u("uScaleOffset");
+    p.lit = defines.find("LIT") != std::string::npos;
+    p.pixelLights = defines.find("PIXEL_LIGHTS") != std::string::npos;
     return true;
 }
 
@@ -164,7 +173,7 @@ GLint WrapOf(TextureWrapMode m)
 
 struct GlesRenderSystem::Impl {
     std::shared_ptr<ContextToken> token = std::make_shared<ContextToken>();
-    Program lit, unlit, blit;
+    Program lit, litPixel, unlit, blit;
     GLuint blitVao = 0, blitVbo = 0;
     GLuint white = 0;
     int screenWidth = 1, screenHeight = 1;
@@ -177,6 +186,7 @@ struct GlesRenderSystem::Impl {
     ~Impl()
     {
         glDeleteProgram(lit.id);
+        glDeleteProgram(litPixel.id);
         glDeleteProgram(unlit.id);
         glDeleteProgram(blit.id);
         glDeleteVertexArrays(1, &blitVao);
@@ -377,7 +387,9 @@ std::unique_ptr<GlesRenderSystem> GlesRenderSystem::Create(std::string* error)
     std::unique_ptr<GlesRenderSystem> self(new GlesRenderSystem());
     Impl& d = *self->impl_;
     std::string log;
-    if (!Link(d.lit, gles::MeshVertex, gles::LitFragment, log) || !Link(d.unlit, gles::MeshVertex, gles::UnlitFragment, log) ||
+    if (!Link(d.lit, gles::MeshVertex, gles::LitFragment, log, "#define LIT\n") ||
+        !Link(d.litPixel, gles::MeshVertex, gles::LitFragment, log, "#define LIT\n#define PIXEL_LIGHTS\n") ||
+        !Link(d.unlit, gles::MeshVertex, gles::UnlitFragment, log) ||
         !Link(d.blit, gles::BlitVertex, gles::BlitFragment, log)) {
         if (error)
             *error = "shader build failed: " + log;
@@ -475,9 +487,25 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
 
     const Program* current = nullptr;
     Vec4 lightPos[8], lightDir[8], lightColor[8];
+    Vec3 dirDir[4], dirColor[4];
     auto draw = [&](const DrawItem& item) {
         const Material& m = *item.material;
-        const Program& p = m.shader() == ShaderKind::Lit ? d.lit : d.unlit;
+        int dirCount = 0, pixelCount = 0;
+        if (m.shader() == ShaderKind::Lit)
+            for (int i = 0; i < item.lightCount; ++i) {
+                const GpuLight& l = lights[item.lights[static_cast<size_t>(i)]];
+                if (l.pos.w == 0) {
+                    if (dirCount < 4) {
+                        dirDir[dirCount] = Vec3(l.pos);
+                        dirColor[dirCount++] = Vec3(l.color);
+                    }
+                } else {
+                    lightPos[pixelCount] = l.pos;
+                    lightDir[pixelCount] = l.dir;
+                    lightColor[pixelCount++] = l.color;
+                }
+            }
+        const Program& p = m.shader() != ShaderKind::Lit ? d.unlit : pixelCount > 0 ? d.litPixel : d.lit;
         if (&p != current) {
             glUseProgram(p.id);
             current = &p;
@@ -512,23 +540,22 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
         glUniform4f(p.texSt, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
         const Mat4 mvp = viewProjection * item.model;
         glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        if (&p == &d.lit) {
+        if (p.lit) {
             glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
             glUniform3f(p.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
             glUniform1f(p.smoothness, math::Clamp01(m.smoothness));
-            for (int i = 0; i < item.lightCount; ++i) {
-                const GpuLight& l = lights[item.lights[static_cast<size_t>(i)]];
-                lightPos[i] = l.pos;
-                lightDir[i] = l.dir;
-                lightColor[i] = l.color;
+            glUniform1i(p.dirCount, dirCount);
+            if (dirCount > 0) {
+                glUniform3fv(p.dirDir, dirCount, glm::value_ptr(dirDir[0]));
+                glUniform3fv(p.dirColor, dirCount, glm::value_ptr(dirColor[0]));
             }
-            glUniform1i(p.lightCount, item.lightCount);
-            if (item.lightCount > 0) {
-                glUniform4fv(p.lightPos, item.lightCount, glm::value_ptr(lightPos[0]));
-                glUniform4fv(p.lightDir, item.lightCount, glm::value_ptr(lightDir[0]));
-                glUniform4fv(p.lightColor, item.lightCount, glm::value_ptr(lightColor[0]));
+            if (p.pixelLights) {
+                glUniform1i(p.lightCount, pixelCount);
+                glUniform4fv(p.lightPos, pixelCount, glm::value_ptr(lightPos[0]));
+                glUniform4fv(p.lightDir, pixelCount, glm::value_ptr(lightDir[0]));
+                glUniform4fv(p.lightColor, pixelCount, glm::value_ptr(lightColor[0]));
             }
         }
         GpuMesh* gpu = d.Upload(*item.mesh);
@@ -587,6 +614,8 @@ void GlesRenderSystem::Blit(const RenderTexture& source, RenderTexture* destinat
     glDepthMask(GL_TRUE);
     d.Resolve(destination ? destination : d.offscreenScreen.get());
 }
+
+void GlesRenderSystem::WaitForGpu() { glFinish(); }
 
 std::optional<Image> GlesRenderSystem::ReadPixels(const RenderTexture* target)
 {

@@ -23,6 +23,8 @@ public:
     // Draws what would go to the screen into a texture of this size instead (screenshots, benchmarks:
     // no window pixels, so nothing depends on a display or on the window being visible).
     void RenderScreenOffscreen(int width, int height, int antiAliasing = 1);
+    // Blocks until the GPU has finished everything issued so far (timing, benchmarks).
+    void WaitForGpu();
 
     struct Impl;
 

@@ -1,9 +1,12 @@
 #pragma once
 // GLSL 300 es sources of the back end: one vertex shader for every material, a lit and an unlit
-// fragment shader, and the full-screen copy.
+// fragment shader, and the full-screen copy. The mesh shaders get "#version 300 es" and their
+// variant's defines (LIT, PIXEL_LIGHTS) put in front when they are built.
 namespace vk::gles {
 
-inline constexpr const char* MeshVertex = R"(#version 300 es
+// Directional lights are summed per vertex (exact for the flat faces of boxes and walls, and cheap
+// on a software rasteriser); spot and point lights per pixel in the "pixel lights" variant.
+inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -12,75 +15,95 @@ uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexSt;
+#ifdef LIT
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform float uSmoothness;
+uniform int uDirCount;
+uniform vec3 uDirDir[4];
+uniform vec3 uDirColor[4];
+out vec3 vDiffuse;
+out vec3 vSpecular;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = normalize(uNormalMatrix * aNormal);
     vUv = aUv * uTexSt.xy + uTexSt.zw;
     vColor = aColor;
+#ifdef LIT
+    vec3 v = normalize(uEye - vWorld);
+    // Faces seen from behind (two-sided materials) are lit on the side the eye is on.
+    vec3 n = dot(vNormal, v) < 0.0 ? -vNormal : vNormal;
+    float shininess = mix(4.0, 256.0, uSmoothness);
+    vDiffuse = uAmbient;
+    vSpecular = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uDirCount) break;
+        vec3 l = -uDirDir[i];
+        float ndl = max(dot(n, l), 0.0);
+        vDiffuse += uDirColor[i] * ndl;
+        vSpecular += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * uSmoothness * ndl;
+    }
+#endif
     gl_Position = uMvp * vec4(aPosition, 1.0);
 }
 )";
 
-// Lights: uLightPos.w 0 = directional (xyz: the direction it shines), 1 = positional;
-// uLightDir: spot axis and the cosine of the half cone (below -1.5 for a point light);
-// uLightColor: colour x intensity and the range.
-inline constexpr const char* LitFragment = R"(#version 300 es
+// Pixel lights: uLightPos = position, uLightDir = spot axis and the cosine of the half cone (below
+// -1.5 for a point light), uLightColor = colour x intensity and the range.
+inline constexpr const char* LitFragment = R"(
 precision highp float;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
 uniform float uMipBias;
+#ifdef PIXEL_LIGHTS
+uniform vec3 uEye;
 uniform float uSmoothness;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightDir[8];
 uniform vec4 uLightColor[8];
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vDiffuse;
+in vec3 vSpecular;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv, uMipBias) * uColor * vColor;
+    vec3 diffuse = vDiffuse;
+    vec3 specular = vSpecular;
+#ifdef PIXEL_LIGHTS
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uEye - vWorld);
-    vec3 diffuse = uAmbient;
-    vec3 specular = vec3(0.0);
     float shininess = mix(4.0, 256.0, uSmoothness);
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
-        vec3 l;
-        float att = 1.0;
-        if (uLightPos[i].w == 0.0) {
-            l = -uLightPos[i].xyz;
-        } else {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            l = d / max(dist, 1e-5);
-            float r = clamp(dist / max(uLightColor[i].a, 1e-4), 0.0, 1.0);
-            att = (1.0 - r * r) * (1.0 - r * r) / (1.0 + 4.0 * r * r);
-            if (uLightDir[i].w > -1.5) {
-                float c = dot(-l, uLightDir[i].xyz);
-                att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.3), c);
-            }
-        }
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-5);
+        float r = clamp(dist / max(uLightColor[i].a, 1e-4), 0.0, 1.0);
+        float att = (1.0 - r * r) * (1.0 - r * r) / (1.0 + 4.0 * r * r);
+        if (uLightDir[i].w > -1.5)
+            att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.3), dot(-l, uLightDir[i].xyz));
         float ndl = max(dot(n, l), 0.0);
         diffuse += uLightColor[i].rgb * ndl * att;
-        vec3 h = normalize(l + v);
-        specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), shininess) * uSmoothness * ndl * att;
+        specular += uLightColor[i].rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * uSmoothness * ndl * att;
     }
+#endif
     fragColor = vec4(base.rgb * diffuse + specular + uEmission, base.a);
 }
 )";
 
-inline constexpr const char* UnlitFragment = R"(#version 300 es
+inline constexpr const char* UnlitFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 uniform vec4 uColor;

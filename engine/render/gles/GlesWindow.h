@@ -22,6 +22,18 @@ struct GlesWindowOptions {
     // Without a display (no DISPLAY / WAYLAND_DISPLAY and no SDL_VIDEODRIVER choice), use SDL's
     // offscreen driver so drawing still works.
     bool allowOffscreen = true;
+
+    // A small hidden window that only carries the context, for drawing into textures (tools, tests).
+    static GlesWindowOptions ContextOnly()
+    {
+        GlesWindowOptions o;
+        o.width = o.height = 16;
+        o.hidden = true;
+        o.fitToDisplay = false;
+        o.msaaSamples = 0;
+        o.vsync = false;
+        return o;
+    }
 };
 
 class GlesWindow {

@@ -33,12 +33,7 @@ class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GlesWindowOptions o;
-        o.width = o.height = 16;
-        o.hidden = true;
-        o.fitToDisplay = false;
-        o.msaaSamples = 0;
-        o.vsync = false;
+        GlesWindowOptions o = GlesWindowOptions::ContextOnly();
         std::string error;
         window = GlesWindow::Create(o, &error);
         ASSERT_TRUE(window) << error;

@@ -1,0 +1,59 @@
+// velkaro: the desktop program. Opens a portrait window with an OpenGL ES 3.0 context, installs the
+// GLES back end, starts the game through RuntimeBootstrap::Initialize and runs the frame loop with
+// real frame times until the window is closed or the game asks to quit.
+#include "App/RuntimeBootstrap.h"
+#include "engine/core/Log.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/Engine.h"
+#include "engine/render/gles/GlesRenderSystem.h"
+#include "engine/render/gles/GlesWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+int main(int, char**)
+{
+    vk::GlesWindowOptions windowOptions;
+    windowOptions.title = "Velkaro";
+    windowOptions.width = 720; // portrait, the phone's shape; shrunk to fit smaller displays
+    windowOptions.height = 1280;
+    windowOptions.allowOffscreen = false;
+    std::string error;
+    auto window = vk::GlesWindow::Create(windowOptions, &error);
+    if (!window) {
+        std::cerr << "velkaro: cannot open a window: " << error << "\n";
+        return 1;
+    }
+    vk::Log::Info("App", window->Describe());
+
+    vk::EngineOptions options;
+    options.headless = false;
+    auto engine = std::make_unique<vk::Engine>(options);
+    auto renderer = vk::GlesRenderSystem::Create(&error);
+    if (!renderer) {
+        std::cerr << "velkaro: cannot draw: " << error << "\n";
+        return 1;
+    }
+    engine->SetRenderer(std::move(renderer));
+    vk::SdlInputSource input(window->sdlWindow());
+    input.Pump(engine->input());
+    velkaro::RuntimeBootstrap::Initialize();
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (true) {
+        if (input.Pump(engine->input()) || engine->platform().quitRequested)
+            break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (window dragged, debugger) counts as one slow frame, not a jump of game time.
+        const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / frequency));
+        last = now;
+        engine->Frame(dt);
+        window->SwapBuffers();
+    }
+    // GPU objects go while the context still exists.
+    engine.reset();
+    return 0;
+}
