@@ -19,6 +19,8 @@ public:
     // Raised when one of its targets is taken down by a hit.
     vk::Event<Target*> TargetDown;
     void NotifyTargetDown(Target* target) { TargetDown.Invoke(target); }
+    // Puts every target of this lane back up (the start of a round).
+    void ResetTargets();
 
     bool WantsUpdate() const override { return false; }
 };

@@ -124,3 +124,37 @@ TEST(FireCooldownTest, DefinitionThenConfigThenDefault)
 
 } // namespace
 } // namespace velkaro
+
+#include "App/RangeStartup.h"
+#include "Input/AimSolver.h"
+#include "Input/SensorInputService.h"
+#include "engine/render/Camera.h"
+
+namespace velkaro {
+namespace {
+
+TEST(RangeStartupTest, WidensThenSettlesTheViewAndRemovesItself)
+{
+    RuntimeBootstrap::state = {};
+    vk::test::TestWorld world;
+    vk::SceneObject* root = world.scene().CreateObject("Range");
+    auto* sensor = root->AddComponent<SensorInputService>();
+    auto* aim = root->AddComponent<AimSolver>();
+    aim->Configure(sensor, 6);
+    vk::SceneObject* pivot = world.scene().CreateObject("CameraPivot", &root->transform());
+    auto* camera = world.scene().CreateObject("Main Camera", &pivot->transform())->AddComponent<vk::Camera>();
+    vk::Ref<RangeStartup> startup = world.scene().CreateObject("RangeStartup", &root->transform())->AddComponent<RangeStartup>();
+    startup->Configure(sensor, aim, nullptr, &pivot->transform(), nullptr, camera, nullptr);
+    world.Step(1);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 68);
+    world.StepSeconds(0.1);
+    EXPECT_TRUE(startup) << "still settling";
+    world.StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 58);
+    EXPECT_FALSE(startup);
+    const vk::Quat q = pivot->transform().rotation(), a = aim->AimRotation();
+    EXPECT_NEAR(std::fabs(glm::dot(q, a)), 1.0f, 1e-4) << "the pivot took the aim";
+}
+
+} // namespace
+} // namespace velkaro
