@@ -1,6 +1,8 @@
 // velkaro: the desktop program. Opens a portrait window with an OpenGL ES 3.0 context, installs the
 // GLES back end, starts the game through RuntimeBootstrap::Initialize and runs the frame loop with
 // real frame times until the window is closed or the game asks to quit.
+#include "DesktopActivityBridge.h"
+
 #include "App/RuntimeBootstrap.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInputSource.h"
@@ -37,6 +39,9 @@ int main(int, char**)
         return 1;
     }
     engine->SetRenderer(std::move(renderer));
+    auto bridge = std::make_unique<DesktopActivityBridge>();
+    DesktopActivityBridge& activity = *bridge;
+    engine->SetBridge(std::move(bridge));
     vk::SdlInputSource input(window->sdlWindow());
     input.Pump(engine->input());
     velkaro::RuntimeBootstrap::Initialize();
@@ -51,6 +56,7 @@ int main(int, char**)
         const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / frequency));
         last = now;
         engine->Frame(dt);
+        activity.ForwardVolumeKeys(*engine);
         window->SwapBuffers();
     }
     // GPU objects go while the context still exists.

@@ -1,0 +1,24 @@
+#include "DesktopActivityBridge.h"
+
+#include "engine/platform/Engine.h"
+
+vk::NativeResult DesktopActivityBridge::CallStatic(std::string_view className, std::string_view method,
+                                                   const std::vector<vk::NativeValue>& args)
+{
+    if (method == "setCaptureVolumeKeys" && args.size() == 1 && std::holds_alternative<bool>(args[0])) {
+        capturing_ = std::get<bool>(args[0]);
+        return {true, {}, {}};
+    }
+    return vk::DesktopNativeBridge::CallStatic(className, method, args);
+}
+
+void DesktopActivityBridge::ForwardVolumeKeys(vk::Engine& engine) const
+{
+    if (!capturing_)
+        return;
+    const vk::Input& input = engine.input();
+    if (input.GetKeyDown(vk::Key::Space) || input.GetKeyDown(vk::Key::PageUp))
+        engine.scene().PostMessage("VolumeInputBridge", "OnVolumeKey", "VolumeUp");
+    if (input.GetKeyDown(vk::Key::PageDown))
+        engine.scene().PostMessage("VolumeInputBridge", "OnVolumeKey", "VolumeDown");
+}
