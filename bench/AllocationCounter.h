@@ -1,0 +1,9 @@
+#pragma once
+// Counts heap allocations made by this program, so a benchmark can report allocations per frame.
+#include <cstdint>
+
+namespace velkaro::bench {
+
+std::uint64_t AllocationCount();
+
+} // namespace velkaro::bench
