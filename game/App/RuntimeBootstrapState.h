@@ -39,6 +39,7 @@ struct RuntimeBootstrapState {
     bool initialized = false;
     bool gameStarted = false;
     vk::Ref<vk::SceneObject> activeMenu, activeHud, activeRange, activeCameraRig;
+    vk::Ref<vk::SceneObject> activeTargetTransform; // the scored target (or course root) of the range
     vk::Ref<VolumeButtonInput> volumeInputBridge;
     vk::Ref<AimSolver> activeAimSolver;
     int lastScore = -1;

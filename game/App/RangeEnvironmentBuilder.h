@@ -1,0 +1,68 @@
+#pragma once
+// Scene construction of a range session: the indoor range built in code under the session's root - the
+// room boxes, the furniture, the lights, the target at the selected distance - and the fallback
+// materials. Called by the session start; reads the session state (active level and target, target
+// distance) and records the scored target as state.activeTargetTransform. Every solid surface a bullet
+// can strike carries a HitSurface so a stray shot leaves a mark. A null parent builds nothing.
+#include "Targets/Target.h"
+
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vk {
+class SceneObject;
+class Texture2D;
+} // namespace vk
+
+namespace velkaro {
+
+struct TargetDefinition;
+
+namespace RuntimeBootstrap {
+
+inline constexpr const char* RangeEnvironmentName = "RangeEnvironment";
+inline constexpr float FiringPointZ = 1;
+inline constexpr float MaxTargetDistanceMeters = 49.792f; // the target stays just in front of the back wall
+
+// Where a reactive target stands and what one hit on it is worth.
+struct ReactiveTargetSpawnPoint {
+    vk::Vec3 position{0, 0, 0};
+    int points = 10;
+};
+
+// What the timed plinking course plugs into the reactive-target placement: a structured course that
+// builds itself (true when it did), the spawn points of a generic course, and the course's hit handler.
+// While none is installed, a plinking level gets the single reactive target of a bullseye level.
+struct TimedPlinkingCourseHooks {
+    std::function<bool(vk::SceneObject* parent, const TargetDefinition& definition)> tryBuildStructuredCourse;
+    std::function<std::vector<ReactiveTargetSpawnPoint>(int targetCount, float diameter, const TargetDefinition& definition)>
+        generateSpawns;
+    Target::HitScoredCallback hitHandler;
+};
+void SetTimedPlinkingCourseHooks(TimedPlinkingCourseHooks hooks);
+
+// The lane the shooter stands in.
+inline float GetPlayerLaneCenterX() { return 0; }
+
+// Room, furniture, lights, bullet trap, prep table, target and the fallback-material pass.
+void BuildEnvironment(vk::SceneObject* parent);
+// The resolved gameplay target: the paper rig, or the reactive path for steel and watermelons.
+void BuildSingleTarget(vk::SceneObject* parent);
+void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definition);
+void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* definition);
+// Installs the definition's rings (or the default B6 tables) for every target; none for flat points.
+void ConfigureTargetScoring(const TargetDefinition* definition);
+bool ShouldUsePlinkingReflectorLighting();
+// Renderers under `root` still drawing with the primitives' plain white get a neutral lit grey.
+void ApplyFallbackMaterials(vk::SceneObject* root);
+// Clears the active target's marks and the backer's holes.
+void ClearActiveTargetHits();
+
+// The generated paper face: 512 x 512, black centre out to the third ring, black ring lines on white.
+std::shared_ptr<vk::Texture2D> BuildTargetFaceTexture(const TargetDefinition* definition);
+
+} // namespace RuntimeBootstrap
+} // namespace velkaro
