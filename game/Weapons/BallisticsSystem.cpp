@@ -196,6 +196,12 @@ void BallisticsSystem::TryImmediateHit(vk::Vec3 origin, vk::Vec3 direction)
 
 void BallisticsSystem::HandleBallisticsComplete(const BallisticsHitData& data)
 {
+    ResolveFlight(data);
+    ShotResolved.Invoke(data);
+}
+
+void BallisticsSystem::ResolveFlight(const BallisticsHitData& data)
+{
     const vk::Collider* struck = data.DidHit ? data.HitInfo.collider.Get() : nullptr;
     if (debugShots) {
         if (data.DidHit) {

@@ -49,6 +49,9 @@ public:
     vk::Vec3 lastShotOrigin{0, 0, 0};
     vk::Vec3 lastShotDirection{0, 0, 0};
 
+    // Raised after each flight has been resolved (scored, counted off-target, marked), with its data.
+    vk::Event<const BallisticsHitData&> ShotResolved;
+
     // Moves the ShotFired handler to `weaponController` (when given), then applies the definition.
     void Configure(WeaponController* weaponController, const WeaponDefinition* definition);
     // Bullet, atmosphere and stepping paths, fallback values and the bullet's visual scale.
@@ -67,6 +70,7 @@ private:
     void DetachHandler();
     void TryImmediateHit(vk::Vec3 origin, vk::Vec3 direction);
     void HandleBallisticsComplete(const BallisticsHitData& data);
+    void ResolveFlight(const BallisticsHitData& data);
     bool TryResolveHostagePriorityHit(vk::RaycastHit& hit, Target*& target);
     void MarkOffTargetShot();
     void CreateDebugLine(vk::Vec3 start, vk::Vec3 end, vk::Color color);
