@@ -23,13 +23,14 @@ public:
     void Rotate(bool rotated, bool leftSide = true)
     {
         isGunRotated_ = rotated;
-        leftSideVisible_ = leftSide;
+        SetRotationSide(leftSide ? GunSide::Left : GunSide::Right); // no gun model: the side decides
     }
     void Rack() { rackTriggered_ = true; }
     void Eject() { ejectTriggered_ = true; }
     void Insert() { insertTriggered_ = true; }
     void ReleaseSlide() { slideReleaseTriggered_ = true; }
     void ClearTriggers() { rackTriggered_ = ejectTriggered_ = insertTriggered_ = slideReleaseTriggered_ = false; }
+    void Update() override {} // the flags are scripted, not recognised
 };
 
 // Clears the scripted flags after everything else has read them, as the recogniser does at its next step.
