@@ -54,7 +54,7 @@ public:
     float lookClampPitch = 35; // degrees; not above 0: the aim solver's maxPitch
     bool allowTwoFingerRecenter = false;
     float touchRaycastDistance = 4; // metres
-    vk::LayerMask gunTouchMask = vk::layers::Bit(8);
+    vk::LayerMask gunTouchMask = vk::layers::Bit(8); // the layer the camera rig puts the gun model on
     bool allowSwipeAim = false;
     bool allowRotateAnywhere = false;
     bool allowMagazineManipulation = true;
@@ -91,8 +91,8 @@ public:
     vk::Ref<vk::SceneObject> gunRoot, magazineRoot, slideRoot, slideReleaseAnchor, magazineReleaseAnchor;
     vk::Ref<vk::Camera> aimCamera; // absent: the scene's main camera
 
-    // Whether a finger is over an interactive UI element (raw touch, physical screen). Empty means
-    // there is no UI event system, and no touch is over the UI.
+    // Whether a finger is over an interactive UI element (raw touch, physical screen), set by whoever
+    // owns the UI event system. Empty means there is none, and no touch is over the UI.
     std::function<bool(const vk::Touch&)> pointerOverUi;
 
     // ---- outputs, read after this component's Update in the same frame ----
@@ -168,7 +168,7 @@ public:
     static bool TryGetBounds(const vk::Transform& root, vk::Bounds& bounds);
     // Screen box around the bounds' corners; false when all lie behind the camera or it is a sliver.
     static bool TryGetScreenRect(const vk::Bounds& bounds, const vk::Camera& camera, vk::Rect& rect);
-    // The debug zones as they would be drawn now (nothing unless showGestureOverlays is set).
+    // The debug zones for the interface pass to draw this frame (none unless showGestureOverlays).
     std::vector<GestureOverlayZone> CollectOverlayZones() const;
 
     void Update() override;
