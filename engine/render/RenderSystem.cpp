@@ -169,7 +169,9 @@ void RenderSystem::Render(Scene& scene)
     for (Temporary& t : temporaries_)
         t.inUse = false;
     Engine* engine = Engine::Current();
-    BeginDraw(engine ? engine->input().screenWidth() : 1080, engine ? engine->input().screenHeight() : 2400);
+    const int screenWidth = engine ? engine->input().screenWidth() : 1080;
+    const int screenHeight = engine ? engine->input().screenHeight() : 2400;
+    BeginDraw(screenWidth, screenHeight);
     frames_.resize(cameras.size());
     std::vector<ImageEffect*> effects;
     for (size_t i = 0; i < cameras.size(); ++i) {
@@ -197,6 +199,18 @@ void RenderSystem::Render(Scene& scene)
             source = destination;
         }
     }
+    overlay_.clear();
+    std::vector<ScreenOverlay*> overlays;
+    for (ScreenOverlay* o : scene.FindObjectsOfType<ScreenOverlay>())
+        if (o->enabled())
+            overlays.push_back(o);
+    std::stable_sort(overlays.begin(), overlays.end(),
+                     [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->sortingOrder < b->sortingOrder; });
+    for (ScreenOverlay* o : overlays)
+        o->CollectOverlayDraws(screenWidth, screenHeight, overlay_);
+    std::erase_if(overlay_, [](const OverlayDraw& d) { return !d.mesh || !d.material || d.mesh->vertexCount() == 0; });
+    if (!overlay_.empty())
+        DrawOverlay(overlay_, screenWidth, screenHeight);
     EndDraw();
     ++framesRendered_;
 }

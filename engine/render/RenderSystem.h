@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenOverlay.h"
 
 #include <array>
 #include <cstdint>
@@ -73,6 +74,8 @@ public:
     RenderTexture& GetTemporary(int width, int height, int antiAliasing = 1);
 
     const std::vector<CameraFrame>& lastFrames() const { return frames_; }
+    // The screen overlays' draws of the last frame, in drawing order.
+    const std::vector<OverlayDraw>& lastOverlay() const { return overlay_; }
     std::uint64_t framesRendered() const { return framesRendered_; }
 
     // The draw lists one camera would draw now (what Render builds for it).
@@ -82,12 +85,15 @@ protected:
     // Size of the screen this frame (the engine's input screen).
     virtual void BeginDraw(int screenWidth, int screenHeight) = 0;
     virtual void DrawCamera(const CameraFrame& frame) = 0;
+    // The screen overlays, after all cameras, into the screen (what a null target means).
+    virtual void DrawOverlay(const std::vector<OverlayDraw>&, int /*screenWidth*/, int /*screenHeight*/) {}
     virtual void EndDraw() {}
 
 private:
     void Collect(Scene& scene);
 
     std::vector<CameraFrame> frames_;
+    std::vector<OverlayDraw> overlay_;
     std::vector<Renderer*> renderers_;
     std::vector<Light*> lights_;
     struct Temporary {

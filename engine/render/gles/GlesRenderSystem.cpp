@@ -13,6 +13,7 @@
 #include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstring>
@@ -573,6 +574,48 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     d.Resolve(frame.target);
+}
+
+void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, int)
+{
+    Impl& d = *impl_;
+    const float w = float(d.screenWidth), h = float(d.screenHeight);
+    d.BindFramebuffer(nullptr, {0, 0, w, h});
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    const Program& p = d.unlit;
+    glUseProgram(p.id);
+    glUniform1i(p.texture, 0);
+    // Screen pixels (origin bottom left) straight to clip space.
+    const Mat4 mvp = glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f);
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    for (const OverlayDraw& item : draws) {
+        const Material& m = *item.material;
+        if (item.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(item.clipRect.x)), static_cast<GLint>(std::floor(item.clipRect.y)),
+                      static_cast<GLsizei>(std::max(0.0f, std::ceil(item.clipRect.width))),
+                      static_cast<GLsizei>(std::max(0.0f, std::ceil(item.clipRect.height))));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        const bool mips = d.BindTexture(m.mainTexture.get());
+        glUniform1f(p.mipBias, mips && m.mainTexture ? m.mainTexture->mipMapBias : 0.0f);
+        glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform4f(p.texSt, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+        GpuMesh* gpu = d.Upload(*item.mesh);
+        glBindVertexArray(gpu->vao);
+        for (const auto& [first, count] : gpu->ranges)
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void GlesRenderSystem::EndDraw()

@@ -31,6 +31,7 @@ public:
 protected:
     void BeginDraw(int screenWidth, int screenHeight) override;
     void DrawCamera(const CameraFrame& frame) override;
+    void DrawOverlay(const std::vector<OverlayDraw>& draws, int screenWidth, int screenHeight) override;
     void EndDraw() override;
 
 private:
