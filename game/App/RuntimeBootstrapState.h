@@ -16,6 +16,10 @@
 namespace vk {
 class SceneObject;
 class Component;
+class Text;
+class RectTransform;
+class Button;
+struct Sprite;
 } // namespace vk
 
 namespace velkaro {
@@ -28,6 +32,7 @@ struct PlinkingTargetSummary;
 class VolumeButtonInput;
 class AimSolver;
 class RoundCompleteRunner;
+class RangeGestureInput;
 
 // Decoded round-history snapshot kept for the menu's history cards.
 struct CachedImage {
@@ -76,6 +81,15 @@ struct RuntimeBootstrapState {
     bool roundCompleteSequenceActive = false;
     vk::Ref<RoundCompleteRunner> roundCompleteRunner;
     vk::Ref<vk::SceneObject> roundCompletePanel, ceaseFireOverlay;
+    // Handles of the heads-up display (written by BuildGameplayHud).
+    vk::Ref<vk::Text> previewScoreText, roundCompleteScoreText, ceaseFireText;
+    vk::Ref<vk::RectTransform> previewScoreRect, roundCompleteScoreRect, roundCompleteMenuRect;
+    vk::Ref<vk::Button> roundCompleteMenuButton;
+    vk::Ref<RangeGestureInput> debugGestureInput;
+    std::shared_ptr<vk::Sprite> roundedSprite;
+    // The magnified target view (its overlay object) and whether the player holds it open.
+    vk::Ref<vk::SceneObject> magnifierOverlay;
+    bool magnifierTargetHeld = false;
 };
 
 namespace RuntimeBootstrap {

@@ -1,0 +1,172 @@
+#include "UI/UIOverlay.h"
+
+#include "App/HudSessionQueries.h"
+#include "Targets/ScoreSystem.h"
+#include "Weapons/WeaponController.h"
+#include "Weapons/WeaponState.h"
+#include "engine/core/Format.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velkaro {
+
+namespace {
+
+void Show(vk::Text* text, bool shown)
+{
+    if (text && text->gameObject()->activeSelf() != shown)
+        text->gameObject()->SetActive(shown);
+}
+
+void ShowObject(vk::SceneObject* o, bool shown)
+{
+    if (o && o->activeSelf() != shown)
+        o->SetActive(shown);
+}
+
+} // namespace
+
+void UIOverlay::Configure(ScoreSystem* system, WeaponState* state, TargetSystem* targets, WeaponController* controller,
+                          vk::Text* score, vk::Text* previewScore, vk::Text* ammo, vk::Text* timer, vk::Text* level,
+                          vk::Text* hint, vk::Text* warning, vk::SceneObject* rack, vk::SceneObject* reload,
+                          vk::SceneObject* eject)
+{
+    if (system)
+        scoreSystem = system;
+    if (state)
+        weaponState = state;
+    if (targets)
+        targetSystem = targets;
+    if (controller)
+        weapon = controller;
+    if (score)
+        scoreText = score;
+    if (previewScore)
+        previewScoreText = previewScore;
+    if (ammo)
+        ammoText = ammo;
+    if (timer)
+        timerText = timer;
+    if (level)
+        levelText = level;
+    if (hint)
+        hintText = hint;
+    if (warning)
+        warningText = warning;
+    if (rack)
+        rackGuide = rack;
+    if (reload)
+        reloadGuide = reload;
+    if (eject)
+        ejectGuide = eject;
+    Detach();
+    if (IsActiveAndEnabled())
+        Attach();
+}
+
+void UIOverlay::Attach()
+{
+    if (WeaponController* c = weapon.Get()) {
+        operationShotHandle_ = c->OperationShotFired.Add([this] { HandleOperationShot(); });
+        boundController_ = c;
+    }
+}
+
+void UIOverlay::Detach()
+{
+    if (WeaponController* c = boundController_.Get())
+        c->OperationShotFired.Remove(operationShotHandle_);
+    boundController_ = nullptr;
+    operationShotHandle_ = 0;
+}
+
+void UIOverlay::OnEnable()
+{
+    Detach();
+    Attach();
+    if (startupHintDuration > 0)
+        startupHintUntil = static_cast<float>(time().time) + startupHintDuration;
+}
+
+void UIOverlay::OnDisable() { Detach(); }
+
+void UIOverlay::HandleOperationShot() { warningUntil = static_cast<float>(time().time) + warningDuration; }
+
+std::string UIOverlay::GetWeaponHint(const WeaponState& s)
+{
+    const bool spareLeft = s.SpareMagazines() > 0;
+    if (s.NeedsRack())
+        return "Empty chamber. Rotate right, pull the slide fully rearward, release to chamber.";
+    if (s.IsSlideLocked() && !s.HasMagazine() && spareLeft)
+        return "Slide locked. Rotate right, seat a mag, then rack to chamber.";
+    if (s.IsEmpty() && s.HasMagazine())
+        return "Empty mag. Rotate right, press the mag release button on the grip.";
+    if (!s.HasMagazine() && spareLeft)
+        return "Rotate right, bump up to seat a mag, then rack to chamber.";
+    return "Volume buttons fire. Swipe anywhere to rotate. Tap the mag release button to drop the mag.";
+}
+
+std::string UIOverlay::FormatTimer(float remaining)
+{
+    return std::to_string(static_cast<long long>(std::ceil(std::max(remaining, 0.0f))));
+}
+
+void UIOverlay::Update()
+{
+    const float now = static_cast<float>(time().time);
+    const bool calibration = RuntimeBootstrap::IsCalibrationModeActive();
+    const bool plinking = RuntimeBootstrap::IsTimedPlinkingRoundActive();
+
+    if (const ScoreSystem* score = scoreSystem.Get()) {
+        const std::string line = plinking ? vk::Format("Score: {0}", score->Score)
+                                          : "Score: " + score->DisplayScore() + " | Group: " + score->DisplayGroup();
+        if (vk::Text* t = scoreText.Get())
+            t->text = line;
+        if (vk::Text* t = previewScoreText.Get())
+            t->text = line;
+    }
+
+    if (vk::Text* timer = timerText.Get()) {
+        float remaining = 0;
+        const bool timed = RuntimeBootstrap::TryGetRoundTimerSeconds(remaining);
+        if (calibration || !timed) {
+            Show(timer, false);
+        } else {
+            Show(timer, true);
+            const float shown = std::ceil(std::max(remaining, 0.0f));
+            timer->text = FormatTimer(remaining);
+            timer->color = shown > 10 ? TextColor : TimerLowColor;
+        }
+    }
+
+    const WeaponState* state = weaponState.Get();
+    if (state)
+        if (vk::Text* ammo = ammoText.Get())
+            ammo->text = vk::Format("{0} / {1}", state->MagazineRounds(), state->ChamberRounds());
+
+    // The level line needs the lane target system, which this display is never given at a round start.
+    if (state)
+        if (vk::Text* hint = hintText.Get())
+            hint->text = now < startupHintUntil ? startupHint : GetWeaponHint(*state);
+
+    if (vk::Text* warning = warningText.Get()) {
+        const bool shown = now < warningUntil;
+        Show(warning, shown);
+        if (shown)
+            warning->text = "BE CAREFUL!";
+    }
+
+    Show(scoreText.Get(), plinking && !calibration);
+    Show(previewScoreText.Get(), RuntimeBootstrap::ShouldShowGameplayScoreHud() && !calibration);
+
+    if (state) {
+        ShowObject(rackGuide.Get(), state->NeedsRack());
+        ShowObject(reloadGuide.Get(), !state->HasMagazine() && state->SpareMagazines() > 0);
+        ShowObject(ejectGuide.Get(), state->HasMagazine());
+    }
+}
+
+} // namespace velkaro
