@@ -172,7 +172,7 @@ void EventSystem::Process(int pointerId, Vec2 position, bool pressed, bool relea
     if (!state.seen)
         state.lastPosition = position;
     state.seen = true;
-    SceneObject* under = present ? Raycast(position) : nullptr;
+    SceneObject* under = Raycast(position);
     PointerEventData data;
     data.pointerId = pointerId;
     data.position = position;

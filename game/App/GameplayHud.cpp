@@ -3,6 +3,7 @@
 #include "App/RuntimeBootstrap.h"
 #include "App/StartupComponents.h"
 #include "App/WeaponCatalog.h"
+#include "Targets/TargetSystem.h"
 #include "Input/RangeGestureInput.h"
 #include "UI/HotspotIndicator.h"
 #include "UI/UIOverlay.h"

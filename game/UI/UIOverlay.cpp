@@ -2,9 +2,11 @@
 
 #include "App/HudSessionQueries.h"
 #include "Targets/ScoreSystem.h"
+#include "Targets/TargetSystem.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"
 #include "engine/core/Format.h"
+#include "engine/core/Time.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 

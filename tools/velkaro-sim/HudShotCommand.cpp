@@ -1,0 +1,152 @@
+// HUD screenshot mode: start the application headless, build a round's heads-up display over a plain
+// lit range view, put the round into a known state (magazine in, a round chambered, a timer running,
+// the side-on warning showing) and draw one frame through the GLES back end offscreen into a PNG.
+//   velkaro-sim --hud-screenshot FILE [--size WxH] [--safe-top PIXELS] [--data-dir DIR]
+#include "SimCommand.h"
+#include "SimSession.h"
+
+#include "App/GameplayHud.h"
+#include "App/RuntimeBootstrap.h"
+#include "Targets/ScoreSystem.h"
+#include "Weapons/WeaponController.h"
+#include "Weapons/WeaponState.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/gles/GlesRenderSystem.h"
+#include "engine/render/gles/GlesWindow.h"
+
+#include <charconv>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace velkaro::sim {
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h)
+{
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* b = text.data();
+    auto [p1, e1] = std::from_chars(b, b + x, w);
+    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), h);
+    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && w >= 16 && h >= 16 &&
+           w <= 8192 && h <= 8192;
+}
+
+void BuildRangeView(vk::Scene& scene)
+{
+    vk::SceneObject* root = scene.CreateObject("HudShotRange");
+    auto box = [&](const char* name, vk::Vec3 centre, vk::Vec3 size, vk::Color colour) {
+        vk::SceneObject* o = vk::Primitives::Create(scene, vk::PrimitiveType::Box, name, &root->transform());
+        o->transform().SetPosition(centre);
+        o->transform().SetLocalScale(size);
+        o->GetComponent<vk::MeshRenderer>()->material()->color = colour;
+    };
+    box("Floor", {0, -0.05f, 10}, {6, 0.1f, 20}, {0.42f, 0.42f, 0.4f, 1});
+    box("LeftWall", {-3.1f, 1.5f, 10}, {0.2f, 3, 20}, {0.55f, 0.57f, 0.6f, 1});
+    box("RightWall", {3.1f, 1.5f, 10}, {0.2f, 3, 20}, {0.55f, 0.57f, 0.6f, 1});
+    box("BackWall", {0, 1.5f, 20.1f}, {6.4f, 3, 0.2f}, {0.3f, 0.32f, 0.36f, 1});
+    box("Target", {0, 1.4f, 12}, {0.8f, 0.8f, 0.02f}, {0.95f, 0.95f, 0.92f, 1});
+    vk::SceneObject* light = scene.CreateObject("KeyLight", &root->transform());
+    light->transform().SetEulerAngles({36, 0, 0});
+    light->AddComponent<vk::Light>()->intensity = 0.8f;
+    vk::SceneObject* cam = scene.CreateObject("Main Camera", &root->transform());
+    cam->transform().SetPosition({0, 1.6f, 1});
+    cam->transform().LookAt({0, 1.4f, 12});
+    auto* camera = cam->AddComponent<vk::Camera>();
+    camera->taggedMain = true;
+    camera->nearClipPlane = 0.02f;
+}
+
+int RunHudScreenshot(const std::vector<std::string>& argv)
+{
+    SimArgs args;
+    std::string error;
+    if (!args.Parse(argv, {{"--hud-screenshot", 1}, {"--size", 1}, {"--safe-top", 1}, {"--data-dir", 1}}, error))
+        return UsageError(error);
+    if (!args.words().empty())
+        return UsageError("unknown argument " + args.words().front());
+    const std::string file = args.GetOr("--hud-screenshot", "");
+    if (file.empty())
+        return UsageError("--hud-screenshot needs a file name");
+    int width = 720, height = 1280, safeTop = 0;
+    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
+        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
+    if (!args.GetInt("--safe-top", safeTop, error))
+        return UsageError(error);
+    if (safeTop < 0 || safeTop >= height)
+        return UsageError("--safe-top must lie between 0 and the screen height");
+
+    auto windowOptions = vk::GlesWindowOptions::ContextOnly();
+    windowOptions.title = "velkaro-sim";
+    auto window = vk::GlesWindow::Create(windowOptions, &error);
+    if (!window) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    SimSession session(args.GetOr("--data-dir", ""));
+    auto renderer = vk::GlesRenderSystem::Create(&error);
+    if (!renderer) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    renderer->RenderScreenOffscreen(width, height, 4);
+    vk::Engine& engine = session.engine();
+    engine.input().SetScreen(width, height, vk::Rect{0, 0, float(width), float(height - safeTop)});
+    vk::RenderSystem& drawing = *renderer;
+    engine.SetRenderer(std::move(renderer));
+    RuntimeBootstrap::Initialize();
+    engine.RunFrames(1, SimSession::FrameDelta);
+    vk::Scene& scene = engine.scene();
+    if (scene.FindObjectsOfType<vk::Camera>().empty())
+        BuildRangeView(scene);
+
+    auto* score = scene.FindObjectOfType<ScoreSystem>(true);
+    auto* weapon = scene.FindObjectOfType<WeaponState>(true);
+    auto* controller = scene.FindObjectOfType<WeaponController>(true);
+    vk::SceneObject* root = score ? score->gameObject() : scene.CreateObject("HudShotRoot");
+    RuntimeBootstrap::state.gameStarted = true;
+    RuntimeBootstrap::state.activeRoundUsesTimer = true;
+    RuntimeBootstrap::state.activeRoundTimeRemainingSeconds = 37.4f;
+    if (weapon) {
+        weapon->ResetWeapon();
+        if (!weapon->HasMagazine())
+            weapon->TryInsertFreshMagazine();
+        bool ejected = false;
+        weapon->RackSlide(ejected);
+    }
+    vk::SceneObject* hud = RuntimeBootstrap::BuildGameplayHud(root, score, weapon, nullptr, controller, nullptr, nullptr,
+                                                              {}, nullptr, nullptr, nullptr, nullptr, false, nullptr);
+    engine.RunFrames(2, SimSession::FrameDelta);
+    if (controller)
+        controller->OperationShotFired.Invoke();
+    engine.RunFrames(2, SimSession::FrameDelta);
+
+    auto picture = drawing.ReadPixels(nullptr);
+    if (!picture || !vk::image::SavePng(file, *picture, &error)) {
+        std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
+        return 1;
+    }
+    nlohmann::ordered_json out;
+    out["screenshot"] = file;
+    out["width"] = picture->width;
+    out["height"] = picture->height;
+    out["backend"] = drawing.backendName();
+    out["hud"] = hud ? hud->name() : "";
+    out["overlayDraws"] = drawing.lastOverlay().size();
+    std::cout << out.dump() << std::endl;
+    RuntimeBootstrap::state.gameStarted = false;
+    engine.SetRenderer(nullptr);
+    return 0;
+}
+
+SimCommandRegistration registration("--hud-screenshot", &RunHudScreenshot);
+
+} // namespace
+} // namespace velkaro::sim
