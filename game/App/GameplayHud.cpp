@@ -2,12 +2,10 @@
 
 #include "App/RuntimeBootstrap.h"
 #include "App/StartupComponents.h"
-#include "App/WeaponCatalog.h"
 #include "Targets/TargetSystem.h"
 #include "Input/RangeGestureInput.h"
 #include "UI/HotspotIndicator.h"
 #include "UI/UIOverlay.h"
-#include "Weapons/WeaponDefinition.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Engine.h"
@@ -241,18 +239,21 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
     overlay->Configure(scoreSystem, weaponState, targetSystem, weapon, score, preview, ammo, timer, nullptr, nullptr,
                        warning, nullptr, nullptr, nullptr);
 
-    // The release hotspots follow the gun's anchors once the gesture recogniser knows them.
-    const auto definition = GetActiveWeaponDefinition();
-    const WeaponHotspotProfile hotspots = definition && definition->hotspots ? *definition->hotspots : WeaponHotspotProfile{};
+    // The release hotspots follow the gun's anchors as the gesture recogniser knows them.
     vk::RectTransform* magazineSpot = vk::ui::CreateElement(scene, "MagazineReleaseHotspot", content->gameObject());
     auto* magazineIndicator = magazineSpot->gameObject()->AddComponent<MagazineReleaseHotspotIndicator>();
-    magazineIndicator->Configure(gestureInput, nullptr, nullptr, hotspots.magazineReleaseHotspotSize);
+    magazineIndicator->Configure(gestureInput, nullptr, nullptr);
     magazineIndicator->sizeScale = 1;
     vk::RectTransform* slideSpot = vk::ui::CreateElement(scene, "SlideReleaseHotspot", content->gameObject());
     auto* slideIndicator = slideSpot->gameObject()->AddComponent<SlideReleaseHotspotIndicator>();
-    slideIndicator->Configure(gestureInput, nullptr, nullptr, hotspots.slideReleaseHotspotSize);
-    slideIndicator->rightTrimFraction = hotspots.slideReleaseRightTrimFraction;
+    slideIndicator->Configure(gestureInput, nullptr, nullptr);
     slideIndicator->sizeScale = 1;
+    // The recogniser ignores touches over the display's controls.
+    if (gestureInput)
+        gestureInput->pointerOverUi = [](const vk::Touch& touch) {
+            const vk::EventSystem* events = vk::EventSystem::Current();
+            return events && events->IsScreenPointOverGameObject(touch.position);
+        };
     if (state.debugSightAdjustActive)
         state.debugGestureInput = gestureInput;
 

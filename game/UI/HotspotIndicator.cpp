@@ -10,8 +10,7 @@
 
 namespace velkaro {
 
-void HotspotIndicator::Configure(RangeGestureInput* gesture, vk::SceneObject* anchorNode, vk::Camera* camera,
-                                 vk::Vec2 size)
+void HotspotIndicator::Configure(RangeGestureInput* gesture, vk::SceneObject* anchorNode, vk::Camera* camera)
 {
     if (gesture)
         gestureInput = gesture;
@@ -19,24 +18,6 @@ void HotspotIndicator::Configure(RangeGestureInput* gesture, vk::SceneObject* an
         anchor = anchorNode;
     if (camera)
         targetCamera = camera;
-    hotspotSize = size;
-}
-
-bool HotspotIndicator::TryGetAnchorScreenRotationDegrees(const vk::Camera& camera, const vk::SceneObject& anchorNode,
-                                                         float& degrees)
-{
-    degrees = 0;
-    const vk::Transform* axis = anchorNode.transform().parent() ? anchorNode.transform().parent() : &anchorNode.transform();
-    const vk::Vec3 p = anchorNode.transform().position();
-    const vk::Vec3 s0 = camera.WorldToScreenPoint(p);
-    const vk::Vec3 s1 = camera.WorldToScreenPoint(p + axis->up() * 0.05f);
-    if (s0.z <= 0 || s1.z <= 0)
-        return false;
-    const vk::Vec2 d(s1.x - s0.x, s1.y - s0.y);
-    if (glm::dot(d, d) <= 1e-4f)
-        return false;
-    degrees = std::atan2(d.y, d.x) * vk::math::Rad2Deg - 90.0f;
-    return true;
 }
 
 void HotspotIndicator::Awake()
@@ -50,9 +31,10 @@ void HotspotIndicator::LateUpdate()
 {
     tracking_ = false;
     vk::RectTransform* rt = GetComponent<vk::RectTransform>();
-    const vk::Camera* camera = targetCamera ? targetCamera.Get() : vk::Camera::main();
     const RangeGestureInput* gesture = gestureInput.Get();
-    const vk::SceneObject* node = anchor.Get();
+    const vk::Camera* camera = targetCamera ? targetCamera.Get()
+                                            : (gesture && gesture->aimCamera ? gesture->aimCamera.Get() : vk::Camera::main());
+    const vk::SceneObject* node = anchor ? anchor.Get() : (gesture ? GestureAnchor(*gesture) : nullptr);
     if (rt && camera && gesture && node && gesture->IsGunRotated() && gesture->LeftSideVisible()) {
         const vk::Vec3 screen = camera->WorldToScreenPoint(node->transform().position());
         vk::RectTransform* parent = rt->parentRect();
@@ -64,10 +46,11 @@ void HotspotIndicator::LateUpdate()
             const auto corners = parent->GetWorldCorners();
             const vk::Rect pr = parent->rect();
             const float unitsPerPixel = pr.width > 0 ? pr.width / glm::length(vk::Vec2(corners[3] - corners[0])) : 1;
-            const vk::Vec2 size = ElementSize(shift) * unitsPerPixel;
+            const vk::Vec2 size = ElementSize(*gesture, shift) * unitsPerPixel;
             float degrees = extraRotation;
             float anchorDegrees = 0;
-            if (rotateWithAnchor && TryGetAnchorScreenRotationDegrees(*camera, *node, anchorDegrees))
+            if (rotateWithAnchor &&
+                RangeGestureInput::TryGetAnchorScreenRotationDegrees(*camera, node->transform(), anchorDegrees))
                 degrees += anchorDegrees;
             const float rad = degrees * vk::math::Deg2Rad;
             const vk::Vec2 shiftLocal = vk::Vec2(std::cos(rad), std::sin(rad)) * shift * unitsPerPixel;
@@ -84,21 +67,32 @@ void HotspotIndicator::LateUpdate()
     }
 }
 
-vk::Vec2 SlideReleaseHotspotIndicator::ElementSize(float& shiftX) const
+vk::SceneObject* SlideReleaseHotspotIndicator::GestureAnchor(const RangeGestureInput& gesture) const
+{
+    return gesture.slideReleaseAnchor.Get();
+}
+
+vk::SceneObject* MagazineReleaseHotspotIndicator::GestureAnchor(const RangeGestureInput& gesture) const
+{
+    return gesture.magazineReleaseAnchor.Get();
+}
+
+vk::Vec2 SlideReleaseHotspotIndicator::ElementSize(const RangeGestureInput& gesture, float& shiftX) const
 {
     const float scale = std::max(0.1f, sizeScale);
-    const float w = hotspotSize.x * scale, h = hotspotSize.y * scale;
-    const float trim = std::clamp(rightTrimFraction, 0.0f, 1.0f);
+    const vk::Vec2 hotspot = gesture.SlideReleaseHotspotSize();
+    const float w = hotspot.x * scale, h = hotspot.y * scale;
+    const float trim = std::clamp(gesture.SlideReleaseRightTrimFraction(), 0.0f, 1.0f);
     const float width = std::max(1.0f, w * (1 - trim));
     shiftX = -(w - width) * 0.5f;
     return {width, h};
 }
 
-vk::Vec2 MagazineReleaseHotspotIndicator::ElementSize(float& shiftX) const
+vk::Vec2 MagazineReleaseHotspotIndicator::ElementSize(const RangeGestureInput& gesture, float& shiftX) const
 {
     const float scale = std::max(0.1f, sizeScale);
     shiftX = 0;
-    return {hotspotSize.x * scale, hotspotSize.y * scale};
+    return gesture.MagazineReleaseHotspotSize() * scale;
 }
 
 } // namespace velkaro

@@ -19,29 +19,24 @@ class RangeGestureInput;
 
 class HotspotIndicator : public vk::Component {
 public:
-    vk::Ref<RangeGestureInput> gestureInput;
-    vk::Ref<vk::SceneObject> anchor;
-    vk::Ref<vk::Camera> targetCamera; // none: the main camera
-    vk::Vec2 hotspotSize{100, 100};    // pixels, width and height
-    float sizeScale = 1;               // never below 0.1
+    vk::Ref<RangeGestureInput> gestureInput; // hotspot sizes, anchors and the gun's pose come from it
+    vk::Ref<vk::SceneObject> anchor;         // none: the gesture recogniser's anchor for this hotspot
+    vk::Ref<vk::Camera> targetCamera;        // none: the recogniser's camera, else the main camera
+    float sizeScale = 1;                     // never below 0.1
     float extraRotation = 0;           // degrees
     bool rotateWithAnchor = true;
 
-    void Configure(RangeGestureInput* gesture, vk::SceneObject* anchorNode, vk::Camera* camera, vk::Vec2 size);
+    void Configure(RangeGestureInput* gesture, vk::SceneObject* anchorNode, vk::Camera* camera);
     // Whether the element is following its anchor this frame.
     bool IsTracking() const { return tracking_; }
-
-    // Screen rotation of the anchor's up axis (its parent's, when it has one), 0 when it points
-    // straight up; false when either probe point lies behind the camera or they coincide on screen.
-    static bool TryGetAnchorScreenRotationDegrees(const vk::Camera& camera, const vk::SceneObject& anchorNode,
-                                                  float& degrees);
 
     void Awake() override;
     void LateUpdate() override;
 
 protected:
-    // Size of the element and how far its centre sits right of the anchor's screen point.
-    virtual vk::Vec2 ElementSize(float& shiftX) const = 0;
+    virtual vk::SceneObject* GestureAnchor(const RangeGestureInput& gesture) const = 0;
+    // Size of the element (pixels) and how far its centre sits right of the anchor's screen point.
+    virtual vk::Vec2 ElementSize(const RangeGestureInput& gesture, float& shiftX) const = 0;
 
 private:
     bool tracking_ = false;
@@ -49,11 +44,11 @@ private:
 
 class SlideReleaseHotspotIndicator : public HotspotIndicator {
 public:
-    float rightTrimFraction = 0.4f;
     SlideReleaseHotspotIndicator() { sizeScale = 1.25f; }
 
 protected:
-    vk::Vec2 ElementSize(float& shiftX) const override;
+    vk::SceneObject* GestureAnchor(const RangeGestureInput& gesture) const override;
+    vk::Vec2 ElementSize(const RangeGestureInput& gesture, float& shiftX) const override;
 };
 
 class MagazineReleaseHotspotIndicator : public HotspotIndicator {
@@ -61,7 +56,8 @@ public:
     MagazineReleaseHotspotIndicator() { sizeScale = 1.2f; }
 
 protected:
-    vk::Vec2 ElementSize(float& shiftX) const override;
+    vk::SceneObject* GestureAnchor(const RangeGestureInput& gesture) const override;
+    vk::Vec2 ElementSize(const RangeGestureInput& gesture, float& shiftX) const override;
 };
 
 } // namespace velkaro
