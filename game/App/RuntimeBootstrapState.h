@@ -29,6 +29,7 @@ struct RangeLevelDefinition;
 struct TargetDefinition;
 struct GameConfig;
 struct PlinkingTargetSummary;
+struct PlinkingTargetGridCell;
 class VolumeButtonInput;
 class AimSolver;
 class RoundCompleteRunner;
@@ -76,7 +77,11 @@ struct RuntimeBootstrapState {
     float playerEyeLevelMeters = 1.64f;
     float m1911ReferenceBoundsMagnitude = -1;
     std::map<std::string, std::shared_ptr<CachedImage>> roundHistoryTextureCache;
-    std::vector<std::string> plinkingTargetGridTexts;
+    // The plinking grid overlay's cells (PlinkingSummaries.h lays them out); the heads-up display owns
+    // the overlay, sets its size here and shows it while plinkingTargetGridOverlayVisible.
+    std::vector<std::shared_ptr<PlinkingTargetGridCell>> plinkingTargetGridTexts;
+    bool plinkingTargetGridOverlayVisible = false;
+    float plinkingTargetGridOverlayWidth = 0, plinkingTargetGridOverlayHeight = 0;
     std::vector<std::shared_ptr<PlinkingTargetSummary>> plinkingTargetSummaries;
     bool roundCompleteSequenceActive = false;
     vk::Ref<RoundCompleteRunner> roundCompleteRunner;
