@@ -5,6 +5,7 @@
 // in RuntimeBootstrap::state.roundHistoryTextureCache for the run unless pruned (RoundHistory.h).
 #include "App/RuntimeBootstrapState.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
