@@ -2,6 +2,8 @@
 
 #include "Content/IdText.h"
 #include "Content/TargetDefinition.h"
+#include "Targets/ScoreSystem.h"
+#include "engine/platform/Engine.h"
 #include "engine/core/Math.h"
 
 #include <algorithm>
@@ -27,6 +29,15 @@ constexpr std::array<std::pair<std::string_view, int>, 8> BasePointsByTargetId{{
 int FlatBasePoints(const TargetDefinition* definition) { return definition ? std::max(definition->flatScore, 1) : 10; }
 
 } // namespace
+
+void ApplyScoreAdjustment(int delta)
+{
+    vk::Engine* engine = vk::Engine::Current();
+    if (delta == 0 || !engine)
+        return;
+    if (ScoreSystem* score = engine->scene().FindObjectOfType<ScoreSystem>(true))
+        score->AddScore(delta);
+}
 
 int GetTimedPlinkingBasePoints(const TargetDefinition* definition)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // Points on the timed plinking course: fixed points by steel kind (doubled in the back row) for the
-// structured course, and points that grow with distance for the generated fallback targets. Pure
-// functions; the course builder calls them when it registers its plates.
+// structured course, and points that grow with distance for the generated fallback targets; the
+// course builder calls them when it registers its plates. A hostage hit's penalty goes to the score
+// through ApplyScoreAdjustment.
 #include <string>
 
 namespace velkaro {
@@ -13,6 +14,10 @@ namespace velkaro::RuntimeBootstrap {
 // No-shoot penalty of a hostage plate, by row.
 inline constexpr int HostageFrontRowPenalty = -20;
 inline constexpr int HostageBackRowPenalty = -40;
+
+// Adds delta to the scene's ScoreSystem as a plain score change (never an X); nothing for 0 or
+// without a score system.
+void ApplyScoreAdjustment(int delta);
 
 // By the target's id (trimmed, ignoring case); any other id: its flat score, at least 1; 10 without a
 // definition.

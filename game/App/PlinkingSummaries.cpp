@@ -5,6 +5,7 @@
 #include "App/RoundRules.h"
 #include "App/RuntimeBootstrapState.h"
 #include "Content/IdText.h"
+#include "Targets/Target.h"
 #include "engine/core/Format.h"
 #include "engine/core/SceneObject.h"
 
@@ -65,7 +66,7 @@ void ClearPlinkingTargetSummaries()
 
 void ResetPlinkingTargetSummaries() { ClearPlinkingTargetSummaries(); }
 
-void HandlePlinkingTargetHit(int summaryIndex)
+void RecordPlinkingTargetHit(int summaryIndex)
 {
     if (!IsTimedPlinkingLevel() || summaryIndex < 0 ||
         summaryIndex >= static_cast<int>(state.plinkingTargetSummaries.size()))
@@ -73,6 +74,11 @@ void HandlePlinkingTargetHit(int summaryIndex)
     if (const auto& summary = state.plinkingTargetSummaries[static_cast<std::size_t>(summaryIndex)])
         ++summary->hitCount;
     RefreshPlinkingTargetGridTexts();
+}
+
+void HandlePlinkingTargetHit(Target* target, int /*score*/, bool /*isX*/)
+{
+    RecordPlinkingTargetHit(target ? target->ReactiveTargetIndex() : -1);
 }
 
 std::vector<int> GetPlinkingTargetDisplayOrder()

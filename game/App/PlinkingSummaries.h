@@ -4,7 +4,7 @@
 //
 // Lifecycle: the round start clears them (ResetPlinkingTargetSummaries); the course builder initialises
 // them once its targets stand, giving each target its summary index (its position in course order);
-// each hit on a course plate calls HandlePlinkingTargetHit with that index; the round-complete panel
+// each hit on a course plate records a hit under that index; the round-complete panel
 // and the history read them in display order at round end. Every change refreshes the grid cells,
 // which the heads-up display shows while the magnifier is held or the round-complete panel is up.
 #include "App/PlinkingSelection.h"
@@ -12,6 +12,10 @@
 
 #include <string>
 #include <vector>
+
+namespace velkaro {
+class Target;
+}
 
 namespace velkaro::RuntimeBootstrap {
 
@@ -25,7 +29,10 @@ void ResetPlinkingTargetSummaries();
 
 // A hit on the course target with this summary index (a plate's ReactiveTargetIndex). Ignored outside
 // the timed plinking mode and for indices outside the list (a hostage's -1 among them).
-void HandlePlinkingTargetHit(int summaryIndex);
+void RecordPlinkingTargetHit(int summaryIndex);
+// RecordPlinkingTargetHit as a Target's hit callback (Target::HitScoredCallback): the target's
+// ReactiveTargetIndex is its summary index; the score and X flag are the target's business.
+void HandlePlinkingTargetHit(Target* target, int score, bool isX);
 
 // Front-row entries in list order, then back-row entries.
 std::vector<int> GetPlinkingTargetDisplayOrder();

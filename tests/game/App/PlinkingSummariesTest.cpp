@@ -10,6 +10,8 @@
 #include "App/RuntimeBootstrapState.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/TargetDefinition.h"
+#include "Targets/ScoreSystem.h"
+#include "Targets/Target.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +115,7 @@ TEST_F(PlinkingSummariesTest, CourseSummariesCountHitsInDisplayOrder)
     EXPECT_EQ(GetPlinkingTargetDisplayOrder(), (std::vector<int>{0, 2, 1}));
 
     for (int index : {0, 0, 0, 1, 1, 2, -1, 3, 99})
-        HandlePlinkingTargetHit(index);
+        RecordPlinkingTargetHit(index);
     const auto ordered = GetPlinkingTargetSummariesInDisplayOrder();
     ASSERT_EQ(ordered.size(), 3u);
     EXPECT_EQ(ordered[0].hitCount, 3);
@@ -124,12 +126,33 @@ TEST_F(PlinkingSummariesTest, CourseSummariesCountHitsInDisplayOrder)
 
     // Outside the plinking mode hits are not the course's.
     SetLevel(LevelGameMode::Bullseye);
-    HandlePlinkingTargetHit(0);
+    RecordPlinkingTargetHit(0);
     EXPECT_EQ(state.plinkingTargetSummaries[0]->hitCount, 3);
 
     ResetPlinkingTargetSummaries();
     EXPECT_TRUE(state.plinkingTargetSummaries.empty());
     EXPECT_TRUE(state.plinkingTargetGridTexts.empty());
+}
+
+TEST_F(PlinkingSummariesTest, TargetHitsAndTheHostagePenalty)
+{
+    InitializeCourse();
+    ScoreSystem* score = world.scene().CreateObject("Root")->AddComponent<ScoreSystem>();
+    score->Score = 100;
+    Target* plate = world.scene().CreateObject("Plate")->AddComponent<Target>();
+    plate->ConfigureReactiveTargetState(2, 30, &HandlePlinkingTargetHit);
+    Target* hostage = world.scene().CreateObject("HostageSteel")->AddComponent<Target>();
+    hostage->ConfigureReactiveTargetState(-1, 0, &HandlePlinkingTargetHit);
+
+    plate->hitScoredCallback(plate, 30, false);
+    hostage->hitScoredCallback(hostage, 0, false);
+    HandlePlinkingTargetHit(nullptr, 0, false);
+    ApplyScoreAdjustment(HostageBackRowPenalty);
+    ApplyScoreAdjustment(0);
+    EXPECT_EQ(state.plinkingTargetSummaries[2]->hitCount, 1);
+    EXPECT_EQ(state.plinkingTargetSummaries[0]->hitCount + state.plinkingTargetSummaries[1]->hitCount, 0);
+    EXPECT_EQ(score->Score, 60);
+    EXPECT_EQ(score->XCount, 0);
 }
 
 TEST_F(PlinkingSummariesTest, FallbackTargetsAreNumbered)
@@ -167,7 +190,7 @@ TEST_F(PlinkingSummariesTest, GridCellsShowWhileTheMagnifierIsHeld)
     EXPECT_FALSE(state.plinkingTargetGridTexts[0]->visible);
 
     state.magnifierTargetHeld = true;
-    HandlePlinkingTargetHit(1);
+    RecordPlinkingTargetHit(1);
     EXPECT_TRUE(state.plinkingTargetGridOverlayVisible);
     const auto& cells = state.plinkingTargetGridTexts;
     // Display order: Popper and Duel Tree in front, Texas Star behind.
