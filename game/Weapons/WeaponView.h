@@ -1,14 +1,289 @@
 #pragma once
-// Interim form of the component; its complete behaviour replaces this.
+// WeaponView presents the pistol in the player's hand. It decides nothing about the mechanics: it
+// listens to the weapon controller's events, reads the weapon state, the gesture recogniser and the
+// attitude sensor, and moves scene nodes:
+//   - the gun mount (parent of the model; owned by the camera rig): aiming pose, side-on operation
+//     pose, rack pose, a small random base aim jitter, the wrist's tip adjust and sway, mount recoil;
+//   - the gun root (the model): the kick of every shot and the forward-push distance scale;
+//   - the model's parts and locators, found by name (barrel, ejection port, magazine, trigger, hammer,
+//     slide) and the two hotspot anchors it creates under the trigger;
+//   - spawned effects: the muzzle flash and ejected casings and live rounds as physical bodies.
+// It also places the gun over the iron sights (the rear sight a fixed distance in front of the eye,
+// the bore along the line of sight, plus the session's sight calibration).
+//
+// One WeaponView lives on the start-up root for the whole run (RuntimeBootstrap creates it). At every
+// round start the session calls, in this order: ApplyWeaponDefinition, SetRuntimeModelParts,
+// Configure (with the new model and mount from BuildCameraRig). References are not owned and may
+// vanish at any time; every step skips what is missing. The per-frame pose runs in LateUpdate, after
+// the aim and the camera pivot of this frame are known. Kicks are routines owned by this component.
+#include "Weapons/WeaponModelSource.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "Weapons/WeaponDefinition.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vk {
+class Material;
+class Random;
+} // namespace vk
+
 namespace velkaro {
+
+class WeaponController;
+class WeaponState;
+class RangeGestureInput;
+class SensorInputService;
+struct WeaponDefinition;
 
 class WeaponView : public vk::Component {
 public:
-    void ApplyWeaponDefinition(const WeaponDefinition*) {}
-    void RealignIronSights() {}
-    bool WantsUpdate() const override { return false; }
+    // ---- references (not owned) ----
+    vk::Ref<WeaponController> weapon;
+    vk::Ref<WeaponState> weaponState;
+    vk::Ref<RangeGestureInput> gestureInput; // found in the scene when enabled without one
+    vk::Ref<SensorInputService> sensorInput; // found in the scene when enabled without one
+    vk::Ref<vk::SceneObject> gunRoot;
+    vk::Ref<vk::SceneObject> slideTransform;
+    vk::Ref<vk::SceneObject> gunMount;
+    // Where the muzzle velocity comes from (the shot resolution's, m/s, clamped at 0); none: 260 m/s.
+    std::function<float()> muzzleVelocitySource;
+
+    // ---- recoil of the gun model and of the mount ----
+    vk::Vec3 recoilOffset{0, -0.015f, -0.04f};
+    float recoilDuration = 0.07f;
+    vk::Vec3 recoilRotation{-2.4f, 0.4f, 0.15f};
+    vk::Vec3 recoilRotationVariance{0.4f, 0.25f, 0.2f};
+    float recoilRotationDuration = 0.08f;
+    vk::Vec3 recoilMountRotation{-1.4f, 0.2f, 0.3f};
+    vk::Vec3 recoilMountVariance{0.3f, 0.2f, 0.25f};
+    float recoilMountVelocityDamping = 0.35f;
+    float recoilMountKickMultiplier = 1;
+    float recoilMountReturnSpeed = 10;
+    float recoilMountRecoveryTime = 0.16f;
+    float recoilMountMaxSpeed = 60;
+    vk::Vec3 recoilMountClamp{4, 2.5f, 3.5f};
+
+    // ---- poses ----
+    vk::Vec3 rackMountOffset{0, 0.03f, 0.05f};
+    vk::Vec3 rackMountEuler{-9, 0, 0};
+    float rackMountSpeed = 6;
+    vk::Vec3 rotateMountOffsetRight{0.06f, 0.1f, 0.28f};
+    vk::Vec3 rotateMountEulerRight{-6, -52, 0};
+    vk::Vec3 rotateMountOffsetLeft{-0.06f, 0.1f, 0.28f};
+    vk::Vec3 rotateMountEulerLeft{-6, 52, 0};
+    float rotateMountSpeed = 7;
+    float poseScaleReferenceHeight = 1700;
+    float poseOffsetScaleMin = 0.8f, poseOffsetScaleMax = 1.05f;
+
+    // ---- effects ----
+    ModelTemplate muzzleFlashModel, casingModel, liveRoundModel, magazineModel, magazineFullModel;
+    float muzzleFlashLifetime = 0.6f;
+    float casingLifetime = 20;
+    float casingEjectForce = 14, casingTorque = 45;
+    float liveRoundEjectForce = 10, liveRoundTorque = 35;
+    float casingDrag = 1.2f, casingAngularDrag = 1.6f;
+    vk::AudioClipPtr casingImpactClip;
+    float casingImpactVolume = 0.25f;
+    vk::Vec2 casingImpactPitchRange{0.9f, 1.1f};
+    // Spin of an ejected object is limited to this (rad/s): the torque impulses above were tuned for
+    // bodies whose spin the physics engine caps, and a 1 kg body of casing size would otherwise turn
+    // at a million radians per second.
+    float ejectMaxSpin = 7;
+
+    // ---- further settings ----
+    bool lockIronSightsOnFire = false;
+    bool useFireAnimation = true;
+    float distanceScaleFactor = 0.16f;
+    vk::Vec2 distanceScaleRange{0.85f, 1.15f};
+    float distanceScaleSmoothing = 8;
+    bool useTiltForSightPitch = true;
+    float tiltPitchScale = 1.65f, tiltPitchClamp = 24, tiltPitchSmoothing = 10;
+    float tiltYawScale = 1.4f, tiltYawClamp = 20;
+    bool usePassiveTipSway = true;
+    float tipSwayImpulsePitch = 1.25f, tipSwayImpulseYaw = 0.82f;
+    float tipSwaySpring = 26, tipSwayDamping = 4.8f;
+    float tipSwayDeadZone = 0.2f; // degrees per second
+    float tipSwayCarryPitch = 0.72f, tipSwayCarryYaw = 0.58f;
+    float tipSwayRestDecay = 0.005f;
+    float tipSwayPrecisionSpeed = 2.2f; // degrees per second
+    float tipSwayPrecisionSettle = 14;
+    float tipSwayMaxPitch = 4.5f, tipSwayMaxYaw = 3;
+    bool usePhysicalTipRecoil = true;
+    float recoilBulletMassGrains = 230, recoilPowderMassGrains = 6.5f, recoilGasVelocityFactor = 1.5f;
+    float recoilPistolMassKg = 1.1f, recoilBoreAxisHeightMeters = 0.032f;
+    float recoilPitchInertiaKgM2 = 0.095f, recoilYawInertiaKgM2 = 0.62f;
+    float recoilTipVelocityScale = 1.35f, recoilTipRestCarrySeconds = 0.032f;
+    float recoilRightHandYawBias = 0.11f, recoilRightHandYawJitter = 0.05f;
+    float recoilTipPrecisionGrace = 0.11f;
+    float baseAimRandomPitch = 1.2f, baseAimRandomYaw = 1.2f, baseAimRandomRoll = 0.4f;
+    bool allowAutoOperationPose = false;
+
+    // How the magazine is shown (read by the slide and magazine animation).
+    bool forceFullMagazineVisual = true;
+    bool showAllRoundsInFullMagazine = true;
+    bool hideLooseAmmoInGun = false;
+    bool allowDefaultMagazineModelFallback = true;
+    // Local positions of the two hotspot anchors under the trigger (from the hotspots profile).
+    vk::Vec3 slideReleaseAnchorOffset{0.019f, 0.012f, 0.01f};
+    vk::Vec3 magazineReleaseAnchorOffset{-0.04f, -0.011f, -0.048f};
+
+    // ---- iron sights ----
+    bool alignIronSights = true;
+    float ironSightDistance = 0.6f;
+    vk::Vec2 ironSightOffset{0, 0};
+    vk::Vec3 ironSightRotationOffset{0, 0, 0};
+    bool useRearSightPivot = true;
+    vk::Vec3 rearSightPivotOffset{0, 0.03f, -0.12f};
+    float debugFrontSightDistance = 0.22f;
+    bool debugSightAdjustActive = false; // the calibration round's adjustment mode: no kick, steady picture
+    bool ironSightsAligned = false;
+    vk::Vec3 rearSightPivotLocal{0, 0, 0};
+    bool rearSightPivotValid = false;
+    // The sight calibration in force for the session (shared by every view).
+    static inline bool calibrationActive = false;
+    static inline vk::Vec2 calibratedIronSightOffset{0, 0};
+    static inline vk::Vec3 calibratedIronSightRotation{0, 0, 0};
+
+    // ---- captured defaults ----
+    vk::Vec3 defaultLocalPosition{0, 0, 0};
+    vk::Quat defaultLocalRotation{1, 0, 0, 0};
+    vk::Vec3 defaultSlidePosition{0, 0, 0};
+    vk::Vec3 defaultMountPosition{0, 0, 0};
+    vk::Quat defaultMountRotation{1, 0, 0, 0};
+    vk::Vec3 baseGunScale{1, 1, 1};
+    float cachedMuzzleVelocity = -1;
+    std::string calibrationWeaponId = "m1911";
+
+    // ---- run-time state ----
+    vk::RoutineId activeRoutine = 0, recoilRotationRoutine = 0;
+    bool manualSlideActive = false;
+    vk::Vec3 recoilMountEuler{0, 0, 0}, recoilMountVelocity{0, 0, 0};
+    vk::Ref<vk::SceneObject> barrelLocation, ejectionLocation, magazineLocation, magazineInsertAxis;
+    vk::Ref<vk::SceneObject> magazineAnchor, triggerTransform, slideReleaseAnchor, magazineReleaseAnchor;
+    vk::Ref<vk::SceneObject> hammerTransform;
+    bool tipAdjustActive = false, tipControlTouchHeld = false;
+    vk::Quat tipAdjustBase{1, 0, 0, 0};
+    vk::Vec2 tipAdjustAngles{0, 0}, tipControlAngles{0, 0}; // x pitch, y yaw (degrees)
+    vk::Vec2 tipSwayAngles{0, 0}, tipSwayVelocity{0, 0}, tipSwayRestAngles{0, 0};
+    vk::Quat tipSwayBaseOrientation{1, 0, 0, 0};
+    bool tipSwayBaseValid = false;
+    float recoilTipSuppressPrecisionUntil = 0; // game time
+    bool baseAimJitterSet = false;
+    vk::Vec3 baseAimJitterEuler{0, 0, 0};
+    bool hasFireAnimator = false;
+    bool handledRoundCompleteShot = false;
+    bool poseDefaultsCaptured = false;
+    vk::Vec3 defaultRotateMountOffsetRight{0, 0, 0}, defaultRotateMountOffsetLeft{0, 0, 0};
+
+    // Loaded once for the Glock 19 ("Materials/Glock19_Main", "Materials/Glock19_Ammo").
+    static inline std::shared_ptr<vk::Material> glockMainMaterial, glockAmmoMaterial;
+
+    // ---- calls of the round start ----
+    // Per-weapon presentation settings; nothing for no definition.
+    void ApplyWeaponDefinition(const WeaponDefinition* definition);
+    // A slide node and magazine templates supplied by the model instead of found; none and false
+    // only forgets the slide so that it is found anew on the next model.
+    void SetRuntimeModelParts(vk::Transform* runtimeSlideTransform, ModelTemplate runtimeMagazineModel,
+                              ModelTemplate runtimeMagazineFullModel, bool disableDefaultMagazineFallback);
+    // Binds the view; present arguments replace the stored references. Forgets everything found on
+    // the previous model when a gun transform is given.
+    void Configure(WeaponController* controller, WeaponState* state, vk::Transform* gunTransform,
+                   vk::Transform* mountTransform, RangeGestureInput* gesture, SensorInputService* sensor);
+
+    // ---- event handlers (attached while enabled and bound) ----
+    void HandleShot(vk::Vec3 origin, vk::Vec3 direction);
+    void HandleChamberRoundEjected();
+
+    // ---- iron sights ----
+    // Places the mount so the bore looks along the camera and the rear sight sits ironSightDistance in
+    // front of it (plus the calibration offsets); false (retried next frame) without camera, mount or
+    // barrel node, or when not wanted or already aligned.
+    bool AlignIronSights();
+    // Forgets the alignment and the aim jitter, aligns again and recaptures the mount's rest pose.
+    void RealignIronSights();
+    void ApplyCalibrationIfActive();
+    void UpdateRearSightPivotLocal();
+    // The rear sight's world position (the barrel node's, offset along its axes).
+    vk::Vec3 GetRearSightPoint() const;
+    // (back, front) focus distances of the sights, metres.
+    vk::Vec2 GetSightFocusDistances() const;
+
+    // ---- queries ----
+    vk::SceneObject* MagazineReleaseAnchor() const { return magazineReleaseAnchor.Get(); }
+    vk::SceneObject* SlideReleaseAnchor() const { return slideReleaseAnchor.Get(); }
+    bool IsTipControlTouchHeld() const { return tipControlTouchHeld; }
+    bool IsGlock19Active() const;
+    float GetMuzzleVelocity();
+    vk::Vec3 GetTipAdjustEuler() const { return {tipAdjustAngles.x, tipAdjustAngles.y, 0}; }
+    // The mount's pose scale from the safe area's height (1 without a screen).
+    float GetPoseScale() const;
+    // Locators, found again on each call; the effects call it before every use.
+    void ResolveWeaponLocators();
+    void ResetTipAdjustState(bool clearSway);
+    // Where random numbers come from; the shared generator unless a test gives its own.
+    void SetRandomSource(vk::Random* random) { random_ = random; }
+    // Raised with each spawned flash and ejected object (tests, diagnostics).
+    vk::Event<vk::SceneObject*> MuzzleFlashSpawned;
+    vk::Event<vk::SceneObject*, bool> ObjectEjected; // object, fired casing (else live round)
+
+    // ---- helpers shared with the slide, magazine and sight code ----
+    // Best-scoring node whose lower-cased name contains the keyword (see the .cpp for the score).
+    static vk::SceneObject* FindLocator(vk::SceneObject* root, std::string_view keyword);
+    static vk::SceneObject* FindSlideTransform(vk::SceneObject* root);
+    // Nodes from this one up to the top of the scene, itself included (0 for none).
+    static int GetTransformDepth(const vk::SceneObject* node);
+    static void SetRenderersEnabled(vk::SceneObject* root, bool enabled);
+    static void SetLayerRecursively(vk::SceneObject* object, int layer);
+    static bool IsAmmoName(std::string_view name);
+    static float NormalizeAngle(float degrees);
+    static float ApplyDeadZone(float value, float deadZone);
+    // Resource path of a sound as written in data: backslashes, a "Resources/" folder, an extension.
+    static std::string NormalizeAudioPath(std::string_view path);
+    static vk::AudioClipPtr LoadWeaponAudioClip(const WeaponDefinition* definition, std::string_view rawPath);
+    // Puts the Glock 19 materials on every drawn part under the object (only for the Glock 19).
+    void ApplyWeaponMaterials(vk::SceneObject* object);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    void AttachHandlers();
+    void DetachHandlers();
+    float Uniform(float lo, float hi);
+    vk::Vec3 UniformSpread(vk::Vec3 spread);
+    // Per-frame steps.
+    void UpdateDistanceScale(float dt);
+    void UpdateTipAdjustState(float dt, bool rotated);
+    void UpdatePassiveTipSway(const vk::Quat& orientation, float dt);
+    void DecayTipSway(float dt, bool clearRestTarget);
+    void ClampTipSway();
+    void UpdateMountPose(float dt, bool rotated);
+    bool IsTouchHeld() const;
+    // Shot steps.
+    void ResetRecoilPose();
+    void ApplyPhysicalTipRecoil();
+    void SpawnMuzzleFlash();
+    void EjectObject(const ModelTemplate& model, float ejectForce, float torque, bool casing);
+    void EnsureEffectTemplates();
+    void CaptureMountDefaults();
+    void StartPositionKick(vk::Vec3 offset, float duration);
+    void StartRotationKick(vk::Vec3 eulerOffset, float duration);
+    vk::Routine PositionKick(vk::Ref<vk::SceneObject> node, vk::Vec3 start, vk::Vec3 offset, float duration,
+                             vk::Vec3 end, vk::RoutineId* handle);
+    vk::Routine RotationKick(vk::Ref<vk::SceneObject> node, vk::Quat start, vk::Vec3 eulerOffset, float duration,
+                             vk::RoutineId* handle);
+
+    vk::Ref<WeaponController> attachedController_;
+    vk::EventHandle shotHandle_ = 0, chamberEjectHandle_ = 0;
+    bool isGlock19_ = false;
+    vk::Random* random_ = nullptr;
+    bool casingClipFallbackTried_ = false;
 };
 
 } // namespace velkaro

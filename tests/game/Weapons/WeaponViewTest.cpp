@@ -1,0 +1,512 @@
+#include "support/TestWorld.h"
+
+#include "App/RuntimeBootstrap.h"
+#include "Camera/CameraRigBuilder.h"
+#include "Input/RangeGestureInput.h"
+#include "Input/SensorInputService.h"
+#include "Weapons/StandInModels.h"
+#include "Weapons/WeaponController.h"
+#include "Weapons/WeaponDefinition.h"
+#include "Weapons/WeaponState.h"
+#include "Weapons/WeaponView.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace velkaro {
+namespace {
+
+constexpr float Dt = 0.005f;
+
+class PosedGestures : public RangeGestureInput {
+public:
+    void Rotate(bool rotated, GunSide side)
+    {
+        isGunRotated_ = rotated;
+        rotationSide_ = side;
+    }
+};
+
+void ExpectVec(vk::Vec3 actual, vk::Vec3 expected, float tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// The session's pieces for one round: the start-up components on a root, the camera rig with the
+// built-in stand-in pistol (the parts and locators carry the names the view searches for).
+class WeaponViewTest : public ::testing::Test {
+protected:
+    WeaponViewTest() { random.Seed(7); }
+
+    void Build(const WeaponDefinition& def)
+    {
+        definition = def;
+        vk::SceneObject* root = world.scene().CreateObject("Root");
+        gestures = root->AddComponent<PosedGestures>();
+        state = root->AddComponent<WeaponState>();
+        controller = root->AddComponent<WeaponController>();
+        view = root->AddComponent<WeaponView>();
+        view->SetRandomSource(&random);
+        world.input().SetScreen(1000, 1700); // pose scale 1
+        state->ConfigureWeapon(&definition);
+        state->ResetWeapon();
+        rig = RuntimeBootstrap::BuildCameraRig(nullptr, controller, &definition);
+        view->ApplyWeaponDefinition(&definition);
+        view->SetRuntimeModelParts(nullptr, {}, {}, false);
+        view->Configure(controller, state, &rig.gun->transform(), &rig.gunMount->transform(), gestures, nullptr);
+        view->ObjectEjected.Add([this](vk::SceneObject* o, bool casing) { ejected.push_back({o, casing}); });
+        view->MuzzleFlashSpawned.Add([this](vk::SceneObject* o) { flashes.push_back(o); });
+        world.Step(1, Dt);
+    }
+
+    vk::Transform& Gun() { return rig.gun->transform(); }
+    vk::Transform& Mount() { return rig.gunMount->transform(); }
+    void Shot() { controller->ShotFired.Invoke(vk::Vec3(0), vk::Vec3(0, 0, 1)); }
+
+    struct Ejected {
+        vk::Ref<vk::SceneObject> object;
+        bool casing;
+    };
+    vk::test::TestWorld world;
+    vk::Random random;
+    WeaponDefinition definition;
+    PosedGestures* gestures = nullptr;
+    WeaponState* state = nullptr;
+    WeaponController* controller = nullptr;
+    WeaponView* view = nullptr;
+    CameraRigBuildResult rig;
+    std::vector<Ejected> ejected;
+    std::vector<vk::Ref<vk::SceneObject>> flashes;
+};
+
+WeaponDefinition Glock()
+{
+    WeaponDefinition d;
+    d.weaponId = " Glock19 ";
+    d.gunPrefabResourcePath = "Prefabs/Glock19 Handgun_Black_Shooting";
+    return d;
+}
+
+TEST_F(WeaponViewTest, BindsToTheModelsLocatorsAndCreatesTheHotspotAnchorsUnderTheTrigger)
+{
+    Build({});
+    ASSERT_TRUE(view->barrelLocation);
+    EXPECT_EQ(view->barrelLocation->name(), "Barrel_Locator");
+    ASSERT_TRUE(view->ejectionLocation);
+    EXPECT_EQ(view->ejectionLocation->name(), "Ejection_Port");
+    ASSERT_TRUE(view->slideTransform);
+    EXPECT_EQ(view->slideTransform->name(), "Slide");
+    ASSERT_TRUE(view->magazineInsertAxis);
+    EXPECT_EQ(view->magazineLocation.Get(), &view->magazineInsertAxis->transform().parent()->gameObject());
+    ASSERT_TRUE(view->SlideReleaseAnchor());
+    EXPECT_EQ(view->SlideReleaseAnchor()->transform().parent(), &view->triggerTransform->transform());
+    ExpectVec(view->SlideReleaseAnchor()->transform().localPosition(), {0.019f, 0.012f, 0.01f}, 1e-6f);
+    EXPECT_EQ(view->MagazineReleaseAnchor()->name(), "MagazineReleaseAnchor");
+    EXPECT_EQ(view->hammerTransform->name(), "Hammer");
+}
+
+TEST_F(WeaponViewTest, AlignsTheRearSightOnTheLineOfSightWithTheBoreParallel)
+{
+    Build({});
+    ASSERT_TRUE(view->ironSightsAligned);
+    const vk::Transform& eye = rig.cameraPivot->transform();
+    const vk::Vec3 sight = view->GetRearSightPoint();
+    ExpectVec(sight, eye.position() + eye.forward() * 0.6f, 1e-4f);
+    EXPECT_LT(vk::math::Angle(view->barrelLocation->transform().forward(), eye.forward()), 1.5f); // base aim jitter
+    // 3 cm above and 12 cm behind the barrel node.
+    const vk::Transform& barrel = view->barrelLocation->transform();
+    EXPECT_NEAR(glm::dot(sight - barrel.position(), barrel.up()), 0.03f, 1e-4f);
+    EXPECT_NEAR(glm::dot(sight - barrel.position(), barrel.forward()), -0.12f, 1e-4f);
+}
+
+TEST_F(WeaponViewTest, PhysicalTipRecoilFollowsTheShotsMomentumAboutTheWrist)
+{
+    Build({});
+    view->recoilRightHandYawJitter = 0;
+    view->muzzleVelocitySource = [] { return 260.0f; };
+    Shot();
+    // J = 260 m/s x (230 + 1.5 x 6.5) gr x 6.479891e-5 kg/gr = 4.0392 N s; L = J x 0.032 m.
+    // pitch = -(J / 1.1 x 0.9 + L / 0.095 x 57.29578) x 1.35; yaw = L / 0.62 x 57.29578 x 1.35 x 0.11.
+    EXPECT_NEAR(view->tipSwayVelocity.x, -109.702f, 0.01f);
+    EXPECT_NEAR(view->tipSwayVelocity.y, 1.7738f, 0.001f);
+    // 32 ms of the kick carried into the tip and its rest point.
+    EXPECT_NEAR(view->tipSwayAngles.x, -109.702f * 0.032f, 0.001f);
+    EXPECT_NEAR(view->tipSwayRestAngles.y, 1.7738f * 0.032f, 0.001f);
+    EXPECT_FLOAT_EQ(view->recoilTipSuppressPrecisionUntil, float(world.scene().time().time) + 0.11f);
+}
+
+TEST_F(WeaponViewTest, RecoilProfileValuesAreTakenWithTheirLowerLimits)
+{
+    WeaponDefinition def;
+    def.recoil->pistolMassKg = 0;
+    def.recoil->pitchInertiaKgM2 = -1;
+    def.recoil->bulletMassGrains = -5;
+    def.recoil->rightHandYawBias = 0.2f;
+    Build(def);
+    EXPECT_FLOAT_EQ(view->recoilPistolMassKg, 0.1f);
+    EXPECT_FLOAT_EQ(view->recoilPitchInertiaKgM2, 0.001f);
+    EXPECT_FLOAT_EQ(view->recoilBulletMassGrains, 0);
+    EXPECT_FLOAT_EQ(view->recoilRightHandYawBias, 0.2f);
+}
+
+TEST_F(WeaponViewTest, AStoppedBulletGivesNoTipRecoilAndAMissingSourceMeans260)
+{
+    Build({});
+    view->muzzleVelocitySource = [] { return 0.0f; };
+    Shot();
+    EXPECT_EQ(view->tipSwayVelocity, vk::Vec2(0));
+    view->muzzleVelocitySource = nullptr;
+    view->cachedMuzzleVelocity = -1;
+    EXPECT_FLOAT_EQ(view->GetMuzzleVelocity(), 260);
+}
+
+TEST_F(WeaponViewTest, PositionKickPeaksAtHalfTimeAndEndsExactlyAtTheDefault)
+{
+    Build({});
+    const vk::Vec3 rest = Gun().localPosition();
+    Shot(); // first step of 5 ms at once
+    world.Step(6, Dt);
+    ExpectVec(Gun().localPosition(), rest + view->recoilOffset, 1e-4f);
+    world.Step(10, Dt);
+    EXPECT_EQ(Gun().localPosition(), rest);
+    EXPECT_EQ(view->activeRoutine, 0u);
+    EXPECT_LT(vk::math::Angle(Gun().localRotation(), view->defaultLocalRotation), 1e-3f);
+}
+
+TEST_F(WeaponViewTest, RapidFireMountRecoilStaysWithinItsClampAndReturnsQuickly)
+{
+    Build({});
+    for (int i = 0; i < 12; ++i) {
+        Shot();
+        const vk::Vec3 e = view->recoilMountEuler;
+        EXPECT_LE(std::abs(e.x), 4.0f);
+        EXPECT_LE(std::abs(e.y), 2.5f);
+        EXPECT_LE(std::abs(e.z), 3.5f);
+        world.Step(1, Dt);
+    }
+    EXPECT_NEAR(std::abs(view->recoilMountEuler.x), 4.0f, 1.0f); // stacked up to about the limit
+    world.StepSeconds(0.5, Dt);
+    EXPECT_LT(glm::length(view->recoilMountEuler), 0.01f);
+}
+
+TEST_F(WeaponViewTest, OnlyTheFirstShotOfACompletedRoundIsPresented)
+{
+    Build({});
+    state->ConfigureRound(1, true);
+    bool ejectedRound = false, fired = false;
+    state->RackSlide(ejectedRound);
+    ASSERT_TRUE(state->TryPullTrigger(fired));
+    ASSERT_TRUE(state->IsRoundComplete());
+    Shot();
+    Shot();
+    EXPECT_EQ(flashes.size(), 1u);
+    ASSERT_EQ(ejected.size(), 1u);
+    EXPECT_TRUE(ejected[0].casing);
+    EXPECT_NE(view->activeRoutine, 0u);
+}
+
+TEST_F(WeaponViewTest, LockedIronSightsAndTheSightAdjustmentKeepTheGunStillButStillFlashAndEject)
+{
+    struct Case {
+        const char* name;
+        bool lockOnFire, debugAdjust;
+    };
+    for (const Case c : {Case{"lockIronSightsOnFire", true, false}, Case{"debugSightAdjustActive", false, true}}) {
+        SCOPED_TRACE(c.name);
+        ejected.clear();
+        flashes.clear();
+        world.scene().DestroyImmediate(world.scene().Find("Root"));
+        if (vk::SceneObject* oldRig = world.scene().Find("CameraRig"))
+            world.scene().DestroyImmediate(oldRig);
+        Build({});
+        Shot(); // a kick under way
+        world.Step(3, Dt);
+        view->lockIronSightsOnFire = c.lockOnFire;
+        view->debugSightAdjustActive = c.debugAdjust;
+        const vk::Vec2 swayVelocity = view->tipSwayVelocity;
+        const vk::Vec3 mountRecoil = view->recoilMountEuler;
+        Shot();
+        if (c.lockOnFire) {
+            EXPECT_EQ(Gun().localPosition(), view->defaultLocalPosition);
+            EXPECT_EQ(view->recoilMountEuler, vk::Vec3(0));
+            EXPECT_EQ(view->activeRoutine, 0u);
+        } else {
+            EXPECT_EQ(view->recoilMountEuler, mountRecoil);
+            EXPECT_EQ(view->tipSwayVelocity, swayVelocity);
+        }
+        EXPECT_EQ(flashes.size(), 2u);
+        EXPECT_EQ(ejected.size(), 2u);
+    }
+}
+
+TEST_F(WeaponViewTest, CasingsAreContinuousRigidBodiesThatFallAndExpire)
+{
+    Build({});
+    Shot();
+    ASSERT_EQ(ejected.size(), 1u);
+    vk::SceneObject* casing = ejected[0].object.Get();
+    ASSERT_NE(casing, nullptr);
+    auto* body = casing->GetComponent<vk::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->collisionDetectionMode(), vk::CollisionDetectionMode::ContinuousDynamic);
+    EXPECT_FLOAT_EQ(body->drag(), 1.2f);
+    EXPECT_FLOAT_EQ(body->angularDrag(), 1.6f);
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_FALSE(body->isKinematic());
+    const vk::Vec3 start = casing->transform().position();
+    const vk::Vec3 portRight = view->ejectionLocation->transform().right();
+    ASSERT_EQ(flashes.size(), 1u);
+    world.StepSeconds(0.5, Dt);
+    EXPECT_TRUE(flashes[0]);
+    world.StepSeconds(0.3, Dt);
+    EXPECT_FALSE(flashes[0]); // 0.6 s
+    const vk::Vec3 moved = casing->transform().position() - start;
+    EXPECT_GT(glm::dot(moved, portRight), 0.3f); // thrown out to the right
+    EXPECT_LT(moved.y, 0.0f);                    // and falling
+    EXPECT_LE(glm::length(body->angularVelocity()), view->ejectMaxSpin + 1e-3f);
+
+    world.StepSeconds(19.0, 0.05f);
+    EXPECT_TRUE(ejected[0].object);
+    world.StepSeconds(0.5, 0.05f);
+    EXPECT_FALSE(ejected[0].object); // 20 s
+}
+
+TEST_F(WeaponViewTest, TheMuzzleFlashPlaysItsEmittersOnceAtTheBarrel)
+{
+    Build({});
+    Shot();
+    ASSERT_EQ(flashes.size(), 1u);
+    vk::SceneObject* flash = flashes[0].Get();
+    EXPECT_EQ(flash->transform().parent(), &view->barrelLocation->transform());
+    EXPECT_EQ(flash->transform().localPosition(), vk::Vec3(0));
+    auto* emitter = flash->GetComponent<vk::ParticleSystem>();
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_FALSE(emitter->loop);
+    EXPECT_TRUE(emitter->isPlaying());
+}
+
+TEST_F(WeaponViewTest, ARackedOutLiveRoundIsThrownLikeACasingButWeaker)
+{
+    Build({});
+    controller->ChamberRoundEjected.Invoke();
+    ASSERT_EQ(ejected.size(), 1u);
+    EXPECT_FALSE(ejected[0].casing);
+    EXPECT_EQ(ejected[0].object->name(), "45ACP_Round");
+}
+
+TEST_F(WeaponViewTest, AGlockCasingIsLargerAndStartsRightOfAndAboveThePort)
+{
+    Build(Glock());
+    EXPECT_TRUE(view->IsGlock19Active());
+    EXPECT_EQ(view->calibrationWeaponId, "Glock19");
+    Shot();
+    ASSERT_EQ(ejected.size(), 1u);
+    const vk::Transform& port = view->ejectionLocation->transform();
+    const vk::Transform& casing = ejected[0].object->transform();
+    ExpectVec(casing.position(), port.position() + port.right() * 0.008f + port.up() * 0.003f, 1e-5f);
+    ExpectVec(casing.localScale(), port.lossyScale() * 1.45f, 1e-5f);
+}
+
+TEST_F(WeaponViewTest, SideOnPosesUseTheSidesOffsetAndRotation)
+{
+    struct Case {
+        const char* name;
+        WeaponDefinition def;
+        GunSide side;
+        vk::Vec3 offset, euler;
+    };
+    const std::vector<Case> cases = {
+        {"right", {}, GunSide::Right, {0.06f, 0.1f, 0.28f}, {-6, -52, 0}},
+        {"left", {}, GunSide::Left, {-0.06f, 0.1f, 0.28f}, {-6, 52, 0}},
+        {"glock left", Glock(), GunSide::Left, {-0.06f, 0.1f, 0.295f}, {-6, 52, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (vk::SceneObject* old = world.scene().Find("Root"))
+            world.scene().DestroyImmediate(old);
+        if (vk::SceneObject* old = world.scene().Find("CameraRig"))
+            world.scene().DestroyImmediate(old);
+        Build(c.def);
+        bool ejectedRound = false;
+        state->RackSlide(ejectedRound); // a round chambered: no rack pose
+        view->useRearSightPivot = false;
+        gestures->Rotate(true, c.side);
+        world.StepSeconds(3, Dt);
+        ExpectVec(Mount().localPosition(), view->defaultMountPosition + c.offset, 1e-4f);
+        EXPECT_LT(vk::math::Angle(Mount().localRotation(), view->defaultMountRotation * vk::math::Euler(c.euler)), 0.01f);
+        // Back to aiming: the default pose with the base aim jitter.
+        gestures->Rotate(false, c.side);
+        world.StepSeconds(3, Dt);
+        ExpectVec(Mount().localPosition(), view->defaultMountPosition, 1e-4f);
+        EXPECT_LT(vk::math::Angle(Mount().localRotation(),
+                                  view->defaultMountRotation * vk::math::Euler(view->baseAimJitterEuler)),
+                  0.01f);
+    }
+}
+
+TEST_F(WeaponViewTest, TheRackPoseAddsItsOffsetAndTiltWhenTheGunNeedsARack)
+{
+    Build({});
+    ASSERT_TRUE(state->NeedsRack());
+    view->useRearSightPivot = false;
+    gestures->Rotate(true, GunSide::Right);
+    world.StepSeconds(3, Dt);
+    ExpectVec(Mount().localPosition(), view->defaultMountPosition + vk::Vec3(0.06f, 0.1f, 0.28f) + view->rackMountOffset,
+              1e-4f);
+    EXPECT_LT(vk::math::Angle(Mount().localRotation(), view->defaultMountRotation * vk::math::Euler(-6, -52, 0) *
+                                                           vk::math::Euler(-9, 0, 0)),
+              0.01f);
+}
+
+TEST_F(WeaponViewTest, TheRearSightStaysOnTheLineOfSightWhileTheMountRecoils)
+{
+    Build({});
+    const vk::Vec3 sightPoint = view->GetRearSightPoint();
+    for (int i = 0; i < 3; ++i)
+        Shot();
+    world.Step(2, Dt);
+    ASSERT_GT(glm::length(view->recoilMountEuler), 1.0f);
+    world.Step(1, 1.0f); // the mount follows fully in one long frame
+    ExpectVec(view->GetRearSightPoint(), sightPoint, 2e-3f);
+}
+
+TEST_F(WeaponViewTest, PoseScaleFollowsTheSafeAreaHeight)
+{
+    Build({});
+    struct Case {
+        float safeHeight, scale;
+    };
+    for (const Case c : {Case{1360, 0.8f}, Case{2040, 1.05f}, Case{1700, 1}, Case{1000, 0.8f}, Case{2400, 1.05f}}) {
+        world.input().SetScreen(1080, 2400, vk::Rect{0, 0, 1080, c.safeHeight});
+        world.Step(1, Dt);
+        EXPECT_FLOAT_EQ(view->GetPoseScale(), c.scale) << c.safeHeight;
+    }
+}
+
+class WeaponViewTipTest : public WeaponViewTest {
+protected:
+    void BuildWithSensor()
+    {
+        Build({});
+        sensor = world.scene().Find("Root")->AddComponent<SensorInputService>();
+        sensor->upsideDownMode = false;
+        view->Configure(nullptr, nullptr, nullptr, nullptr, nullptr, sensor);
+        Pose(0, 0);
+        world.Step(2, Dt);
+    }
+    void Pose(float pitch, float yaw)
+    {
+        world.input().SetGyro(true, SensorInputService::DeviceAttitudeFor(vk::math::Euler(pitch, yaw, 0)));
+    }
+    SensorInputService* sensor = nullptr;
+};
+
+TEST_F(WeaponViewTipTest, AHeldTouchSteersTheTipAndLiftingHandsTheOffsetToTheSway)
+{
+    BuildWithSensor();
+    world.input().QueueTouch(0, vk::TouchPhase::Began, {500, 500});
+    world.Step(1, Dt);
+    ASSERT_TRUE(view->IsTipControlTouchHeld());
+    Pose(-10, 0); // tipped up by 10 degrees
+    world.StepSeconds(2, Dt);
+    EXPECT_NEAR(view->tipControlAngles.x, -16.5f, 0.01f);
+    EXPECT_NEAR(view->tipAdjustAngles.x, -16.5f, 0.01f);
+    Pose(-20, 0);
+    world.StepSeconds(2, Dt);
+    EXPECT_NEAR(view->tipAdjustAngles.x, -24, 0.01f); // clamped
+
+    world.input().QueueTouch(0, vk::TouchPhase::Ended, {500, 500});
+    world.Step(2, Dt);
+    EXPECT_FALSE(view->IsTipControlTouchHeld());
+    EXPECT_EQ(view->tipControlAngles, vk::Vec2(0));
+    EXPECT_FLOAT_EQ(view->tipSwayAngles.x, -4.5f); // kept in the sway, at its limit
+    // Held still, the precision hold keeps the tip where the finger left it.
+    world.StepSeconds(1, Dt);
+    EXPECT_NEAR(view->tipSwayAngles.x, -4.5f, 0.01f);
+}
+
+TEST_F(WeaponViewTipTest, QuickTurnsMakeTheTipLagWithinItsLimits)
+{
+    BuildWithSensor();
+    float worstPitch = 0, worstYaw = 0;
+    for (int i = 0; i < 200; ++i) {
+        Pose(20 * std::sin(i * 0.2f), 30 * std::cos(i * 0.15f));
+        world.Step(1, Dt);
+        worstPitch = std::max(worstPitch, std::abs(view->tipSwayAngles.x));
+        worstYaw = std::max(worstYaw, std::abs(view->tipSwayAngles.y));
+    }
+    EXPECT_GT(worstPitch, 0.5f);
+    EXPECT_LE(worstPitch, 4.5f);
+    EXPECT_LE(worstYaw, 3.0f);
+}
+
+TEST_F(WeaponViewTipTest, HoldingStillAfterTheGraceTimeLetsTheRestPointFollowTheTip)
+{
+    BuildWithSensor();
+    view->recoilRightHandYawJitter = 0;
+    Shot();
+    world.Step(4, Dt); // 20 ms: inside the 0.11 s grace the spring pulls towards the old rest point
+    const vk::Vec2 restDuringGrace = view->tipSwayRestAngles;
+    EXPECT_NE(view->tipSwayAngles, restDuringGrace);
+    world.StepSeconds(1.0, Dt);
+    // Settled: rest and tip together, no velocity.
+    EXPECT_NEAR(view->tipSwayRestAngles.x, view->tipSwayAngles.x, 0.01f);
+    EXPECT_NEAR(view->tipSwayVelocity.x, 0, 0.05f);
+}
+
+TEST(WeaponViewHelpers, LocatorScorePrefersLocatorNamesAndShallowNodes)
+{
+    vk::test::TestWorld world;
+    vk::Scene& scene = world.scene();
+    vk::SceneObject* root = scene.CreateObject("Gun");
+    vk::SceneObject* mesh = scene.CreateObject("barrel_mesh", &root->transform());
+    vk::SceneObject* plain = scene.CreateObject("Barrel", &root->transform());
+    EXPECT_EQ(WeaponView::FindLocator(root, "barrel"), plain);
+    vk::SceneObject* deep = scene.CreateObject("Group", &mesh->transform());
+    vk::SceneObject* locator = scene.CreateObject("Barrel_Locator", &deep->transform());
+    EXPECT_EQ(WeaponView::FindLocator(root, "BARREL"), locator);
+    EXPECT_EQ(WeaponView::FindLocator(root, ""), nullptr);
+    EXPECT_EQ(WeaponView::FindLocator(nullptr, "barrel"), nullptr);
+    EXPECT_EQ(WeaponView::GetTransformDepth(locator), 4);
+}
+
+TEST(WeaponViewHelpers, SlideFallsBackToTheHighestPartOutsideTheGrip)
+{
+    vk::test::TestWorld world;
+    vk::SceneObject* gun = StandInModels::BuildPistol(world.scene(), nullptr, true);
+    EXPECT_EQ(WeaponView::FindSlideTransform(gun)->name(), "Slide");
+    world.scene().Find("StandInPistol/Slide")->SetName("Top");
+    world.scene().Find("StandInPistol/Top/SlideBody")->SetName("Body");
+    // The front sight is the highest drawn part once nothing is called slide.
+    EXPECT_EQ(WeaponView::FindSlideTransform(gun)->name(), "FrontSight_Dot");
+}
+
+TEST(WeaponViewHelpers, TextAndAngleHelpers)
+{
+    struct PathCase {
+        const char* raw;
+        const char* normalised;
+    };
+    for (const PathCase c : {PathCase{"Resources\\Audio\\handgun shot.wav", "Audio/handgun shot"},
+                             PathCase{"  /Audio/handgun click/ ", "Audio/handgun click"},
+                             PathCase{"Audio.v2/shot", "Audio.v2/shot"}, PathCase{"   ", ""}})
+        EXPECT_EQ(WeaponView::NormalizeAudioPath(c.raw), c.normalised) << c.raw;
+    for (const char* ammo : {"9mm_Cartrige_2", "Bullet", "45ACP_Casing", "ROUND_1", "shell"})
+        EXPECT_TRUE(WeaponView::IsAmmoName(ammo)) << ammo;
+    EXPECT_FALSE(WeaponView::IsAmmoName("Slide"));
+    EXPECT_FLOAT_EQ(WeaponView::NormalizeAngle(270), -90);
+    EXPECT_FLOAT_EQ(WeaponView::NormalizeAngle(180), 180);
+    EXPECT_FLOAT_EQ(WeaponView::ApplyDeadZone(0.15f, 0.2f), 0);
+    EXPECT_FLOAT_EQ(WeaponView::ApplyDeadZone(-1.2f, 0.2f), -1);
+}
+
+} // namespace
+} // namespace velkaro
