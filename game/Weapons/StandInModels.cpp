@@ -106,8 +106,8 @@ vk::SceneObject* BuildPistol(vk::Scene& scene, vk::Transform* parent, bool strik
     Part(scene, r, vk::PrimitiveType::Box, "Frame", u({0, -0.008f, 0.012f}), u({0.022f, 0.016f, 0.17f}), DarkSteel());
     Part(scene, r, vk::PrimitiveType::Cylinder, "BarrelBushing", u({0, 0.006f, 0.1055f}), u({0.014f, 0.0015f, 0.014f}),
          DarkSteel(), {90, 0, 0});
-    Part(scene, r, vk::PrimitiveType::Box, "Grip", u({0, -0.062f, -0.072f}), u({0.03f, 0.105f, 0.05f}), GripMaterial(),
-         {-14, 0, 0});
+    Part(scene, r, vk::PrimitiveType::Box, "Grip", u({0, -0.058f, -0.08f}), u({0.03f, 0.1f, 0.05f}), GripMaterial(),
+         {14, 0, 0});
     Part(scene, r, vk::PrimitiveType::Box, "TriggerGuard", u({0, -0.03f, -0.012f}), u({0.008f, 0.004f, 0.05f}), DarkSteel());
     Part(scene, r, vk::PrimitiveType::Box, "Trigger", u({0, -0.022f, -0.028f}), u({0.006f, 0.014f, 0.004f}), Steel());
     if (!striker)
@@ -119,7 +119,7 @@ vk::SceneObject* BuildPistol(vk::Scene& scene, vk::Transform* parent, bool strik
     Node(scene, r, "Ejection_Port", u({0.012f, 0.016f, -0.01f}));
     vk::SceneObject* socket = Node(scene, r, "Magazine_Socket", u({0, -0.06f, -0.075f}));
     vk::SceneObject* axis = Node(scene, &socket->transform(), "MagazineInsertAxis", {0, 0, 0});
-    axis->transform().SetLocalEulerAngles({-14, 0, 0});
+    axis->transform().SetLocalEulerAngles({14, 0, 0});
     return root;
 }
 

@@ -15,7 +15,7 @@ class Transform;
 
 namespace velkaro::StandInModels {
 
-// Root "StandInPistol" with "Frame", "Grip", "Slide" (with "RearSight" and "FrontSight"),
+// Root "StandInPistol" with "Frame", "Grip", "Slide" (with "SlideBody" and the sights),
 // "BarrelBushing", "Trigger", "Hammer" (not for the striker-fired Glock), "Barrel_Locator",
 // "Ejection_Port", "Magazine_Socket" and "MagazineInsertAxis".
 vk::SceneObject* BuildPistol(vk::Scene& scene, vk::Transform* parent, bool striker);

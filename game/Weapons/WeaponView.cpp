@@ -3,6 +3,7 @@
 #include "Content/IdText.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/SensorInputService.h"
+#include "Weapons/BallisticsSystem.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
@@ -281,8 +282,11 @@ float WeaponView::GetMuzzleVelocity()
 {
     if (cachedMuzzleVelocity > 0)
         return cachedMuzzleVelocity;
-    // A source that reports nothing usable yet (0) is asked again next time.
-    cachedMuzzleVelocity = muzzleVelocitySource ? std::max(muzzleVelocitySource(), 0.0f) : FallbackMuzzleVelocity;
+    if (!ballisticsSystem)
+        ballisticsSystem = scene().FindObjectOfType<BallisticsSystem>(true);
+    // A ballistics system that reports nothing usable yet (0) is asked again next time.
+    cachedMuzzleVelocity =
+        ballisticsSystem ? std::max(ballisticsSystem->GetMuzzleVelocity(), 0.0f) : FallbackMuzzleVelocity;
     return cachedMuzzleVelocity;
 }
 

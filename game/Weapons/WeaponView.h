@@ -34,6 +34,7 @@ class Random;
 
 namespace velkaro {
 
+class BallisticsSystem;
 class WeaponController;
 class WeaponState;
 class RangeGestureInput;
@@ -50,8 +51,7 @@ public:
     vk::Ref<vk::SceneObject> gunRoot;
     vk::Ref<vk::SceneObject> slideTransform;
     vk::Ref<vk::SceneObject> gunMount;
-    // Where the muzzle velocity comes from (the shot resolution's, m/s, clamped at 0); none: 260 m/s.
-    std::function<float()> muzzleVelocitySource;
+    vk::Ref<BallisticsSystem> ballisticsSystem; // muzzle velocity source, found in the scene on first use
 
     // ---- recoil of the gun model and of the mount ----
     vk::Vec3 recoilOffset{0, -0.015f, -0.04f};

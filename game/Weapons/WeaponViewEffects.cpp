@@ -1,6 +1,7 @@
 // WeaponView's spawned effects: the muzzle flash at the barrel and the casings and live rounds thrown
 // out of the ejection port as physical bodies. Each spawned object destroys itself by timer, so at
 // most one flash per 0.6 s and one casing per shot of the last 20 s exist.
+#include "Weapons/CasingImpactAudio.h"
 #include "Weapons/WeaponView.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
@@ -127,6 +128,13 @@ void WeaponView::EjectObject(const ModelTemplate& configured, float ejectForce, 
     if (const float s = glm::length(spin); ejectMaxSpin > 0 && s > ejectMaxSpin)
         spin *= ejectMaxSpin / s;
     body->AddTorque(spin, vk::ForceMode::VelocityChange);
+
+    if (casing && casingImpactClip) {
+        auto* impact = object->GetComponent<CasingImpactAudio>();
+        if (!impact)
+            impact = object->AddComponent<CasingImpactAudio>();
+        impact->Configure(casingImpactClip, casingImpactVolume, casingImpactPitchRange.x, casingImpactPitchRange.y);
+    }
 
     scene().Destroy(object, casingLifetime);
     ObjectEjected.Invoke(object, casing);

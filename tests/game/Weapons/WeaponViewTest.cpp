@@ -131,7 +131,7 @@ TEST_F(WeaponViewTest, PhysicalTipRecoilFollowsTheShotsMomentumAboutTheWrist)
 {
     Build({});
     view->recoilRightHandYawJitter = 0;
-    view->muzzleVelocitySource = [] { return 260.0f; };
+    view->cachedMuzzleVelocity = 260;
     Shot();
     // J = 260 m/s x (230 + 1.5 x 6.5) gr x 6.479891e-5 kg/gr = 4.0392 N s; L = J x 0.032 m.
     // pitch = -(J / 1.1 x 0.9 + L / 0.095 x 57.29578) x 1.35; yaw = L / 0.62 x 57.29578 x 1.35 x 0.11.
@@ -157,14 +157,9 @@ TEST_F(WeaponViewTest, RecoilProfileValuesAreTakenWithTheirLowerLimits)
     EXPECT_FLOAT_EQ(view->recoilRightHandYawBias, 0.2f);
 }
 
-TEST_F(WeaponViewTest, AStoppedBulletGivesNoTipRecoilAndAMissingSourceMeans260)
+TEST_F(WeaponViewTest, WithoutShotResolutionTheMuzzleVelocityIs260)
 {
     Build({});
-    view->muzzleVelocitySource = [] { return 0.0f; };
-    Shot();
-    EXPECT_EQ(view->tipSwayVelocity, vk::Vec2(0));
-    view->muzzleVelocitySource = nullptr;
-    view->cachedMuzzleVelocity = -1;
     EXPECT_FLOAT_EQ(view->GetMuzzleVelocity(), 260);
 }
 
