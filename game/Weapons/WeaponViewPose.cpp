@@ -45,9 +45,11 @@ void WeaponView::LateUpdate()
     WeaponState* state = weaponState.Get();
     const bool needsManipulation =
         state && (state->NeedsRack() || state->IsEmpty() || !state->HasMagazine() || state->IsSlideLocked());
-    if (allowAutoOperationPose && (needsManipulation || manualSlideActive))
+    if (allowAutoOperationPose && (needsManipulation || manualSlideActive)) {
         rotated = true;
-    else if (RangeGestureInput* gestures = gestureInput.Get())
+        if (RangeGestureInput* gestures = gestureInput.Get())
+            gestures->SetGunRotated(true, true);
+    } else if (RangeGestureInput* gestures = gestureInput.Get())
         rotated = gestures->IsGunRotated();
 
     UpdateTipAdjustState(dt, rotated);

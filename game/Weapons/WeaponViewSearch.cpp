@@ -2,6 +2,7 @@
 // Gun models come from different sources with different naming habits, so parts are found by scored
 // keywords rather than exact names.
 #include "Content/IdText.h"
+#include "Input/RangeGestureInput.h"
 #include "Weapons/WeaponDefinition.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Scene.h"
@@ -272,8 +273,17 @@ void WeaponView::ResolveWeaponLocators()
     if (!triggerTransform)
         triggerTransform = FindLocator(gun, "trigger");
     vk::SceneObject* anchorParent = triggerTransform ? triggerTransform.Get() : gun;
-    EnsureAnchor(slideReleaseAnchor, "SlideReleaseAnchor", anchorParent, slideReleaseAnchorOffset);
-    EnsureAnchor(magazineReleaseAnchor, "MagazineReleaseAnchor", anchorParent, magazineReleaseAnchorOffset);
+    RangeGestureInput* gestures = gestureInput.Get();
+    if (vk::SceneObject* anchor =
+            EnsureAnchor(slideReleaseAnchor, "SlideReleaseAnchor", anchorParent, slideReleaseAnchorOffset);
+        anchor && gestures)
+        gestures->SetSlideReleaseAnchor(&anchor->transform());
+    if (vk::SceneObject* anchor =
+            EnsureAnchor(magazineReleaseAnchor, "MagazineReleaseAnchor", anchorParent, magazineReleaseAnchorOffset);
+        anchor && gestures)
+        gestures->SetMagazineReleaseAnchor(&anchor->transform());
+    if (slideTransform && gestures)
+        gestures->SetSlideRoot(&slideTransform->transform());
     if (!hammerTransform)
         hammerTransform = FindLocator(gun, "hammer");
 
