@@ -1,0 +1,20 @@
+#pragma once
+// The two pistols built in code at true scale (metres; x right, y up, z toward the muzzle; the bore
+// axis is y = 0 and the slide's rear face z = 0). Each model has the named parts and locators the
+// weapon presentation searches for:
+//   "Slide" (first node whose name contains "slide"; carries "FrontSight" and "RearSight"), "Frame",
+//   "Barrel", "Trigger", "Grip", "SlideStop", "MagazineRelease", "Hammer" (M1911 only; its rest pose is
+//   the hammer-down pose and it pivots about its local x), "Barrel_Locator" (the muzzle, forward +z),
+//   "EjectionPort_Locator" (right +x, up +y), "MagazineSocket" (where a seated magazine's base sits,
+//   turned to the grip angle) with "MagazineInsertAxis" under it (its up is the magazine's way in).
+// The sight tops sit on a line parallel to the bore, so aligned sights put the bore on the line of sight.
+#include "engine/render/ModelTemplate.h"
+
+#include <memory>
+
+namespace velkaro {
+
+std::shared_ptr<vk::ModelTemplate> BuildM1911Model();
+std::shared_ptr<vk::ModelTemplate> BuildGlock19Model();
+
+} // namespace velkaro

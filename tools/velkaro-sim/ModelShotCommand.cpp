@@ -1,0 +1,184 @@
+// Model close-up mode: load one model template by resource path (the file, else the game's built-in
+// model), frame it in a neutral studio and write the picture as a PNG through the offscreen GLES path.
+//   velkaro-sim --model PATH --image FILE [--view right|left|quarter|rear|front|top] [--size WxH]
+//               [--cocked] [--slide-back]
+// --cocked turns a hammer back by the presentation's 60 degrees; --slide-back draws the slide locked
+// open. Prints JSON with the model's node count and its render bounds (metres).
+#include "SimCommand.h"
+#include "SimSession.h"
+
+#include "App/PrefabLibrary.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gles/GlesRenderSystem.h"
+#include "engine/render/gles/GlesWindow.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace velkaro::sim {
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h)
+{
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* b = text.data();
+    auto [p1, e1] = std::from_chars(b, b + x, w);
+    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), h);
+    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && w >= 16 && h >= 16 &&
+           w <= 8192 && h <= 8192;
+}
+
+bool RenderBounds(vk::SceneObject& root, vk::Bounds& out)
+{
+    std::vector<vk::Renderer*> renderers;
+    root.GetComponentsInChildren<vk::Renderer>(renderers, true);
+    bool any = false;
+    for (vk::Renderer* r : renderers) {
+        const vk::Bounds b = r->bounds();
+        if (any)
+            out.Encapsulate(b);
+        else
+            out = b;
+        any = true;
+    }
+    return any;
+}
+
+void Light(vk::Scene& scene, const char* name, vk::Vec3 euler, float intensity, vk::Color color)
+{
+    vk::SceneObject* o = scene.CreateObject(name);
+    o->transform().SetEulerAngles(euler);
+    auto* light = o->AddComponent<vk::Light>();
+    light->intensity = intensity;
+    light->color = color;
+}
+
+int RunModelShot(const std::vector<std::string>& argv)
+{
+    SimArgs args;
+    std::string error;
+    if (!args.Parse(argv,
+                    {{"--model", 1}, {"--image", 1}, {"--view", 1}, {"--size", 1}, {"--data-dir", 1}, {"--cocked", 0},
+                     {"--slide-back", 0}},
+                    error))
+        return UsageError(error);
+    if (!args.words().empty())
+        return UsageError("unknown argument " + args.words().front());
+    const std::string path = args.GetOr("--model", ""), file = args.GetOr("--image", "");
+    if (path.empty() || file.empty())
+        return UsageError("--model needs a resource path and --image a file name");
+    static const std::map<std::string, vk::Vec3> views{{"right", {1, 0.08f, 0.02f}},   {"left", {-1, 0.08f, 0.02f}},
+                                                        {"quarter", {0.8f, 0.45f, 0.6f}}, {"rear", {0.05f, 0.12f, -1}},
+                                                        {"front", {0.25f, 0.15f, 1}},     {"top", {0.02f, 1, -0.05f}}};
+    const std::string viewName = args.GetOr("--view", "right");
+    const auto view = views.find(viewName);
+    if (view == views.end())
+        return UsageError("--view must be right, left, quarter, rear, front or top, got '" + viewName + "'");
+    int width = 1200, height = 800;
+    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
+        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
+
+    vk::GlesWindowOptions windowOptions;
+    windowOptions.title = "velkaro-sim";
+    windowOptions.width = windowOptions.height = 16;
+    windowOptions.hidden = true;
+    windowOptions.fitToDisplay = false;
+    windowOptions.msaaSamples = 0;
+    windowOptions.vsync = false;
+    auto window = vk::GlesWindow::Create(windowOptions, &error);
+    if (!window) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    SimSession session(args.GetOr("--data-dir", ""));
+    auto renderer = vk::GlesRenderSystem::Create(&error);
+    if (!renderer) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    renderer->RenderScreenOffscreen(width, height, 4);
+    vk::Engine& engine = session.engine();
+    engine.input().SetScreen(width, height);
+    vk::RenderSystem& drawing = *renderer;
+    engine.SetRenderer(std::move(renderer));
+    vk::Scene& scene = engine.scene();
+
+    auto model = PrefabLibrary::LoadModel(path);
+    vk::SceneObject* root = model ? model->Instantiate(scene) : nullptr;
+    if (!root) {
+        std::cerr << "velkaro-sim: no model at " << path << "\n";
+        engine.SetRenderer(nullptr);
+        return 1;
+    }
+    if (args.Has("--cocked"))
+        if (vk::Transform* hammer = root->transform().Find("Hammer"))
+            hammer->SetLocalRotation(hammer->localRotation() * glm::angleAxis(glm::radians(-60.0f), vk::Vec3(1, 0, 0)));
+    if (args.Has("--slide-back"))
+        if (vk::Transform* slide = root->transform().Find("Slide"))
+            slide->SetLocalPosition(slide->localPosition() + vk::Vec3(0, 0, -0.04f));
+    vk::Bounds bounds;
+    RenderBounds(*root, bounds);
+
+    // Frame the box: far enough that its bounding sphere fits the narrower field of view.
+    const float fov = 24, aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float radius = std::max(glm::length(bounds.extents), 0.01f);
+    const float halfAngle = glm::radians(fov * 0.5f) * std::min(1.0f, aspect);
+    const float distance = radius / std::sin(halfAngle) * 0.92f;
+    const vk::Vec3 direction = glm::normalize(view->second);
+    vk::SceneObject* cam = scene.CreateObject("Main Camera");
+    cam->transform().SetPosition(bounds.center + direction * distance);
+    cam->transform().LookAt(bounds.center, std::abs(direction.y) > 0.9f ? vk::Vec3(0, 0, 1) : vk::Vec3(0, 1, 0));
+    auto* camera = cam->AddComponent<vk::Camera>();
+    camera->taggedMain = true;
+    camera->fieldOfView = fov;
+    camera->nearClipPlane = std::max(distance * 0.05f, 0.005f);
+    camera->farClipPlane = distance * 4 + radius * 4;
+    camera->clearFlags = vk::CameraClearFlags::SolidColor;
+    camera->backgroundColor = {0.62f, 0.64f, 0.67f, 1};
+    Light(scene, "KeyLight", {35, -60, 0}, 0.95f, {1, 0.98f, 0.95f, 1});
+    Light(scene, "FillLight", {15, 120, 0}, 0.35f, {0.85f, 0.9f, 1, 1});
+    Light(scene, "RimLight", {-20, 180, 0}, 0.3f, {1, 1, 1, 1});
+    engine.RunFrames(2, SimSession::FrameDelta);
+
+    auto picture = drawing.ReadPixels(nullptr);
+    if (!picture || !vk::image::SavePng(file, *picture, &error)) {
+        std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
+        engine.SetRenderer(nullptr);
+        return 1;
+    }
+    int nodes = 0;
+    std::vector<vk::Transform*> stack{&root->transform()};
+    while (!stack.empty()) {
+        vk::Transform* t = stack.back();
+        stack.pop_back();
+        ++nodes;
+        stack.insert(stack.end(), t->children().begin(), t->children().end());
+    }
+    nlohmann::ordered_json out;
+    out["model"] = path;
+    out["image"] = file;
+    out["view"] = viewName;
+    out["nodes"] = nodes;
+    out["boundsCenter"] = {bounds.center.x, bounds.center.y, bounds.center.z};
+    out["boundsSize"] = {bounds.size().x, bounds.size().y, bounds.size().z};
+    out["driver"] = window->Describe();
+    std::cout << out.dump() << std::endl;
+    engine.SetRenderer(nullptr);
+    return 0;
+}
+
+SimCommandRegistration registration("--model", &RunModelShot);
+
+} // namespace
+} // namespace velkaro::sim
