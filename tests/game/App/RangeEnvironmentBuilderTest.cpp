@@ -170,11 +170,12 @@ TEST_F(RangeEnvironmentBuilderTest, TheGeneratedFaceDrawsTheRingsToScale)
     EXPECT_TRUE(black(0, 0.1016f));
     EXPECT_TRUE(paper(0.26f, 0.29f));
 
-    // No target image ships, so the face uses the generated texture.
+    // The shipped target image (21 x 24 inches at 60 pixels per inch) is used when it loads.
     BuildAt(10);
     const auto& material = Part("RangeTarget").gameObject().GetComponent<vk::MeshRenderer>()->sharedMaterial();
     ASSERT_TRUE(material && material->mainTexture);
-    EXPECT_EQ(material->mainTexture->width(), 512);
+    EXPECT_EQ(material->mainTexture->width(), 1260);
+    EXPECT_EQ(material->mainTexture->height(), 1440);
 }
 
 TEST_F(RangeEnvironmentBuilderTest, ReactiveTargetsStandAloneOutsideACourse)
