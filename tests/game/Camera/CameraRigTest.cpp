@@ -117,6 +117,8 @@ TEST_F(CameraRigTest, BuildsThePivotAtEyeHeightWithTheCameraMountGunAndLights)
 
 TEST_F(CameraRigTest, WithoutAModelTheMountIsTheGunAndCarriesTheFallbackMuzzle)
 {
+    // No model anywhere: neither the requested path nor the M1911 fallback resolves to a file.
+    world.engine().resources().SetRoot(world.MakeTempDir("no-assets"));
     WeaponModelSource::SetLoader([](const std::string&) { return ModelTemplate{}; });
     WeaponDefinition def;
     def.gunPrefabResourcePath = "Prefabs/Nothing Here";
