@@ -13,6 +13,9 @@ class RenderTexture;
 class ImageEffect : public Component {
 public:
     virtual void OnRenderImage(RenderTexture& source, RenderTexture* destination, RenderSystem& renderer) = 0;
+    // Effects that read the camera's depth (kept with the picture the camera drew) run before all
+    // others, since only that picture matches the depth; among themselves in component order.
+    virtual bool UsesCameraDepth() const { return false; }
     bool WantsUpdate() const override { return false; }
 };
 

@@ -32,4 +32,10 @@ void NullRenderSystem::Blit(const RenderTexture& source, RenderTexture* destinat
     lastBlit_ = {&source, destination, scale, offset};
 }
 
+void NullRenderSystem::DrawDepthOfField(const RenderTexture&, RenderTexture*, const DepthOfFieldPass& pass)
+{
+    ++depthOfFieldCount_;
+    lastDepthOfField_ = pass;
+}
+
 } // namespace vk

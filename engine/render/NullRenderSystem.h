@@ -1,7 +1,9 @@
 #pragma once
 // The render system without a GPU: it builds every camera's draw lists exactly as the drawing back end
 // does (so tests see culling, sorting and lighting choices) and draws nothing. Read-backs give a
-// transparent black picture of the right size; blits are counted and the last one is kept.
+// transparent black picture of the right size; blits and depth-of-field passes are counted and the
+// last one of each is kept (a depth-of-field pass draws nothing and is not counted as a blit).
+#include "engine/render/DepthOfField.h"
 #include "engine/render/RenderSystem.h"
 
 namespace vk {
@@ -16,10 +18,14 @@ public:
 
     std::optional<Image> ReadPixels(const RenderTexture* target) override;
     void Blit(const RenderTexture& source, RenderTexture* destination, Vec2 scale, Vec2 offset) override;
+    void DrawDepthOfField(const RenderTexture& source, RenderTexture* destination, const DepthOfFieldPass& pass) override;
+    bool SupportsDepthOfField() const override { return true; }
     const char* backendName() const override { return "null"; }
 
     int blitCount() const { return blitCount_; }
     const BlitCall& lastBlit() const { return lastBlit_; }
+    int depthOfFieldCount() const { return depthOfFieldCount_; }
+    const DepthOfFieldPass& lastDepthOfField() const { return lastDepthOfField_; }
 
 protected:
     void BeginDraw(int screenWidth, int screenHeight) override;
@@ -29,6 +35,8 @@ private:
     int screenWidth_ = 0, screenHeight_ = 0;
     int blitCount_ = 0;
     BlitCall lastBlit_;
+    int depthOfFieldCount_ = 0;
+    DepthOfFieldPass lastDepthOfField_;
 };
 
 } // namespace vk

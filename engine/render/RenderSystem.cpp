@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/platform/Engine.h"
+#include "engine/render/DepthOfField.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
@@ -50,6 +51,11 @@ const Material& DefaultMaterial()
 
 RenderSystem::~RenderSystem() = default;
 
+void RenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTexture* destination, const DepthOfFieldPass&)
+{
+    Blit(source, destination);
+}
+
 RenderTexture& RenderSystem::GetTemporary(int width, int height, int antiAliasing)
 {
     for (Temporary& t : temporaries_)
@@ -83,6 +89,7 @@ void RenderSystem::BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& o
     out.opaque.clear();
     out.transparent.clear();
     out.lights = lights_;
+    out.keepDepth = false;
 
     const Frustum frustum(out.projection * out.view);
     const Vec3 forward = camera.transform().forward();
@@ -181,6 +188,8 @@ void RenderSystem::Render(Scene& scene)
         effects.clear();
         camera.gameObject()->GetComponents(effects);
         std::erase_if(effects, [](ImageEffect* e) { return !e->enabled(); });
+        std::stable_partition(effects.begin(), effects.end(), [](const ImageEffect* e) { return e->UsesCameraDepth(); });
+        frame.keepDepth = !effects.empty() && effects.front()->UsesCameraDepth();
         if (effects.empty()) {
             DrawCamera(frame);
             continue;

@@ -51,7 +51,10 @@ struct CameraFrame {
     Vec3 position{0, 0, 0};
     std::vector<DrawItem> opaque, transparent;
     std::vector<Light*> lights;
+    bool keepDepth = false; // the target keeps a readable depth picture (an effect reads it)
 };
+
+struct DepthOfFieldPass;
 
 class RenderSystem : public SceneSystem {
 public:
@@ -69,6 +72,10 @@ public:
     virtual void Blit(const RenderTexture& source, RenderTexture* destination, Vec2 scale = {1, 1},
                       Vec2 offset = {0, 0}) = 0;
     virtual const char* backendName() const = 0;
+    // Depth of field from source's kept depth into destination (none: the screen). Back ends without
+    // the pass copy the picture unchanged and say so in SupportsDepthOfField.
+    virtual void DrawDepthOfField(const RenderTexture& source, RenderTexture* destination, const DepthOfFieldPass& pass);
+    virtual bool SupportsDepthOfField() const { return false; }
 
     // A render texture for the rest of this frame (image effect chains); reused across frames.
     RenderTexture& GetTemporary(int width, int height, int antiAliasing = 1);

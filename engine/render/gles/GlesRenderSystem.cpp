@@ -3,11 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DepthOfField.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gles/GlesDepthOfFieldShaders.h"
 #include "engine/render/gles/GlesShaders.h"
 
 #include <GLES3/gl3.h>
@@ -60,6 +62,7 @@ struct GpuTexture {
 struct GpuTarget {
     std::shared_ptr<ContextToken> token;
     GLuint fbo = 0, color = 0, depth = 0;       // resolved picture (what is sampled and read back)
+                                                // and its depth (a texture, so effects can read it)
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int width = 0, height = 0, samples = 1;
     std::uint64_t version = 0;
@@ -68,9 +71,10 @@ struct GpuTarget {
         if (token && token->alive) {
             glDeleteFramebuffers(1, &fbo);
             glDeleteFramebuffers(1, &msaaFbo);
-            glDeleteTextures(1, &color);
-            GLuint rbs[] = {depth, msaaColor, msaaDepth};
-            glDeleteRenderbuffers(3, rbs);
+            GLuint textures[] = {color, depth};
+            glDeleteTextures(2, textures);
+            GLuint rbs[] = {msaaColor, msaaDepth};
+            glDeleteRenderbuffers(2, rbs);
         }
     }
     GLuint drawFbo() const { return msaaFbo ? msaaFbo : fbo; }
@@ -170,11 +174,71 @@ GLint WrapOf(TextureWrapMode m)
     return GL_REPEAT;
 }
 
+// The three programs of the depth-of-field pass and the uniforms the mesh programs do not have.
+struct DepthOfFieldPrograms {
+    Program prefilter, blur, composite;
+    GLint prefilterDepth = -1, prefilterLens = -1, prefilterClip = -1;
+    GLint blurTexel = -1, blurMaxRadius = -1, blurSpacing = -1, blurTapArea = -1, blurTapCount = -1, blurTaps = -1;
+    GLint compositeDepth = -1, compositeLens = -1, compositeClip = -1, compositeBlurred = -1;
+    bool ready = false;
+
+    bool Build(std::string& log)
+    {
+        const std::string head = std::string("#version 300 es\nprecision highp float;\n") + gles::DepthOfFieldCommon;
+        const std::string prefilterSource = head + gles::DepthOfFieldPrefilter;
+        const std::string blurSource = std::string("#version 300 es\nprecision highp float;\n") + gles::DepthOfFieldBlur;
+        const std::string compositeSource = head + gles::DepthOfFieldComposite;
+        if (!Link(prefilter, gles::BlitVertex, prefilterSource.c_str(), log) ||
+            !Link(blur, gles::BlitVertex, blurSource.c_str(), log) ||
+            !Link(composite, gles::BlitVertex, compositeSource.c_str(), log))
+            return false;
+        auto u = [](const Program& p, const char* name) { return glGetUniformLocation(p.id, name); };
+        prefilterDepth = u(prefilter, "uDepth");
+        prefilterLens = u(prefilter, "uLens");
+        prefilterClip = u(prefilter, "uClip");
+        blurTexel = u(blur, "uTexel");
+        blurMaxRadius = u(blur, "uMaxRadius");
+        blurSpacing = u(blur, "uSpacing");
+        blurTapArea = u(blur, "uTapArea");
+        blurTapCount = u(blur, "uTapCount");
+        blurTaps = u(blur, "uTaps");
+        compositeDepth = u(composite, "uDepth");
+        compositeLens = u(composite, "uLens");
+        compositeClip = u(composite, "uClip");
+        compositeBlurred = u(composite, "uBlurred");
+        ready = true;
+        return true;
+    }
+    void Release()
+    {
+        glDeleteProgram(prefilter.id);
+        glDeleteProgram(blur.id);
+        glDeleteProgram(composite.id);
+    }
+};
+
+// Taps on the unit disc spread evenly over its area: the centre and `rings` rings of 7, 14, 21 taps.
+std::vector<Vec2> DiscTaps(int rings)
+{
+    std::vector<Vec2> taps{{0, 0}};
+    for (int ring = 1; ring <= rings; ++ring) {
+        const int count = 7 * ring;
+        const float radius = static_cast<float>(ring) / static_cast<float>(rings);
+        for (int i = 0; i < count; ++i) {
+            // Alternate rings are turned by half a step so taps do not line up along spokes.
+            const float angle = (static_cast<float>(i) + 0.5f * static_cast<float>(ring % 2)) * 2 * math::Pi / static_cast<float>(count);
+            taps.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+        }
+    }
+    return taps;
+}
+
 } // namespace
 
 struct GlesRenderSystem::Impl {
     std::shared_ptr<ContextToken> token = std::make_shared<ContextToken>();
     Program lit, litPixel, unlit, blit;
+    DepthOfFieldPrograms dof;
     GLuint blitVao = 0, blitVbo = 0;
     GLuint white = 0;
     int screenWidth = 1, screenHeight = 1;
@@ -190,6 +254,7 @@ struct GlesRenderSystem::Impl {
         glDeleteProgram(litPixel.id);
         glDeleteProgram(unlit.id);
         glDeleteProgram(blit.id);
+        dof.Release();
         glDeleteVertexArrays(1, &blitVao);
         glDeleteBuffers(1, &blitVbo);
         glDeleteTextures(1, &white);
@@ -263,6 +328,17 @@ struct GlesRenderSystem::Impl {
         glGenFramebuffers(1, &gpu->fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, gpu->fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu->color, 0);
+        if (rt.depth() > 0) {
+            glGenTextures(1, &gpu->depth);
+            glBindTexture(GL_TEXTURE_2D, gpu->depth);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, gpu->width, gpu->height, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_INT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gpu->depth, 0);
+        }
         if (gpu->samples > 1) {
             glGenFramebuffers(1, &gpu->msaaFbo);
             glBindFramebuffer(GL_FRAMEBUFFER, gpu->msaaFbo);
@@ -276,11 +352,6 @@ struct GlesRenderSystem::Impl {
                 glRenderbufferStorageMultisample(GL_RENDERBUFFER, gpu->samples, GL_DEPTH_COMPONENT24, gpu->width, gpu->height);
                 glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu->msaaDepth);
             }
-        } else if (rt.depth() > 0) {
-            glGenRenderbuffers(1, &gpu->depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, gpu->depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, gpu->width, gpu->height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu->depth);
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && !reportedIncomplete) {
             reportedIncomplete = true;
@@ -360,7 +431,8 @@ struct GlesRenderSystem::Impl {
                    static_cast<GLsizei>(viewport.height));
     }
 
-    void Resolve(RenderTexture* target)
+    // keepDepth: the resolved depth texture gets the multisampled depth too (effects read it).
+    void Resolve(RenderTexture* target, bool keepDepth = false)
     {
         if (!target)
             return;
@@ -368,7 +440,8 @@ struct GlesRenderSystem::Impl {
         if (gpu->msaaFbo) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->msaaFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu->fbo);
-            glBlitFramebuffer(0, 0, gpu->width, gpu->height, 0, 0, gpu->width, gpu->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            const GLbitfield mask = GL_COLOR_BUFFER_BIT | (keepDepth && gpu->depth && gpu->msaaDepth ? GL_DEPTH_BUFFER_BIT : 0);
+            glBlitFramebuffer(0, 0, gpu->width, gpu->height, 0, 0, gpu->width, gpu->height, mask, GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
         if (target->useMipMap) {
@@ -396,6 +469,9 @@ std::unique_ptr<GlesRenderSystem> GlesRenderSystem::Create(std::string* error)
             *error = "shader build failed: " + log;
         return nullptr;
     }
+    std::string dofLog;
+    if (!d.dof.Build(dofLog))
+        Log::Warning("GlesRenderSystem", "Depth of field is unavailable: " + dofLog);
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (ext && std::strstr(ext, "GL_EXT_texture_filter_anisotropic"))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &d.maxAniso);
@@ -573,7 +649,7 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    d.Resolve(frame.target);
+    d.Resolve(frame.target, frame.keepDepth);
 }
 
 void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, int)
@@ -653,6 +729,87 @@ void GlesRenderSystem::Blit(const RenderTexture& source, RenderTexture* destinat
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindVertexArray(d.blitVao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    d.Resolve(destination ? destination : d.offscreenScreen.get());
+}
+
+bool GlesRenderSystem::SupportsDepthOfField() const { return impl_->dof.ready; }
+
+void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTexture* destination, const DepthOfFieldPass& pass)
+{
+    Impl& d = *impl_;
+    GpuTarget* src = d.Target(source);
+    if (!d.dof.ready || !src->depth || pass.maxRadiusPixels <= 0) {
+        Blit(source, destination, {1, 1}, {0, 0});
+        return;
+    }
+    const DepthOfFieldPrograms& p = d.dof;
+    const int halfWidth = std::max(1, src->width / 2), halfHeight = std::max(1, src->height / 2);
+    RenderTexture& radii = GetTemporary(halfWidth, halfHeight);
+    RenderTexture& blurred = GetTemporary(halfWidth, halfHeight);
+    const float maxRadius = std::max(0.5f, pass.maxRadiusPixels);
+    const Vec3 lens(pass.focusDistance, pass.radiusAtInfinity, maxRadius);
+    const Vec3 clip(pass.nearClipPlane, pass.farClipPlane, pass.orthographic ? 1.0f : 0.0f);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(d.blitVao);
+    auto bind = [](GLenum unit, GLuint texture, GLint filter) {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    };
+    auto start = [](const Program& program) {
+        glUseProgram(program.id);
+        glUniform4f(program.scaleOffset, 1, 1, 0, 0);
+        glUniform1i(program.texture, 0);
+    };
+
+    // 1. Half size: the colour of each 2 x 2 block with its blur radius.
+    d.BindFramebuffer(&radii, {0, 0, float(halfWidth), float(halfHeight)});
+    start(p.prefilter);
+    glUniform1i(p.prefilterDepth, 1);
+    glUniform3fv(p.prefilterLens, 1, glm::value_ptr(lens));
+    glUniform3fv(p.prefilterClip, 1, glm::value_ptr(clip));
+    bind(GL_TEXTURE1, src->depth, GL_NEAREST);
+    bind(GL_TEXTURE0, src->color, GL_LINEAR);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+
+    // 2. Half size: the gather over a disc of the largest radius.
+    const int rings = maxRadius > 10 ? 3 : 2;
+    const std::vector<Vec2> taps = DiscTaps(rings);
+    const float halfRadius = 0.5f * maxRadius;
+    d.BindFramebuffer(&blurred, {0, 0, float(halfWidth), float(halfHeight)});
+    start(p.blur);
+    glUniform2f(p.blurTexel, 1.0f / float(halfWidth), 1.0f / float(halfHeight));
+    glUniform1f(p.blurMaxRadius, halfRadius);
+    glUniform1f(p.blurSpacing, halfRadius / float(rings));
+    glUniform1f(p.blurTapArea, math::Pi * halfRadius * halfRadius / float(taps.size()));
+    glUniform1i(p.blurTapCount, static_cast<GLint>(taps.size()));
+    glUniform2fv(p.blurTaps, static_cast<GLsizei>(taps.size()), glm::value_ptr(taps[0]));
+    bind(GL_TEXTURE0, d.Target(radii)->color, GL_NEAREST);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+
+    // 3. Full size: sharp where in focus, blurred where the blur reaches.
+    const Rect full = destination ? Rect{0, 0, float(destination->width()), float(destination->height())}
+                                  : Rect{0, 0, float(d.screenWidth), float(d.screenHeight)};
+    d.BindFramebuffer(destination, full);
+    start(p.composite);
+    glUniform1i(p.compositeDepth, 1);
+    glUniform1i(p.compositeBlurred, 2);
+    glUniform3fv(p.compositeLens, 1, glm::value_ptr(lens));
+    glUniform3fv(p.compositeClip, 1, glm::value_ptr(clip));
+    bind(GL_TEXTURE2, d.Target(blurred)->color, GL_LINEAR);
+    bind(GL_TEXTURE1, src->depth, GL_NEAREST);
+    bind(GL_TEXTURE0, src->color, GL_LINEAR);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     d.Resolve(destination ? destination : d.offscreenScreen.get());

@@ -2,7 +2,8 @@
 // The OpenGL ES 3.0 back end (GLSL 300 es): forward lighting with up to eight lights per object, no
 // shadows; opaque then transparent lists as the render system sorts them; render-to-texture with
 // multisampling resolved after each camera; lazy upload of meshes and textures when their version
-// changes. Needs a current GLES 3 context (GlesWindow) for its whole life; GPU copies of meshes and
+// changes; depth of field from the depth each camera target keeps (three full-screen steps, two of
+// them at half size). Needs a current GLES 3 context (GlesWindow) for its whole life; GPU copies of meshes and
 // textures that outlive it are simply dropped, not deleted on a dead context.
 #include "engine/render/RenderSystem.h"
 
@@ -19,6 +20,8 @@ public:
 
     std::optional<Image> ReadPixels(const RenderTexture* target) override;
     void Blit(const RenderTexture& source, RenderTexture* destination, Vec2 scale, Vec2 offset) override;
+    void DrawDepthOfField(const RenderTexture& source, RenderTexture* destination, const DepthOfFieldPass& pass) override;
+    bool SupportsDepthOfField() const override;
     const char* backendName() const override { return "gles3"; }
     // Draws what would go to the screen into a texture of this size instead (screenshots, benchmarks:
     // no window pixels, so nothing depends on a display or on the window being visible).
