@@ -1,10 +1,12 @@
 // Drawing one 720 x 1280 frame of a range-like room through the GLES back end offscreen (Mesa's
 // software renderer on a machine without a GPU): a 50 m lane of boxes with baffles, a prep table, a
 // textured target with its backer and posts, marks and labels, a gun-sized cluster of parts on its own
-// layer with two fill lights, two room lights. Reports frames per second.
+// layer with two fill lights, two room lights. Reports frames per second; the "focusblur" case adds
+// the eye's depth of field on the camera as the High preset runs it (focus on the front sight).
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/velkaro_bench --benchmark_filter=Render
 #include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DepthOfField.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -138,9 +140,8 @@ void BuildRoom(Scene& scene)
     }
 }
 
-void RenderRangeFrame(benchmark::State& state)
+void RunRangeFrames(benchmark::State& state, int samples, bool focusBlur)
 {
-    const int samples = static_cast<int>(state.range(0));
     GlesWindowOptions o = GlesWindowOptions::ContextOnly();
     std::string error;
     auto window = GlesWindow::Create(o, &error);
@@ -160,6 +161,14 @@ void RenderRangeFrame(benchmark::State& state)
     engine->input().SetScreen(720, 1280);
     engine->SetRenderer(std::move(renderer));
     BuildRoom(engine->scene());
+    if (focusBlur) {
+        // The front-sight focus of the vision focus: 0.84 m, strength 0.144 (f/10.6, 37.2 mm).
+        auto* dof = Camera::main(engine->scene())->gameObject()->AddComponent<DepthOfField>();
+        dof->focusDistance = 0.84f;
+        dof->aperture = 10.6176f;
+        dof->focalLength = 37.184f;
+        dof->kernelSize = DepthOfFieldKernel::Small;
+    }
     engine->RunFrames(3);
     gles->WaitForGpu();
     for (auto _ : state) {
@@ -171,6 +180,14 @@ void RenderRangeFrame(benchmark::State& state)
     engine.reset();
     std::filesystem::remove_all(data);
 }
+void RenderRangeFrame(benchmark::State& state) { RunRangeFrames(state, static_cast<int>(state.range(0)), false); }
+void RenderRangeFrameWithFocusBlur(benchmark::State& state) { RunRangeFrames(state, static_cast<int>(state.range(0)), true); }
 BENCHMARK(RenderRangeFrame)->Arg(1)->Arg(4)->Name("RenderRangeFrame720x1280/msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderRangeFrameWithFocusBlur)
+    ->Arg(1)
+    ->Arg(4)
+    ->Name("RenderRangeFrame720x1280/focusblur/msaa")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -1,0 +1,243 @@
+// Focus-shot mode: the eye's three focus planes drawn through the GLES back end offscreen. A sight
+// line like the shooter's (a rear sight notch 0.6 m and a front sight post with a white dot 0.82 m
+// from the eye, as the focus uses without a gun model, just under a bullseye 18 m away in a room,
+// seen with a narrow field of view) is drawn once per plane with the
+// vision focus and its depth-of-field blur, and written as "focus_back.png", "focus_front.png" and
+// "focus_target.png" in DIR. The JSON names each file and, for the front sight and the target, a
+// sharpness figure (mean difference between neighbouring pixels around the sight's dot and over the
+// target's upper rings), so the
+// blur of the plane out of focus can be checked without looking.
+//   velkaro-sim --focus-shot DIR [--size WxH] [--quality low|medium|high|extra-high]
+#include "SimCommand.h"
+#include "SimSession.h"
+
+#include "App/RuntimeBootstrapState.h"
+#include "UI/VisionFocusController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gles/GlesRenderSystem.h"
+#include "engine/render/gles/GlesWindow.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace velkaro::sim {
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h)
+{
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* b = text.data();
+    auto [p1, e1] = std::from_chars(b, b + x, w);
+    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), h);
+    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && w >= 64 && h >= 64 &&
+           w <= 8192 && h <= 8192;
+}
+
+vk::SceneObject* Box(vk::Scene& scene, vk::Transform* parent, const char* name, vk::Vec3 centre, vk::Vec3 size,
+                     vk::Color colour)
+{
+    vk::SceneObject* o = vk::Primitives::Create(scene, vk::PrimitiveType::Box, name, parent);
+    o->transform().SetLocalPosition(centre);
+    o->transform().SetLocalScale(size);
+    o->GetComponent<vk::MeshRenderer>()->material()->color = colour;
+    return o;
+}
+
+std::shared_ptr<vk::Texture2D> BullseyeTexture()
+{
+    constexpr int N = 256;
+    auto t = std::make_shared<vk::Texture2D>(N, N, true);
+    t->wrapMode = vk::TextureWrapMode::Clamp;
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const float r = std::hypot(x - (N - 1) / 2.0f, y - (N - 1) / 2.0f) / (N / 2.0f);
+            const bool ring = r < 0.3f || (r < 0.95f && std::fmod(r, 0.16f) < 0.03f);
+            t->SetPixel(x, y, ring ? vk::Color{0.05f, 0.05f, 0.05f, 1} : vk::Color{0.96f, 0.96f, 0.94f, 1});
+        }
+    t->Apply();
+    return t;
+}
+
+struct FocusScene {
+    vk::Camera* camera = nullptr;
+    vk::SceneObject* frontSightDot = nullptr;
+    vk::SceneObject* target = nullptr;
+};
+
+// The eye at 1.6 m looking downrange; the sights hang on the camera so they stay on the line of sight.
+FocusScene BuildFocusScene(vk::Scene& scene)
+{
+    FocusScene out;
+    vk::SceneObject* root = scene.CreateObject("FocusShotRoom");
+    vk::Transform* r = &root->transform();
+    Box(scene, r, "Floor", {0, -0.05f, 10}, {6, 0.1f, 22}, {0.42f, 0.42f, 0.4f, 1});
+    Box(scene, r, "LeftWall", {-3.1f, 1.5f, 10}, {0.2f, 3, 22}, {0.55f, 0.57f, 0.6f, 1});
+    Box(scene, r, "RightWall", {3.1f, 1.5f, 10}, {0.2f, 3, 22}, {0.55f, 0.57f, 0.6f, 1});
+    Box(scene, r, "BackWall", {0, 1.5f, 21.1f}, {6.4f, 3, 0.2f}, {0.3f, 0.32f, 0.36f, 1});
+    Box(scene, r, "Ceiling", {0, 3.06f, 10}, {6.4f, 0.12f, 22}, {0.8f, 0.8f, 0.78f, 1});
+    for (float z = 4; z < 21; z += 4)
+        Box(scene, r, "FloorStripe", {0, 0.008f, z}, {5.8f, 0.016f, 0.08f}, {0.95f, 0.82f, 0.22f, 1});
+
+    out.target = vk::Primitives::Create(scene, vk::PrimitiveType::Quad, "RangeTarget", r);
+    out.target->transform().SetPosition({0, 1.6f, 19});
+    out.target->transform().SetLocalScale({0.9f, 0.9f, 1});
+    auto face = std::make_shared<vk::Material>(vk::ShaderKind::Unlit, "TargetFace");
+    face->mainTexture = BullseyeTexture();
+    out.target->GetComponent<vk::MeshRenderer>()->SetSharedMaterial(face);
+
+    vk::SceneObject* key = scene.CreateObject("KeyLight", r);
+    key->transform().SetEulerAngles({36, 0, 0});
+    key->AddComponent<vk::Light>()->intensity = 0.6f;
+    vk::SceneObject* fill = scene.CreateObject("FillLight", r);
+    fill->transform().SetEulerAngles({62, 180, 0});
+    fill->AddComponent<vk::Light>()->intensity = 0.2f;
+
+    vk::SceneObject* eye = scene.CreateObject("Main Camera", r);
+    eye->transform().SetPosition({0, 1.6f, 1});
+    eye->transform().LookAt({0, 1.6f, 19});
+    out.camera = eye->AddComponent<vk::Camera>();
+    out.camera->taggedMain = true;
+    out.camera->fieldOfView = 30;
+    out.camera->nearClipPlane = 0.02f;
+
+    // Slide, rear sight blades either side of the notch and the front sight post, their tops on one
+    // line just under the bull, each with white dots.
+    const vk::Color steel{0.12f, 0.12f, 0.13f, 1}, dot{0.95f, 0.95f, 0.92f, 1};
+    vk::Transform* e = &eye->transform();
+    Box(scene, e, "Slide", {0, -0.034f, 0.71f}, {0.03f, 0.02f, 0.24f}, {0.22f, 0.22f, 0.24f, 1});
+    const float rearTop = -0.012f * 0.6f / 0.82f;
+    for (float side : {-1.0f, 1.0f}) {
+        Box(scene, e, "RearSightBlade", {side * 0.0095f, rearTop - 0.01f, 0.6f}, {0.011f, 0.02f, 0.006f}, steel);
+        Box(scene, e, "RearSightDot", {side * 0.0095f, rearTop - 0.006f, 0.5965f}, {0.003f, 0.003f, 0.001f}, dot);
+    }
+    Box(scene, e, "FrontSight", {0, -0.012f - 0.008f, 0.82f}, {0.006f, 0.016f, 0.005f}, steel);
+    out.frontSightDot = Box(scene, e, "FrontSightDot", {0, -0.016f, 0.8172f}, {0.003f, 0.003f, 0.001f}, dot);
+    return out;
+}
+
+// Mean absolute difference between horizontal neighbours over the square around a screen point.
+double Sharpness(const vk::Image& image, vk::Vec3 screen, int halfSide)
+{
+    const int cx = static_cast<int>(screen.x), cy = static_cast<int>(screen.y);
+    double sum = 0;
+    int count = 0;
+    for (int y = std::max(0, cy - halfSide); y < std::min(image.height, cy + halfSide); ++y)
+        for (int x = std::max(1, cx - halfSide); x < std::min(image.width, cx + halfSide); ++x) {
+            const size_t a = (static_cast<size_t>(y) * image.width + x) * 4, b = a - 4;
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(int(image.rgba[a + c]) - int(image.rgba[b + c]));
+            ++count;
+        }
+    return count ? sum / count : 0;
+}
+
+bool ParseQuality(const std::string& text, GraphicsQualityMode& out)
+{
+    const std::pair<const char*, GraphicsQualityMode> names[] = {{"low", GraphicsQualityMode::Low},
+                                                                 {"medium", GraphicsQualityMode::Medium},
+                                                                 {"high", GraphicsQualityMode::High},
+                                                                 {"extra-high", GraphicsQualityMode::ExtraHigh}};
+    for (const auto& [name, mode] : names)
+        if (text == name) {
+            out = mode;
+            return true;
+        }
+    return false;
+}
+
+int RunFocusShot(const std::vector<std::string>& argv)
+{
+    SimArgs args;
+    std::string error;
+    if (!args.Parse(argv, {{"--focus-shot", 1}, {"--size", 1}, {"--quality", 1}}, error))
+        return UsageError(error);
+    if (!args.words().empty())
+        return UsageError("unknown argument " + args.words().front());
+    const std::filesystem::path directory = args.GetOr("--focus-shot", "");
+    if (directory.empty())
+        return UsageError("--focus-shot needs a directory");
+    int width = 720, height = 1280;
+    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
+        return UsageError("--size needs WxH with each side between 64 and 8192, got '" + *args.Get("--size") + "'");
+    GraphicsQualityMode quality = GraphicsQualityMode::High;
+    if (args.Has("--quality") && !ParseQuality(*args.Get("--quality"), quality))
+        return UsageError("--quality needs low, medium, high or extra-high, got '" + *args.Get("--quality") + "'");
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (ec) {
+        std::cerr << "velkaro-sim: cannot create " << directory.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+
+    auto windowOptions = vk::GlesWindowOptions::ContextOnly();
+    windowOptions.title = "velkaro-sim";
+    auto window = vk::GlesWindow::Create(windowOptions, &error);
+    if (!window) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    SimSession session("");
+    auto renderer = vk::GlesRenderSystem::Create(&error);
+    if (!renderer) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    renderer->RenderScreenOffscreen(width, height);
+    vk::Engine& engine = session.engine();
+    engine.input().SetScreen(width, height);
+    vk::RenderSystem& drawing = *renderer;
+    engine.SetRenderer(std::move(renderer));
+    RuntimeBootstrap::state.graphicsQualityMode = quality;
+
+    const FocusScene scene = BuildFocusScene(engine.scene());
+    auto* focus = engine.scene().CreateObject("VisionFocus")->AddComponent<VisionFocusController>();
+    focus->Configure(scene.camera, nullptr, nullptr, scene.target, nullptr, nullptr, nullptr, nullptr, true);
+    focus->useTargetDistanceForFarFocus = true;
+
+    nlohmann::ordered_json out;
+    out["backend"] = drawing.backendName();
+    out["driver"] = window->Describe();
+    out["depthOfField"] = drawing.SupportsDepthOfField();
+    const int half = std::max(6, height / 64);
+    const std::pair<FocusPlane, const char*> planes[] = {
+        {FocusPlane::Back, "back"}, {FocusPlane::Front, "front"}, {FocusPlane::Target, "target"}};
+    for (const auto& [plane, name] : planes) {
+        focus->SetFocusPlane(plane);
+        engine.RunFrames(2, SimSession::FrameDelta);
+        auto picture = drawing.ReadPixels(nullptr);
+        const std::filesystem::path file = directory / (std::string("focus_") + name + ".png");
+        if (!picture || !vk::image::SavePng(file, *picture, &error)) {
+            std::cerr << "velkaro-sim: cannot write " << file.string() << ": " << (picture ? error : "no picture") << "\n";
+            engine.SetRenderer(nullptr);
+            return 1;
+        }
+        nlohmann::ordered_json shot;
+        shot["file"] = file.string();
+        shot["focusDistance"] = focus->GetFocusSettings().distance;
+        const vk::Vec3 sight = scene.camera->WorldToScreenPoint(scene.frontSightDot->transform().position());
+        shot["frontSightSharpness"] = Sharpness(*picture, sight, half);
+        // The upper rings: above the sights.
+        const vk::Vec3 target = scene.camera->WorldToScreenPoint(scene.target->transform().position() + vk::Vec3(0, 0.25f, 0));
+        shot["targetSharpness"] = Sharpness(*picture, target, half * 2);
+        out[name] = shot;
+    }
+    std::cout << out.dump() << std::endl;
+    engine.SetRenderer(nullptr);
+    return 0;
+}
+
+SimCommandRegistration registration("--focus-shot", &RunFocusShot);
+
+} // namespace
+} // namespace velkaro::sim
