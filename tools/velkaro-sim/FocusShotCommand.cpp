@@ -209,7 +209,7 @@ int RunFocusShot(const std::vector<std::string>& argv)
     out["backend"] = drawing.backendName();
     out["driver"] = window->Describe();
     out["depthOfField"] = drawing.SupportsDepthOfField();
-    const int half = std::max(6, height / 64);
+    const int half = std::max(6, height / 64); // the target's measuring square, half its side
     const std::pair<FocusPlane, const char*> planes[] = {
         {FocusPlane::Back, "back"}, {FocusPlane::Front, "front"}, {FocusPlane::Target, "target"}};
     for (const auto& [plane, name] : planes) {
@@ -226,7 +226,7 @@ int RunFocusShot(const std::vector<std::string>& argv)
         shot["file"] = file.string();
         shot["focusDistance"] = focus->GetFocusSettings().distance;
         const vk::Vec3 sight = scene.camera->WorldToScreenPoint(scene.frontSightDot->transform().position());
-        shot["frontSightSharpness"] = Sharpness(*picture, sight, half);
+        shot["frontSightSharpness"] = Sharpness(*picture, sight, std::max(4, height / 200));
         // The upper rings: above the sights.
         const vk::Vec3 target = scene.camera->WorldToScreenPoint(scene.target->transform().position() + vk::Vec3(0, 0.25f, 0));
         shot["targetSharpness"] = Sharpness(*picture, target, half * 2);
