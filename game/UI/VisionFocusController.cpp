@@ -18,31 +18,6 @@ namespace {
 
 constexpr vk::Vec2 DefaultSightFocusDistances{0.6f, 0.82f}; // rear, front: without a weapon view
 
-// The weapon view's sight and hold queries, read where the view offers them.
-template <typename View>
-vk::Vec2 SightFocusDistancesOf(const View& view)
-{
-    if constexpr (requires { view.GetSightFocusDistances(); })
-        return view.GetSightFocusDistances();
-    return DefaultSightFocusDistances;
-}
-
-template <typename View>
-bool TipControlHeldOf(const View& view)
-{
-    if constexpr (requires { view.IsTipControlTouchHeld(); })
-        return view.IsTipControlTouchHeld();
-    return false;
-}
-
-template <typename View>
-bool Glock19ActiveOf(const View& view)
-{
-    if constexpr (requires { view.IsGlock19Active(); })
-        return view.IsGlock19Active();
-    return false;
-}
-
 FocusPlane ClampPlane(int value) { return static_cast<FocusPlane>(std::clamp(value, 0, 2)); }
 
 } // namespace
@@ -129,7 +104,7 @@ bool VisionFocusController::IsGunRotated() const
 bool VisionFocusController::IsTipControlHeld() const
 {
     const WeaponView* view = weaponView.Get();
-    return view && TipControlHeldOf(*view);
+    return view && view->IsTipControlTouchHeld();
 }
 
 vk::Vec2 VisionFocusController::PresentationPosition(vk::Vec2 raw) const
@@ -148,7 +123,7 @@ vk::Vec2 VisionFocusController::PresentationPosition(vk::Vec2 raw) const
 vk::Vec2 VisionFocusController::GetSightFocusDistances() const
 {
     const WeaponView* view = weaponView.Get();
-    return view ? SightFocusDistancesOf(*view) : DefaultSightFocusDistances;
+    return view ? view->GetSightFocusDistances() : DefaultSightFocusDistances;
 }
 
 float VisionFocusController::GetFarFocusDistance() const
@@ -183,7 +158,7 @@ VisionFocusController::FocusSettings VisionFocusController::GetFocusSettings() c
             s = {std::max(0.1f, front + frontFocusDistanceBiasMeters), frontFocusDiopterScale, frontFocusBlurPixels,
                  frontFocusBaseBlurPixels};
             const WeaponView* view = weaponView.Get();
-            if (view && Glock19ActiveOf(*view)) {
+            if (view && view->IsGlock19Active()) {
                 s.distance = std::max(0.1f, s.distance + glockFrontFocusDistanceBiasMeters);
                 s.blurPixels = std::max(0.0f, s.blurPixels * glockFrontFocusBlurMultiplier);
                 s.baseBlurPixels = std::max(0.0f, s.baseBlurPixels + glockFrontFocusBaseBlurBoost);
