@@ -3,6 +3,9 @@
 #include "App/AmmunitionModels.h"
 #include "App/PistolModels.h"
 #include "App/TargetModels.h"
+#include "App/WeaponModelPlacement.h"
+#include "Camera/CameraRigBuilder.h"
+#include "Weapons/WeaponModelSource.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 
@@ -149,6 +152,17 @@ std::shared_ptr<vk::Material> PrefabLibrary::LoadMaterial(std::string_view path)
             material = build();
     }
     return material;
+}
+
+void PrefabLibrary::InstallForWeaponPresentation()
+{
+    WeaponModelSource::SetLoader([](const std::string& path) -> ModelTemplate {
+        std::shared_ptr<vk::ModelTemplate> model = LoadModel(path);
+        if (!model)
+            return {};
+        return [model](vk::Scene& scene, vk::Transform* parent) { return model->Instantiate(scene, parent); };
+    });
+    RuntimeBootstrap::SetGunModelPlacement(&RuntimeBootstrap::PlaceGameplayWeaponModel);
 }
 
 void PrefabLibrary::ClearCache()

@@ -43,6 +43,10 @@ public:
     // Whether the path would give a model (a file or a built-in one) without loading it.
     static bool HasModel(std::string_view path);
 
+    // Makes these models the weapon presentation's model source and the full gameplay placement the
+    // camera rig's (called once at start-up).
+    static void InstallForWeaponPresentation();
+
     // Forgets the cache (tests that swap the resource root).
     static void ClearCache();
 };

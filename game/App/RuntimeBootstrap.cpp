@@ -3,6 +3,7 @@
 #include "App/AppBootstrap.h"
 #include "App/GameConfig.h"
 #include "App/GameState.h"
+#include "App/PrefabLibrary.h"
 #include "App/InitialMenuPresenter.h"
 #include "App/LevelCatalog.h"
 #include "App/Preferences.h"
@@ -40,6 +41,7 @@ void Initialize()
     if (state.initialized)
         return;
     state.initialized = true;
+    PrefabLibrary::InstallForWeaponPresentation();
     BuildRuntimeScene();
 }
 
