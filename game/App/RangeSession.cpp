@@ -1,14 +1,730 @@
 #include "App/RangeSession.h"
 
-#include "App/RuntimeBootstrapState.h"
+#include "App/GameplayHud.h"
+#include "App/LevelCatalog.h"
+#include "App/MainMenu.h"
+#include "App/PlinkingSummaries.h"
+#include "App/PlinkingSummaryText.h"
+#include "App/RangeEnvironmentBuilder.h"
+#include "App/RangeStartup.h"
+#include "App/RoundHistory.h"
+#include "App/RoundHistorySnapshot.h"
+#include "App/RoundRules.h"
+#include "App/RuntimeBootstrap.h"
+#include "App/StartupComponents.h"
+#include "App/TimeProfiles.h"
+#include "App/WeaponCatalog.h"
+#include "Camera/CameraRig.h"
+#include "Camera/CameraRigBuilder.h"
+#include "Input/AimSolver.h"
+#include "Input/RangeGestureInput.h"
+#include "Input/SensorInputService.h"
+#include "Input/VolumeButtonInput.h"
+#include "Targets/HitIndex.h"
+#include "Targets/HitSizing.h"
+#include "Targets/HitSurface.h"
+#include "Targets/ScoreSystem.h"
+#include "Targets/Target.h"
+#include "Weapons/BallisticsSystem.h"
+#include "Weapons/WeaponAudio.h"
+#include "Weapons/WeaponController.h"
+#include "Weapons/WeaponDefinition.h"
+#include "Weapons/WeaponHaptics.h"
+#include "Weapons/WeaponState.h"
+#include "Weapons/WeaponView.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiImage.h"
+
+#include <algorithm>
 
 namespace velkaro::RuntimeBootstrap {
 
-void StartRange(const std::shared_ptr<RangeSessionContext>&)
+namespace {
+
+std::shared_ptr<RangeSessionContext>& SessionContext()
+{
+    static std::shared_ptr<RangeSessionContext> context;
+    return context;
+}
+
+// Per-round handles the closures share: the untimed plinking back button and whether it ends the round.
+struct UntimedPlinkingBackButton {
+    vk::Ref<vk::Button> button;
+    vk::Ref<vk::Text> label;
+    bool canEndRound = false;
+};
+std::shared_ptr<UntimedPlinkingBackButton>& BackButtonState()
+{
+    static std::shared_ptr<UntimedPlinkingBackButton> back;
+    return back;
+}
+
+vk::EventHandle& RoundShotHandle()
+{
+    static vk::EventHandle handle = 0;
+    return handle;
+}
+vk::EventHandle& BackShotHandle()
+{
+    static vk::EventHandle handle = 0;
+    return handle;
+}
+
+vk::Engine& CurrentEngine() { return *vk::Engine::Current(); }
+float Now() { return static_cast<float>(CurrentScene().time().time); }
+
+void DetachShotHandlers(RangeSessionContext& context)
+{
+    if (WeaponController* weapon = context.weapon.Get()) {
+        weapon->ShotFired.Remove(RoundShotHandle());
+        weapon->ShotFired.Remove(BackShotHandle());
+    }
+    RoundShotHandle() = BackShotHandle() = 0;
+    context.roundShotHandler = nullptr;
+    context.untimedPlinkingBackShotHandler = nullptr;
+}
+
+void StopRoundTimer(RangeSessionContext& context)
+{
+    if (context.roundTimerRoutine == 0)
+        return;
+    if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get())
+        runner->StopRoutine(context.roundTimerRoutine);
+    context.roundTimerRoutine = 0;
+}
+
+bool IsUntimedPlinkingRound()
+{
+    return IsTimedPlinkingLevel(state.activeLevelDefinition.get()) && GetLevelTimeLimitSeconds() <= 0.1f;
+}
+
+void RefreshUntimedPlinkingBackButton()
+{
+    auto back = BackButtonState();
+    if (!back)
+        return;
+    vk::Button* button = back->button.Get();
+    if (!button)
+        return;
+    button->onClick.Clear();
+    if (back->canEndRound) {
+        if (vk::Text* label = back->label.Get())
+            label->text = "End";
+        button->onClick.Add([] { RequestRoundComplete(); });
+    } else {
+        if (vk::Text* label = back->label.Get())
+            label->text = "Back";
+        button->onClick.Add([] { EndRange(); });
+    }
+}
+
+int CurrentScore(const RangeSessionContext& context)
+{
+    const ScoreSystem* score = context.scoreSystem.Get();
+    return score ? score->Score : 0;
+}
+
+void DestroyAllCameraRigs()
+{
+    vk::Scene& scene = CurrentScene();
+    if (vk::SceneObject* rig = state.activeCameraRig.Get())
+        scene.DestroyImmediate(rig);
+    state.activeCameraRig = nullptr;
+    for (CameraRig* rig : scene.FindObjectsOfType<CameraRig>(true))
+        scene.DestroyImmediate(rig->gameObject());
+}
+
+} // namespace
+
+void SetSessionContext(std::shared_ptr<RangeSessionContext> context) { SessionContext() = std::move(context); }
+const std::shared_ptr<RangeSessionContext>& CurrentSessionContext() { return SessionContext(); }
+
+void SetVolumeTriggerCapture(bool enabled)
+{
+    if (VolumeButtonInput* input = state.volumeInputBridge.Get())
+        input->SetVolumeCaptureEnabled(enabled);
+}
+
+bool IsGameplayPaused()
+{
+    const auto& context = SessionContext();
+    return context && context->gameplayPauseActive;
+}
+
+void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
+{
+    if (state.gameStarted || !contextPtr)
+        return;
+    SetSessionContext(contextPtr);
+    RangeSessionContext& context = *contextPtr;
+    vk::Engine& engine = CurrentEngine();
+    vk::Scene& scene = engine.scene();
+    const bool calibration = state.debugSightAdjustActive;
+
+    // 2. A clean, running world.
+    engine.physics().SetGravity({0, -9.81f, 0});
+    ApplyAppScreenOrientationLock();
+    scene.time().timeScale = 1;
+    vk::AudioListener::SetPause(false);
+    context.gameplayPauseOverlay = nullptr;
+    context.gameplayPauseActive = false;
+    state.gameStarted = true;
+    state.magnifierTargetHeld = false;
+
+    // 3-4. The volume keys fire from now on; the presentation follows the chosen orientation.
+    SetVolumeTriggerCapture(true);
+    const bool inverted = state.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
+    if (VolumeButtonInput* input = context.input.Get())
+        input->presentationInverted = inverted;
+    if (RangeGestureInput* gestures = context.gestureInput.Get())
+        gestures->presentationInverted = inverted;
+    ConfigureSensorInput(context.sensor.Get());
+
+    // 5. Nothing of the menu or an earlier round stays.
+    if (vk::SceneObject* menu = state.activeMenu.Get())
+        scene.DestroyImmediate(menu);
+    state.activeMenu = nullptr;
+    if (vk::SceneObject* hud = state.activeHud.Get())
+        scene.DestroyImmediate(hud);
+    state.activeHud = nullptr;
+    DestroyAllCameraRigs();
+
+    // 6.
+    vk::SceneObject* range = scene.CreateObject("RangeRuntime");
+    state.activeRange = range;
+
+    // 7. Score, summaries and hole numbers start afresh.
+    ScoreSystem* scoreSystem = context.scoreSystem.Get();
+    if (scoreSystem) {
+        scoreSystem->ResetScore();
+        if (IsTimedPlinkingLevel(state.activeLevelDefinition.get()))
+            scoreSystem->RegisterOffTargetShot();
+    }
+    ResetPlinkingTargetSummaries();
+    HitIndex::Reset();
+
+    // 8. The weapon: every round begins with the player inserting the magazine.
+    const std::shared_ptr<WeaponDefinition> definitionPtr = GetActiveWeaponDefinition();
+    const WeaponDefinition* definition = definitionPtr.get();
+    WeaponState* weaponState = context.weaponState.Get();
+    if (weaponState) {
+        weaponState->ConfigureWeapon(definition);
+        ApplyLevelRoundRulesToWeaponState(weaponState, state.activeLevelDefinition.get(), definition);
+        weaponState->ResetWeapon();
+        if (!calibration)
+            weaponState->TryEjectMagazine();
+        else if (!weaponState->HasMagazine())
+            weaponState->TryInsertFreshMagazine();
+        bool ejected = false;
+        weaponState->RackSlide(ejected);
+    }
+
+    // 9.
+    if (definition && definition->ballistics)
+        HitSizing::Configure(definition->ballistics->projectileResourcePath, definition->ballistics->fallbackBulletDiameterMeters);
+    else
+        HitSizing::Configure(HitSizing::DefaultProjectileResource, HitSizing::DefaultBulletDiameterMeters);
+
+    // 10. Room, lights and the target.
+    BuildEnvironment(range);
+
+    // 11. The camera rig with the gun, and the shared sound source.
+    vk::AudioSource* audioSource = WeaponAudio::BuildSharedSource(&range->transform());
+    WeaponController* controller = context.weapon.Get();
+    const CameraRigBuildResult rig = BuildCameraRig(context.aim.Get(), controller, definition, nullptr);
+    if (rig.root)
+        rig.root->transform().SetParent(&range->transform(), true);
+    state.activeCameraRig = rig.root;
+    vk::Camera* mainCamera = vk::Camera::main(scene);
+
+    // 12. The controller, armed for this round.
+    if (controller) {
+        controller->Configure(context.input.Get(), context.gestureInput.Get(), weaponState,
+                              rig.muzzle ? &rig.muzzle->transform() : nullptr,
+                              GetWeaponFireCooldown(definition, state.activeConfig.get()));
+        controller->ApplyWeaponDefinition(definition, state.activeConfig.get());
+        controller->SetShotDispersionEnabled(!calibration);
+        controller->SetEnabled(true);
+    }
+
+    // 13. Gestures on this round's gun.
+    if (RangeGestureInput* gestures = context.gestureInput.Get()) {
+        gestures->Configure(context.sensor.Get(), context.aim.Get(), rig.gun ? &rig.gun->transform() : nullptr, mainCamera);
+        gestures->ApplyWeaponHotspotProfile(definition ? definition->hotspots.get() : nullptr);
+        gestures->SetRotationSide(GunSide::Right);
+        gestures->SetGunRotated(true, false);
+        gestures->allowRotateAnywhere = !calibration;
+        gestures->SetSlideLocked(weaponState && weaponState->IsSlideLocked());
+    }
+
+    // 14.
+    if (rig.root)
+        ApplyFallbackMaterials(rig.root);
+    ApplyFallbackMaterials(range);
+
+    // 16. Sounds.
+    if (WeaponAudio* audio = context.weaponAudio.Get())
+        audio->ConfigureForWeapon(controller, audioSource, definition);
+
+    // 17. Ballistics, the gun view and vibration for this weapon.
+    if (BallisticsSystem* ballistics = context.ballistics.Get())
+        ballistics->Configure(controller, definition);
+    WeaponView* view = context.weaponView.Get();
+    if (view) {
+        view->ApplyWeaponDefinition(definition);
+        view->Configure(controller, weaponState, rig.gun ? &rig.gun->transform() : nullptr,
+                        rig.gunMount ? &rig.gunMount->transform() : nullptr, context.gestureInput.Get(), context.sensor.Get());
+    }
+    if (WeaponHaptics* haptics = context.weaponHaptics.Get()) {
+        haptics->ApplyWeaponDefinition(definition);
+        haptics->Configure(controller);
+    }
+
+    // 19. Settle the view once the sensors have warmed up.
+    vk::SceneObject* startupObject = scene.CreateObject("RangeStartup", &range->transform());
+    startupObject->AddComponent<RangeStartup>()->Configure(context.sensor.Get(), context.aim.Get(), nullptr,
+                                                           rig.cameraPivot ? &rig.cameraPivot->transform() : nullptr,
+                                                           context.gestureInput.Get(), mainCamera, view);
+
+    // 20-21. The heads-up display and its pause screen.
+    vk::SceneObject* hud = BuildGameplayHud(context.root.Get(), scoreSystem, weaponState, nullptr, controller,
+                                            context.gestureInput.Get(), view, [] { RequestGameplayPause(); }, nullptr,
+                                            nullptr, nullptr, nullptr, true, state.activeTargetTransform.Get());
+    state.activeHud = hud;
+    BuildGameplayPauseUi();
+
+    // 22-24.
+    StopRoundTimer(context);
+    DetachShotHandlers(context);
+    state.roundCompleteSequenceActive = false;
+    state.activeRoundCompletedByRules = false;
+
+    // 25. The shot that spends the budget completes the round.
+    if (controller) {
+        context.roundShotHandler = [weaponRef = vk::Ref<WeaponState>(weaponState)](vk::Vec3, vk::Vec3) {
+            WeaponState* s = weaponRef.Get();
+            if (s && s->IsRoundComplete() && !state.roundCompleteSequenceActive)
+                RequestRoundComplete();
+        };
+        RoundShotHandle() = controller->ShotFired.Add(context.roundShotHandler);
+    }
+
+    // 26. Untimed plinking: "Back" until a shot has scored, then "End".
+    BackButtonState() = nullptr;
+    if (IsUntimedPlinkingRound() && hud) {
+        if (vk::Transform* buttonTransform = hud->transform().Find("HudSafeArea/HudContentRoot/BottomBar/BackButton")) {
+            auto back = std::make_shared<UntimedPlinkingBackButton>();
+            back->button = buttonTransform->gameObject().GetComponent<vk::Button>();
+            if (vk::Transform* labelTransform = buttonTransform->Find("Label"))
+                back->label = labelTransform->gameObject().GetComponent<vk::Text>();
+            back->canEndRound = CurrentScore(context) > 0;
+            BackButtonState() = back;
+            RefreshUntimedPlinkingBackButton();
+            if (controller) {
+                std::weak_ptr<RangeSessionContext> weak = contextPtr;
+                context.untimedPlinkingBackShotHandler = [weak, back](vk::Vec3, vk::Vec3) {
+                    auto ctx = weak.lock();
+                    if (!ctx || state.roundCompleteSequenceActive || back->canEndRound || CurrentScore(*ctx) <= 0)
+                        return;
+                    back->canEndRound = true;
+                    RefreshUntimedPlinkingBackButton();
+                };
+                BackShotHandle() = controller->ShotFired.Add(context.untimedPlinkingBackShotHandler);
+            }
+        }
+    }
+
+    // 27-28. The round's time profile and timer.
+    state.activeRoundTimeProfileLabel = FormatTimeProfileLabel(GetActiveTimeProfile(state.activeLevelDefinition.get()));
+    state.activeRoundStartedAtTime = Now();
+    const float limit = GetLevelTimeLimitSeconds();
+    if (!calibration && limit > 0.1f) {
+        state.activeRoundUsesTimer = true;
+        state.activeRoundTimeLimitSeconds = limit;
+        state.activeRoundTimeRemainingSeconds = limit;
+        if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get())
+            context.roundTimerRoutine = runner->StartRoutine(RunTimedRound(limit));
+    } else {
+        state.activeRoundUsesTimer = false;
+        state.activeRoundTimeLimitSeconds = 0;
+        state.activeRoundTimeRemainingSeconds = 0;
+    }
+
+    // 29.
+    if (vk::Button* menuButton = state.roundCompleteMenuButton.Get()) {
+        menuButton->onClick.Clear();
+        menuButton->onClick.Add([] { EndRange(); });
+    }
+}
+
+vk::Routine RunTimedRound(float limitSeconds)
+{
+    const float start = Now();
+    while (state.gameStarted && !state.roundCompleteSequenceActive) {
+        const float remaining = std::max(limitSeconds - (Now() - start), 0.0f);
+        state.activeRoundTimeRemainingSeconds = remaining;
+        if (remaining <= 0)
+            break;
+        co_await vk::NextFrame();
+    }
+    state.activeRoundTimeRemainingSeconds = std::max(state.activeRoundTimeRemainingSeconds, 0.0f);
+    if (auto context = SessionContext())
+        context->roundTimerRoutine = 0;
+    if (state.gameStarted && !state.roundCompleteSequenceActive)
+        RequestRoundComplete();
+}
+
+void RequestRoundComplete()
+{
+    if (state.roundCompleteSequenceActive)
+        return;
+    const auto context = SessionContext();
+    if (context)
+        StopRoundTimer(*context);
+    state.activeRoundUsesTimer = false;
+    state.activeRoundTimeRemainingSeconds = 0;
+    state.activeRoundCompletedByRules = true;
+    state.roundCompleteSequenceActive = true;
+    SetVolumeTriggerCapture(false);
+    if (context && context->weapon)
+        context->weapon->SetEnabled(false);
+    BeginRoundCompleteSequence();
+}
+
+void BeginRoundCompleteSequence()
+{
+    const auto context = SessionContext();
+    SetVolumeTriggerCapture(false);
+    if (context && context->weapon)
+        context->weapon->SetEnabled(false);
+    HideRoundCompleteUi();
+    ShowRoundComplete();
+}
+
+void HideRoundCompleteUi()
+{
+    vk::SceneObject* hud = state.activeHud.Get();
+    if (!hud)
+        return;
+    // Keep the panels of the result and everything on the way to them; switch off the rest.
+    std::vector<vk::Transform*> keep;
+    for (vk::SceneObject* o : {state.roundCompletePanel.Get(), state.ceaseFireOverlay.Get(), state.magnifierOverlay.Get()})
+        if (o)
+            keep.push_back(&o->transform());
+    if (vk::Text* preview = state.previewScoreText.Get())
+        keep.push_back(&preview->transform());
+    std::vector<vk::Transform*> stack(hud->transform().children().begin(), hud->transform().children().end());
+    while (!stack.empty()) {
+        vk::Transform* t = stack.back();
+        stack.pop_back();
+        bool inside = false, ancestor = false;
+        for (vk::Transform* k : keep) {
+            inside = inside || t->IsChildOf(*k);
+            ancestor = ancestor || k->IsChildOf(*t);
+        }
+        if (inside)
+            continue;
+        if (ancestor) {
+            for (vk::Transform* child : t->children())
+                stack.push_back(child);
+            continue;
+        }
+        t->gameObject().SetActive(false);
+    }
+}
+
+void ShowRoundComplete()
+{
+    HideRoundCompleteUi();
+    const bool plinking = IsTimedPlinkingLevel(state.activeLevelDefinition.get());
+    const auto context = SessionContext();
+    const int score = context ? CurrentScore(*context) : 0;
+    vk::Text* scoreText = state.roundCompleteScoreText.Get();
+    if (scoreText) {
+        scoreText->richText = true;
+        if (plinking) {
+            scoreText->gameObject()->SetActive(true);
+            scoreText->alignment = vk::TextAnchor::UpperLeft;
+            scoreText->wrap = true;
+            scoreText->bestFit = true;
+            scoreText->minFontSize = 14;
+            scoreText->maxFontSize = ScaleUiFontSize(28);
+            scoreText->text = BuildPlinkingSummaryListText(GetPlinkingTargetSummariesInDisplayOrder(), std::max(score, 0), true);
+        } else {
+            scoreText->gameObject()->SetActive(false);
+        }
+    }
+    vk::SceneObject* panel = state.roundCompletePanel.Get();
+    if (panel) {
+        panel->SetActive(true);
+        std::vector<vk::SceneObject*> stack{panel};
+        while (!stack.empty()) {
+            vk::SceneObject* o = stack.back();
+            stack.pop_back();
+            o->SetActive(true);
+            for (vk::Transform* child : o->transform().children())
+                stack.push_back(&child->gameObject());
+        }
+        if (scoreText)
+            scoreText->gameObject()->SetActive(plinking);
+        if (auto* rect = panel->GetComponent<vk::RectTransform>()) {
+            const vk::Input& input = CurrentEngine().input();
+            const float width = std::clamp(input.screenWidth() * 0.9f, 680.0f, 980.0f);
+            const float height = plinking ? std::clamp(input.screenHeight() * 0.82f, 720.0f, 1500.0f)
+                                          : std::clamp(input.screenHeight() * 0.5f, 560.0f, 1100.0f);
+            rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
+            rect->anchoredPosition = {0, 0};
+            rect->sizeDelta = {width, height};
+        }
+        if (plinking)
+            if (vk::RectTransform* textRect = state.roundCompleteScoreRect.Get()) {
+                textRect->anchorMin = {0, 0};
+                textRect->anchorMax = {1, 1};
+                textRect->SetOffsetMin({28, 132});
+                textRect->SetOffsetMax({-28, -24});
+            }
+        if (vk::RectTransform* menuRect = state.roundCompleteMenuRect.Get()) {
+            menuRect->anchorMin = menuRect->anchorMax = menuRect->pivot = {0.5f, 0};
+            menuRect->sizeDelta = {420, 92};
+            menuRect->anchoredPosition = {0, plinking ? 22.0f : 24.0f};
+        }
+    }
+    RefreshPlinkingTargetGridTexts();
+    if (context && context->weapon)
+        context->weapon->SetEnabled(false);
+}
+
+void HideRoundComplete()
+{
+    if (vk::SceneObject* panel = state.roundCompletePanel.Get())
+        panel->SetActive(false);
+    if (vk::SceneObject* cease = state.ceaseFireOverlay.Get())
+        cease->SetActive(false);
+    state.magnifierTargetHeld = false;
+    if (vk::SceneObject* magnifier = state.magnifierOverlay.Get())
+        magnifier->SetActive(false);
+}
+
+bool IsRoundCompletePanelVisible()
+{
+    vk::SceneObject* panel = state.roundCompletePanel.Get();
+    return panel && panel->activeInHierarchy();
+}
+
+void ClearActiveTargetHits()
+{
+    if (vk::SceneObject* target = state.activeTargetTransform.Get())
+        if (Target* t = target->GetComponentInParent<Target>())
+            t->ClearHits();
+    if (vk::SceneObject* backer = CurrentScene().Find("TargetBacker"))
+        if (HitSurface* surface = backer->GetComponent<HitSurface>())
+            surface->ClearHits();
+}
+
+void EndRange()
+{
+    if (!state.gameStarted)
+        return;
+    const auto contextPtr = SessionContext();
+    state.gameStarted = false;
+    if (IsGameplayPaused())
+        SetGameplayPauseState(false);
+    vk::Scene& scene = CurrentScene();
+    scene.time().timeScale = 1;
+    vk::AudioListener::SetPause(false);
+    state.magnifierTargetHeld = false;
+    SetVolumeTriggerCapture(false);
+
+    const ScoreSystem* scoreSystem = contextPtr ? contextPtr->scoreSystem.Get() : nullptr;
+    state.lastScore = scoreSystem ? scoreSystem->Score : 0;
+    state.lastXCount = scoreSystem ? scoreSystem->XCount : 0;
+    if (contextPtr)
+        StopRoundTimer(*contextPtr);
+
+    const bool plinking = IsTimedPlinkingLevel(state.activeLevelDefinition.get());
+    const WeaponState* weaponState = contextPtr ? contextPtr->weaponState.Get() : nullptr;
+    const bool finished = state.activeRoundCompletedByRules || (weaponState && weaponState->IsRoundComplete());
+    const bool untimedPlinking = plinking && state.activeRoundTimeLimitSeconds <= 0.1f;
+    if (!state.debugSightAdjustActive && finished && !untimedPlinking) {
+        const int yards = vk::math::RoundHalfToEven(state.targetDistance / YardToMeters);
+        const std::string snapshot = CaptureRoundHistorySnapshot(static_cast<const vk::Camera*>(nullptr));
+        const auto target = GetResolvedGameplayTargetDefinition();
+        const float completion = !plinking && state.activeRoundStartedAtTime > 0
+                                     ? std::max(Now() - state.activeRoundStartedAtTime, 0.0f)
+                                     : 0.0f;
+        const std::string summary = plinking ? SerializePlinkingSummary(GetPlinkingTargetSummariesInDisplayOrder()) : "";
+        RecordRoundHistory(state.lastScore, state.lastXCount, scoreSystem && scoreSystem->HasGroup(), yards, snapshot,
+                           state.activeLevelDefinition.get(), target.get(), state.activePlinkingTargetCount,
+                           scoreSystem ? scoreSystem->GroupInches : 0, state.activeRoundTimeLimitSeconds, completion,
+                           plinking, state.activeRoundTimeProfileLabel, summary);
+    }
+    state.lastRoundWasTimedPlinking = plinking;
+
+    state.activeRoundUsesTimer = false;
+    state.activeRoundTimeLimitSeconds = state.activeRoundTimeRemainingSeconds = 0;
+    state.activeRoundTimeProfileLabel.clear();
+    state.activeRoundStartedAtTime = 0;
+    state.roundCompleteSequenceActive = false;
+    state.activeRoundCompletedByRules = false;
+    state.debugSightAdjustActive = false;
+    if (contextPtr)
+        DetachShotHandlers(*contextPtr);
+    BackButtonState() = nullptr;
+
+    HideRoundComplete();
+    if (vk::SceneObject* hud = state.activeHud.Get())
+        scene.Destroy(hud);
+    state.activeHud = nullptr;
+    if (contextPtr) {
+        contextPtr->gameplayPauseOverlay = nullptr;
+        contextPtr->gameplayPauseActive = false;
+    }
+    if (vk::SceneObject* range = state.activeRange.Get())
+        scene.Destroy(range);
+    state.activeRange = nullptr;
+    if (vk::SceneObject* rig = state.activeCameraRig.Get())
+        scene.Destroy(rig);
+    state.activeCameraRig = nullptr;
+
+    if (contextPtr) {
+        if (VolumeButtonInput* input = contextPtr->input.Get())
+            input->presentationInverted = false;
+        if (RangeGestureInput* gestures = contextPtr->gestureInput.Get())
+            gestures->presentationInverted = false;
+        if (SensorInputService* sensor = contextPtr->sensor.Get())
+            sensor->upsideDownMode = false;
+    }
+
+    vk::SceneObject* root = contextPtr ? contextPtr->root.Get() : nullptr;
+    std::weak_ptr<RangeSessionContext> weak = contextPtr;
+    state.activeMenu = BuildMenu(root, [weak] {
+        if (auto ctx = weak.lock())
+            StartRange(ctx);
+    }, state.lastScore, state.lastXCount);
+}
+
+// ---- pause ----
+
+void SetGameplayPauseState(bool paused)
+{
+    const auto context = SessionContext();
+    if (!context)
+        return;
+    context->gameplayPauseActive = paused;
+    CurrentScene().time().timeScale = paused ? 0.0f : 1.0f;
+    vk::AudioListener::SetPause(paused);
+    if (AimSolver* aim = context->aim.Get())
+        aim->SetEnabled(!paused);
+    if (RangeGestureInput* gestures = context->gestureInput.Get())
+        gestures->SetEnabled(!paused);
+    if (WeaponController* weapon = context->weapon.Get()) {
+        if (paused)
+            weapon->SetEnabled(false);
+        else if (state.gameStarted && !state.roundCompleteSequenceActive)
+            weapon->SetEnabled(true);
+    }
+    SetVolumeTriggerCapture(state.gameStarted && !paused && !state.roundCompleteSequenceActive);
+    if (vk::SceneObject* overlay = context->gameplayPauseOverlay.Get()) {
+        overlay->SetActive(paused);
+        if (paused)
+            overlay->transform().SetAsLastSibling();
+    }
+}
+
+void RequestGameplayPause()
+{
+    if (IsGameplayPaused() || !state.gameStarted || state.roundCompleteSequenceActive || IsRoundCompletePanelVisible())
+        return;
+    if (state.debugSightAdjustActive) {
+        EndRange();
+        return;
+    }
+    SetGameplayPauseState(true);
+}
+
+void ResumeGameplay()
+{
+    if (state.gameStarted && IsGameplayPaused())
+        SetGameplayPauseState(false);
+}
+
+void ReturnToMenuFromPause()
 {
     if (state.gameStarted)
+        EndRange();
+}
+
+void HandleGameplayBackGesture()
+{
+    if (!state.gameStarted)
         return;
-    state.gameStarted = true;
+    if (state.debugSightAdjustActive) {
+        EndRange();
+        return;
+    }
+    if (IsGameplayPaused()) {
+        ResumeGameplay();
+        return;
+    }
+    if (IsRoundCompletePanelVisible()) {
+        EndRange();
+        return;
+    }
+    if (!state.roundCompleteSequenceActive)
+        RequestGameplayPause();
+}
+
+void BuildGameplayPauseUi()
+{
+    vk::SceneObject* hud = state.activeHud.Get();
+    const auto context = SessionContext();
+    if (!hud || !context)
+        return;
+    vk::Scene& scene = CurrentScene();
+    vk::Transform* overlayRoot = hud->transform().Find("HudOverlayRoot");
+    vk::SceneObject* parent = overlayRoot ? &overlayRoot->gameObject() : hud;
+
+    vk::RectTransform* overlay = CreateFullscreenRectTransform(parent, "GameplayPauseOverlay");
+    vk::ui::AddImage(overlay->gameObject(), vk::Color(0, 0, 0, 0.82f))->raycastTarget = true;
+    const vk::Input& input = CurrentEngine().input();
+    vk::RectTransform* card = vk::ui::CreateElement(
+        scene, "PauseCard", overlay->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+        {std::clamp(input.screenWidth() * 0.74f, 640.0f, 860.0f), std::clamp(input.screenHeight() * 0.34f, 420.0f, 560.0f)},
+        {0, 0});
+    vk::UiImage* cardImage = vk::ui::AddImage(card->gameObject(), vk::Color(0.08f, 0.1f, 0.15f, 0.98f));
+    cardImage->sprite = GetRoundedSprite();
+    cardImage->raycastTarget = true;
+
+    vk::RectTransform* title = vk::ui::CreateElement(scene, "PauseTitle", card->gameObject(), {0.5f, 1}, {0.5f, 1}, {620, 56}, {0, -46});
+    vk::ui::AddText(title->gameObject(), "Game Paused", ScaleUiFontSize(34), vk::TextAnchor::MiddleCenter, vk::Color::White());
+    vk::RectTransform* body = vk::ui::CreateElement(scene, "PauseBody", card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 92}, {0, 118});
+    vk::Text* bodyText = vk::ui::AddText(body->gameObject(), "Resume the round or return to the main menu.", ScaleUiFontSize(24),
+                                         vk::TextAnchor::MiddleCenter, vk::Color(0.85f, 0.88f, 0.92f, 1));
+    bodyText->wrap = true;
+
+    auto makeButton = [&](const char* name, const char* label, vk::Vec2 position, vk::Color colour, void (*action)()) {
+        vk::Button* button = vk::ui::CreateButton(scene, name, card->gameObject(), label, ScaleUiFontSize(28), colour, vk::Color::White());
+        auto* rect = button->gameObject()->GetComponent<vk::RectTransform>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
+        rect->sizeDelta = {420, 90};
+        rect->anchoredPosition = position;
+        if (auto* image = button->gameObject()->GetComponent<vk::UiImage>())
+            image->sprite = GetRoundedSprite();
+        button->onClick.Add(action);
+    };
+    makeButton("ResumeButton", "Resume", {0, 22}, vk::Color(0.2f, 0.29f, 0.4f, 0.98f), &ResumeGameplay);
+    makeButton("BackToMenuButton", "Back To Menu", {0, -92}, vk::Color(0.16f, 0.2f, 0.28f, 0.98f), &ReturnToMenuFromPause);
+
+    overlay->gameObject()->SetActive(false);
+    context->gameplayPauseOverlay = overlay->gameObject();
+    hud->AddComponent<BackActionListener>()->Configure([] { HandleGameplayBackGesture(); });
 }
 
 } // namespace velkaro::RuntimeBootstrap

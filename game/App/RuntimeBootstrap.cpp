@@ -222,6 +222,7 @@ void BuildRuntimeScene()
     context->gameplayPauseActive = false;
 
     // 15. The menu, once the display is ready.
+    SetSessionContext(context);
     BuildInitialMenuWhenDisplayReady(root, [context] { StartRange(context); }, state.lastScore, state.lastXCount);
 }
 

@@ -280,6 +280,7 @@ void ScriptContext::PrintState()
     if (const SensorInputService* sensor = scene.FindObjectOfType<SensorInputService>(true)) {
         line["sensor"] = {{"euler", EulerJson(sensor->RawOrientation())}, {"gyro", sensor->useGyro}, {"upsideDown", sensor->upsideDownMode}};
     }
+    AppendSessionState(line, scene);
     AppendWeaponState(line, scene);
     out << line.dump() << std::endl;
 }

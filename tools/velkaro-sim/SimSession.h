@@ -29,6 +29,9 @@ private:
     std::unique_ptr<vk::Engine> engine_;
 };
 
+// Adds the session's members (screen, score, timer, gun pose, last score, history size).
+void AppendSessionState(nlohmann::ordered_json& out, vk::Scene& scene);
+
 // Adds "weapon": the state of the scene's WeaponState, when there is one.
 void AppendWeaponState(nlohmann::ordered_json& out, vk::Scene& scene);
 // The weapon state object: its properties by name ("MagazineRounds", ..., "IsEmpty").

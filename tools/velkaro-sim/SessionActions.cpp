@@ -1,0 +1,210 @@
+// Script actions that drive a session the way the menu and the player's buttons do:
+//   {"do":"select","weapon":ID,"level":ID,"target":ID,"distanceYards":N,"timeProfile":I,"plinkingCount":N,"calibration":b}
+//   {"do":"start"}     the menu's start action
+//   {"do":"volume"}    one forwarded volume-key press (the trigger), then the frames until the shot is taken
+//   {"do":"pause"}, {"do":"resume"}, {"do":"back"} (the system back key), {"do":"endRange"} (the result's menu button)
+// and the session's members of every state line.
+#include "ScriptAction.h"
+#include "SimSession.h"
+
+#include "App/LevelCatalog.h"
+#include "App/PlinkingSelection.h"
+#include "App/RangeSession.h"
+#include "App/RoundHistory.h"
+#include "App/RoundRules.h"
+#include "App/RuntimeBootstrap.h"
+#include "App/TimeProfiles.h"
+#include "App/WeaponCatalog.h"
+#include "Content/IdText.h"
+#include "Content/RangeLevelDefinition.h"
+#include "Content/TargetDefinition.h"
+#include "Input/RangeGestureInput.h"
+#include "Targets/ScoreSystem.h"
+#include "Weapons/WeaponDefinition.h"
+#include "engine/ui/Button.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace velkaro::sim {
+namespace {
+
+using RuntimeBootstrap::state;
+
+bool SelectById(const nlohmann::json& line, const char* key, std::string& error, auto&& apply)
+{
+    const auto it = line.find(key);
+    if (it == line.end())
+        return true;
+    if (!it->is_string()) {
+        error = std::string("\"") + key + "\" must be a string";
+        return false;
+    }
+    if (!apply(it->get<std::string>())) {
+        error = std::string("no ") + key + " \"" + it->get<std::string>() + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool RunSelect(ScriptContext&, const nlohmann::json& line, std::string& error)
+{
+    if (state.gameStarted) {
+        error = "select needs the menu (a round is running)";
+        return false;
+    }
+    const bool ok =
+        SelectById(line, "weapon", error, [](const std::string& id) {
+            for (size_t i = 0; i < state.availableWeapons.size(); ++i)
+                if (state.availableWeapons[i] && IdsMatch(state.availableWeapons[i]->weaponId, id)) {
+                    state.activeWeaponIndex = static_cast<int>(i);
+                    state.activeWeaponDefinition = state.availableWeapons[i];
+                    return true;
+                }
+            return false;
+        }) &&
+        SelectById(line, "level", error, [](const std::string& id) {
+            for (const auto& level : state.availableLevels)
+                if (level && IdsMatch(level->levelId, id)) {
+                    RuntimeBootstrap::SetActiveLevelDefinition(level);
+                    RuntimeBootstrap::AlignActiveTargetWithLevel();
+                    RuntimeBootstrap::ApplyLevelDistanceDefaults();
+                    return true;
+                }
+            return false;
+        }) &&
+        SelectById(line, "target", error, [](const std::string& id) {
+            for (const auto& target : RuntimeBootstrap::GetTargetOptionsForActiveLevel())
+                if (target && IdsMatch(target->targetId, id)) {
+                    RuntimeBootstrap::SetActiveTargetDefinition(target);
+                    return true;
+                }
+            return false;
+        });
+    if (!ok)
+        return false;
+    if (const auto it = line.find("distanceYards"); it != line.end()) {
+        if (!it->is_number()) {
+            error = "\"distanceYards\" must be a number";
+            return false;
+        }
+        state.targetDistance = it->get<float>() * RuntimeBootstrap::YardToMeters;
+        RuntimeBootstrap::ApplyLevelDistanceDefaults();
+    }
+    if (const auto it = line.find("timeProfile"); it != line.end()) {
+        if (!it->is_number_integer()) {
+            error = "\"timeProfile\" must be a whole number";
+            return false;
+        }
+        RuntimeBootstrap::SetSelectedTimeProfileIndexForLevel(it->get<int>(), state.activeLevelDefinition.get());
+    }
+    if (const auto it = line.find("plinkingCount"); it != line.end()) {
+        if (!it->is_number_integer()) {
+            error = "\"plinkingCount\" must be a whole number";
+            return false;
+        }
+        state.activePlinkingTargetCount = it->get<int>();
+        RuntimeBootstrap::ApplyLevelTargetCountDefaults();
+    }
+    if (const auto it = line.find("calibration"); it != line.end()) {
+        if (!it->is_boolean()) {
+            error = "\"calibration\" must be true or false";
+            return false;
+        }
+        state.debugSightAdjustActive = it->get<bool>();
+        if (state.debugSightAdjustActive)
+            state.targetDistance = 25 * RuntimeBootstrap::YardToMeters;
+    }
+    return true;
+}
+
+bool RunStart(ScriptContext& context, const nlohmann::json&, std::string& error)
+{
+    if (state.gameStarted) {
+        error = "a round is already running";
+        return false;
+    }
+    RuntimeBootstrap::StartRange(RuntimeBootstrap::CurrentSessionContext());
+    context.engine.RunFrames(1, SimSession::FrameDelta);
+    return true;
+}
+
+bool RunVolume(ScriptContext& context, const nlohmann::json&, std::string&)
+{
+    context.engine.scene().PostMessage("VolumeInputBridge", "OnVolumeKey", "VolumeUp");
+    // The bridge takes the press in the next frame and the controller acts on it in the frame after.
+    context.engine.RunFrames(2, SimSession::FrameDelta);
+    return true;
+}
+
+bool RunPause(ScriptContext& context, const nlohmann::json&, std::string&)
+{
+    RuntimeBootstrap::RequestGameplayPause();
+    context.engine.RunFrames(1, SimSession::FrameDelta);
+    return true;
+}
+
+bool RunResume(ScriptContext& context, const nlohmann::json&, std::string&)
+{
+    RuntimeBootstrap::ResumeGameplay();
+    context.engine.RunFrames(1, SimSession::FrameDelta);
+    return true;
+}
+
+bool RunBack(ScriptContext& context, const nlohmann::json&, std::string&)
+{
+    context.engine.input().QueueKey(vk::Key::Escape, true);
+    context.engine.RunFrames(1, SimSession::FrameDelta);
+    context.engine.input().QueueKey(vk::Key::Escape, false);
+    context.engine.RunFrames(1, SimSession::FrameDelta);
+    return true;
+}
+
+bool RunEndRange(ScriptContext& context, const nlohmann::json&, std::string& error)
+{
+    vk::Button* button = state.roundCompleteMenuButton.Get();
+    if (!RuntimeBootstrap::IsRoundCompletePanelVisible() || !button) {
+        error = "the round-complete panel is not showing";
+        return false;
+    }
+    button->onClick.Invoke();
+    context.engine.RunFrames(1, SimSession::FrameDelta);
+    return true;
+}
+
+ScriptActionRegistration selectAction("select", &RunSelect);
+ScriptActionRegistration startAction("start", &RunStart);
+ScriptActionRegistration volumeAction("volume", &RunVolume);
+ScriptActionRegistration pauseAction("pause", &RunPause);
+ScriptActionRegistration resumeAction("resume", &RunResume);
+ScriptActionRegistration backAction("back", &RunBack);
+ScriptActionRegistration endRangeAction("endRange", &RunEndRange);
+
+double Rounded(double v, double scale = 1000.0) { return std::round(v * scale) / scale + 0.0; }
+
+} // namespace
+
+void AppendSessionState(nlohmann::ordered_json& line, vk::Scene& scene)
+{
+    const char* screen = "menu";
+    if (state.gameStarted)
+        screen = RuntimeBootstrap::IsGameplayPaused() ? "paused"
+                 : RuntimeBootstrap::IsRoundCompletePanelVisible() ? "roundComplete"
+                                                                    : "range";
+    line["screen"] = screen;
+    if (const ScoreSystem* score = scene.FindObjectOfType<ScoreSystem>(true)) {
+        line["score"] = score->Score;
+        line["xCount"] = score->XCount;
+        line["groupInches"] = Rounded(score->GroupInches);
+        line["hasGroup"] = score->HasGroup();
+        line["displayScore"] = score->DisplayScore();
+    }
+    line["usesTimer"] = state.activeRoundUsesTimer;
+    line["timeRemaining"] = Rounded(state.activeRoundTimeRemainingSeconds);
+    const RangeGestureInput* gestures = scene.FindObjectOfType<RangeGestureInput>(true);
+    line["gunRotated"] = gestures && gestures->IsGunRotated();
+    line["lastScore"] = state.lastScore;
+    line["historyCount"] = RuntimeBootstrap::LoadRoundHistory().size();
+}
+
+} // namespace velkaro::sim
