@@ -187,12 +187,14 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
         gestures->presentationInverted = inverted;
     ConfigureSensorInput(context.sensor.Get());
 
-    // 5. Nothing of the menu or an earlier round stays.
-    if (vk::SceneObject* menu = state.activeMenu.Get())
-        scene.DestroyImmediate(menu);
+    // 5. Nothing of the menu or an earlier round stays. The start may come from a button of the menu
+    // itself, so the menu is switched off now and goes at the end of the frame.
+    for (vk::SceneObject* old : {state.activeMenu.Get(), state.activeHud.Get()})
+        if (old) {
+            old->SetActive(false);
+            scene.Destroy(old);
+        }
     state.activeMenu = nullptr;
-    if (vk::SceneObject* hud = state.activeHud.Get())
-        scene.DestroyImmediate(hud);
     state.activeHud = nullptr;
     DestroyAllCameraRigs();
 
