@@ -34,7 +34,7 @@ vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStar
     auto text = [&](const char* name, std::string value, int size, vk::Vec2 position, vk::Color colour) {
         vk::RectTransform* rect = vk::ui::CreateElement(scene, name, menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 110}, position);
         vk::Text* t = vk::ui::AddText(rect->gameObject(), std::move(value), ScaleUiFontSize(size), vk::TextAnchor::MiddleCenter, colour);
-        t->wrap = true;
+        t->horizontalOverflow = vk::HorizontalWrapMode::Wrap;
         return t;
     };
     text("MenuTitle", "VELKARO", 64, {0, 520}, vk::Color(0.95f, 0.78f, 0.3f, 1));

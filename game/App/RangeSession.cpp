@@ -450,14 +450,14 @@ void ShowRoundComplete()
     const int score = context ? CurrentScore(*context) : 0;
     vk::Text* scoreText = state.roundCompleteScoreText.Get();
     if (scoreText) {
-        scoreText->richText = true;
+        scoreText->supportRichText = true;
         if (plinking) {
             scoreText->gameObject()->SetActive(true);
             scoreText->alignment = vk::TextAnchor::UpperLeft;
-            scoreText->wrap = true;
-            scoreText->bestFit = true;
-            scoreText->minFontSize = 14;
-            scoreText->maxFontSize = ScaleUiFontSize(28);
+            scoreText->horizontalOverflow = vk::HorizontalWrapMode::Wrap;
+            scoreText->resizeTextForBestFit = true;
+            scoreText->resizeTextMinSize = 14;
+            scoreText->resizeTextMaxSize = ScaleUiFontSize(28);
             scoreText->text = BuildPlinkingSummaryListText(GetPlinkingTargetSummariesInDisplayOrder(), std::max(score, 0), true);
         } else {
             scoreText->gameObject()->SetActive(false);
@@ -518,16 +518,6 @@ bool IsRoundCompletePanelVisible()
 {
     vk::SceneObject* panel = state.roundCompletePanel.Get();
     return panel && panel->activeInHierarchy();
-}
-
-void ClearActiveTargetHits()
-{
-    if (vk::SceneObject* target = state.activeTargetTransform.Get())
-        if (Target* t = target->GetComponentInParent<Target>())
-            t->ClearHits();
-    if (vk::SceneObject* backer = CurrentScene().Find("TargetBacker"))
-        if (HitSurface* surface = backer->GetComponent<HitSurface>())
-            surface->ClearHits();
 }
 
 void EndRange()
@@ -709,7 +699,7 @@ void BuildGameplayPauseUi()
     vk::RectTransform* body = vk::ui::CreateElement(scene, "PauseBody", card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 92}, {0, 118});
     vk::Text* bodyText = vk::ui::AddText(body->gameObject(), "Resume the round or return to the main menu.", ScaleUiFontSize(24),
                                          vk::TextAnchor::MiddleCenter, vk::Color(0.85f, 0.88f, 0.92f, 1));
-    bodyText->wrap = true;
+    bodyText->horizontalOverflow = vk::HorizontalWrapMode::Wrap;
 
     auto makeButton = [&](const char* name, const char* label, vk::Vec2 position, vk::Color colour, void (*action)()) {
         vk::Button* button = vk::ui::CreateButton(scene, name, card->gameObject(), label, ScaleUiFontSize(28), colour, vk::Color::White());

@@ -33,7 +33,6 @@ void ShowRoundComplete();
 void HideRoundComplete();
 void HideRoundCompleteUi();
 void SetVolumeTriggerCapture(bool enabled);
-void ClearActiveTargetHits();
 bool IsRoundCompletePanelVisible();
 bool IsGameplayPaused();
 
