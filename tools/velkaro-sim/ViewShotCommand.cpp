@@ -135,7 +135,9 @@ int RunViewShot(const std::vector<std::string>& argv)
     vk::RenderSystem& drawing = *renderer;
     engine.SetRenderer(std::move(renderer));
     RuntimeBootstrap::Initialize();
-    engine.RunFrames(1, SimSession::FrameDelta);
+    // The menu appears once the display has settled (a few frames); wait for it so it can be removed.
+    for (int frame = 0; frame < 20 && !RuntimeBootstrap::state.activeMenu; ++frame)
+        engine.RunFrames(1, SimSession::FrameDelta);
     vk::Scene& scene = engine.scene();
     // The menu's cameras and canvases are not part of this picture.
     if (vk::SceneObject* menu = RuntimeBootstrap::state.activeMenu.Get())
