@@ -72,7 +72,8 @@ void main() {
 }
 )";
 
-// uBlurred: the blurred half-size picture, alpha = how far blur reaches this pixel / uLens.z.
+// uBlurred: the blurred half-size picture, alpha = how far blur reaches this pixel / uLens.z. The
+// depth is not read again at full size: on a software rasteriser that read costs more than the blur.
 inline constexpr const char* DepthOfFieldComposite = R"(
 uniform sampler2D uTexture;
 uniform sampler2D uBlurred;
@@ -81,7 +82,7 @@ out vec4 fragColor;
 void main() {
     vec4 sharp = texture(uTexture, vUv);
     vec4 blurred = texture(uBlurred, vUv);
-    float reach = max(abs(BlurRadius(vUv)), blurred.a * uLens.z);
+    float reach = blurred.a * uLens.z;
     fragColor = vec4(mix(sharp.rgb, blurred.rgb, smoothstep(0.6, 1.8, reach)), sharp.a);
 }
 )";
