@@ -6,6 +6,7 @@
 #include "App/PrefabLibrary.h"
 #include "App/InitialMenuPresenter.h"
 #include "App/LevelCatalog.h"
+#include "App/PlinkingCourse.h"
 #include "App/Preferences.h"
 #include "App/RangeSession.h"
 #include "App/WeaponCatalog.h"
@@ -178,6 +179,7 @@ void BuildRuntimeScene()
     ResolveWeaponCatalog(state.activeConfig.get());
     ResolveLevelCatalog(state.activeConfig.get());
     ResolveTargetCatalog(state.activeConfig.get());
+    InstallTimedPlinkingCourse();
 
     // 8. Preferences.
     LoadTimeProfilePreferences();
