@@ -6,16 +6,19 @@
 #include "App/RuntimeBootstrapState.h"
 #include "Content/IdText.h"
 #include "Content/TargetDefinition.h"
+#include "Targets/HitSizing.h"
+#include "Targets/HitSurface.h"
 #include "Targets/ReactiveSteelSpinner.h"
 #include "Targets/ReactiveSteelTargetMotion.h"
 #include "Targets/Target.h"
 
-#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/platform/Engine.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ModelTemplate.h"
 #include "engine/render/Renderer.h"
@@ -221,6 +224,27 @@ void EnsureBoxCollider(vk::SceneObject& part)
     }
 }
 
+// The stands, hubs and arms of a unit: the collection gives every part a box around it, which for a
+// stand is a block swallowing the plates on it. They get their true shape instead, and take marks.
+void ShapeFrameColliders(vk::SceneObject& unit)
+{
+    std::vector<vk::SceneObject*> all;
+    CollectDescendants(unit.transform(), all);
+    for (vk::SceneObject* part : all) {
+        const auto* filter = part->GetComponent<vk::MeshFilter>();
+        if (part->GetComponent<Target>() || !filter || !filter->sharedMesh())
+            continue;
+        std::vector<vk::Collider*> colliders;
+        part->GetComponents<vk::Collider>(colliders);
+        for (vk::Collider* c : colliders)
+            part->scene().DestroyImmediate(c);
+        part->AddComponent<vk::MeshCollider>()->SetMesh(filter->sharedMesh()->vertices(), filter->sharedMesh()->triangles());
+        if (!part->GetComponent<HitSurface>())
+            part->AddComponent<HitSurface>()->ConfigureSurface(1.05f * HitSizing::BulletDiameterMeters(), false, false,
+                                                               false, 0.02f);
+    }
+}
+
 // Plates of a spinning unit ride its hub: each gets a hinge on the hub at the end of its spoke.
 void MountPlatesOnHub(vk::SceneObject& unit, vk::SceneObject& hub, const std::vector<std::string>& plates)
 {
@@ -252,7 +276,7 @@ std::vector<std::string> Numbered(const std::string& prefix, int count)
 {
     std::vector<std::string> names;
     for (int i = 1; i <= count; ++i)
-        names.push_back(vk::Format("{0}_{1:00}", prefix, i));
+        names.push_back(prefix + (i < 10 ? "_0" : "_") + std::to_string(i));
     return names;
 }
 
@@ -506,6 +530,8 @@ bool BuildStructuredPlinkingCourse(vk::SceneObject* parent, const TargetDefiniti
     std::vector<ReactiveCourseTargetHandle> handles;
     for (const TimedPlinkingCourseSelection& s : selections)
         BuildCourseUnit(*collection, group, s, s.isBackRow ? HostageBackRowPenalty : HostageFrontRowPenalty, handles);
+    for (vk::Transform* unit : group->transform().children())
+        ShapeFrameColliders(unit->gameObject());
     if (handles.empty()) {
         scene.DestroyImmediate(group);
         vk::Log::Warning(Tag, "Structured plinking course produced no hittable targets. Falling back to legacy reactive "

@@ -1,0 +1,183 @@
+// velkaro-sim --course-shot FILE: builds the timed plinking range headless, looks at the course from
+// the firing line and writes the picture as a PNG (GLES offscreen).
+//   velkaro-sim --course-shot FILE [--front "id,id,id"] [--back "id,id"] [--without-collection]
+//                [--seconds S] [--size WxH] [--data-dir DIR]
+// --front/--back name the plates of each row (default: the menu's selection); --without-collection
+// builds from a resource root without the steel model collection, so the generated fallback course
+// stands instead. --seconds lets the course run (the star and the spinning rack turn) before the
+// picture. Prints one JSON line: the file, whether the fallback course was built, the units, the
+// number of hittable plates and the course's mean distance.
+#include "SimCommand.h"
+#include "SimSession.h"
+
+#include "App/LevelCatalog.h"
+#include "App/RangeEnvironmentBuilder.h"
+#include "App/RoundRules.h"
+#include "App/RuntimeBootstrap.h"
+#include "App/RuntimeBootstrapState.h"
+#include "Content/IdText.h"
+#include "Targets/Target.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/gles/GlesRenderSystem.h"
+#include "engine/render/gles/GlesWindow.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace velkaro::sim {
+namespace {
+
+std::vector<std::string> SplitIds(const std::string& text)
+{
+    std::vector<std::string> ids;
+    std::stringstream in(text);
+    for (std::string id; std::getline(in, id, ',');)
+        if (!IsBlankText(id))
+            ids.push_back(TrimText(id));
+    return ids;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h)
+{
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* b = text.data();
+    auto [p1, e1] = std::from_chars(b, b + x, w);
+    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), h);
+    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && w >= 16 && h >= 16 &&
+           w <= 8192 && h <= 8192;
+}
+
+int RunCourseShot(const std::vector<std::string>& argv)
+{
+    SimArgs args;
+    std::string error;
+    if (!args.Parse(argv,
+                    {{"--course-shot", 1}, {"--front", 1}, {"--back", 1}, {"--without-collection", 0}, {"--seconds", 1},
+                     {"--size", 1}, {"--data-dir", 1}},
+                    error))
+        return UsageError(error);
+    if (!args.words().empty())
+        return UsageError("unknown argument " + args.words().front());
+    const std::string file = args.GetOr("--course-shot", "");
+    if (file.empty())
+        return UsageError("--course-shot needs a file name");
+    int width = 1280, height = 720;
+    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
+        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
+    double seconds = 0.1;
+    if (const auto s = args.Get("--seconds")) {
+        const auto [end, ec] = std::from_chars(s->data(), s->data() + s->size(), seconds);
+        if (ec != std::errc() || end != s->data() + s->size() || seconds < 0 || seconds > 600)
+            return UsageError("--seconds needs a number from 0 to 600, got '" + *s + "'");
+    }
+
+    auto windowOptions = vk::GlesWindowOptions::ContextOnly();
+    windowOptions.title = "velkaro-sim";
+    auto window = vk::GlesWindow::Create(windowOptions, &error);
+    if (!window) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    SimSession session(args.GetOr("--data-dir", ""));
+    auto renderer = vk::GlesRenderSystem::Create(&error);
+    if (!renderer) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    renderer->RenderScreenOffscreen(width, height, 4);
+    vk::Engine& engine = session.engine();
+    engine.input().SetScreen(width, height);
+    vk::RenderSystem& drawing = *renderer;
+    engine.SetRenderer(std::move(renderer));
+    RuntimeBootstrap::Initialize();
+    engine.RunFrames(1, SimSession::FrameDelta);
+
+    using namespace RuntimeBootstrap;
+    std::shared_ptr<RangeLevelDefinition> plinking;
+    for (const auto& level : state.availableLevels)
+        if (level && IsTimedPlinkingLevel(level.get()))
+            plinking = level;
+    if (!plinking) {
+        std::cerr << "velkaro-sim: no timed plinking level in the catalog\n";
+        return 1;
+    }
+    SetActiveLevelDefinition(plinking);
+    AlignActiveTargetWithLevel();
+    if (args.Has("--front") || args.Has("--back")) {
+        state.selectedPlinkingTargetIds = SplitIds(args.GetOr("--front", ""));
+        state.selectedPlinkingBackRowTargetIds = SplitIds(args.GetOr("--back", ""));
+        state.selectedPlinkingTargetIds.insert(state.selectedPlinkingTargetIds.end(),
+                                               state.selectedPlinkingBackRowTargetIds.begin(),
+                                               state.selectedPlinkingBackRowTargetIds.end());
+    }
+    const std::filesystem::path assets = engine.resources().root();
+    std::filesystem::path emptyRoot;
+    if (args.Has("--without-collection")) {
+        emptyRoot = std::filesystem::temp_directory_path() / ("velkaro-course-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(emptyRoot);
+        engine.resources().SetRoot(emptyRoot);
+    }
+
+    vk::SceneObject* range = engine.scene().CreateObject("RangeRuntime");
+    state.activeRange = range;
+    BuildEnvironment(range);
+    engine.resources().SetRoot(assets);
+    if (!emptyRoot.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(emptyRoot, ec);
+    }
+
+    // The shooter's eye on the firing line, looking at the middle of the course.
+    vk::SceneObject* eye = engine.scene().CreateObject("CourseCamera");
+    eye->transform().SetPosition({GetPlayerLaneCenterX(), state.playerEyeLevelMeters, FiringPointZ - 0.6f});
+    eye->transform().LookAt({GetPlayerLaneCenterX(), 0.95f, FiringPointZ + std::max(state.targetDistance, 4.0f)});
+    auto* camera = eye->AddComponent<vk::Camera>();
+    camera->taggedMain = true;
+    camera->fieldOfView = 40;
+    camera->nearClipPlane = 0.05f;
+    camera->farClipPlane = 80;
+    camera->depth = 100;
+    for (vk::Camera* other : engine.scene().FindObjectsOfType<vk::Camera>())
+        if (other != camera)
+            other->SetEnabled(false);
+    const int frames = std::max(2, static_cast<int>(seconds / SimSession::FrameDelta));
+    engine.RunFrames(frames, SimSession::FrameDelta);
+
+    auto picture = drawing.ReadPixels(nullptr);
+    if (!picture || !vk::image::SavePng(file, *picture, &error)) {
+        std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
+        return 1;
+    }
+    nlohmann::ordered_json out;
+    out["screenshot"] = file;
+    vk::SceneObject* group = state.activeTargetTransform.Get();
+    nlohmann::ordered_json units = nlohmann::ordered_json::array();
+    if (group)
+        for (vk::Transform* child : group->transform().children())
+            units.push_back(child->gameObject().name());
+    int plates = 0;
+    for (Target* target : engine.scene().FindObjectsOfType<Target>())
+        plates += group && target->transform().IsChildOf(group->transform());
+    out["fallback"] = group && group->transform().Find("PlinkingTarget_1") != nullptr;
+    out["units"] = units;
+    out["plates"] = plates;
+    out["targetDistance"] = state.targetDistance;
+    std::cout << out.dump() << std::endl;
+    engine.SetRenderer(nullptr);
+    return 0;
+}
+
+SimCommandRegistration registration("--course-shot", &RunCourseShot);
+
+} // namespace
+} // namespace velkaro::sim
