@@ -12,13 +12,18 @@ vk::NativeResult DesktopActivityBridge::CallStatic(std::string_view className, s
     return vk::DesktopNativeBridge::CallStatic(className, method, args);
 }
 
-void DesktopActivityBridge::ForwardVolumeKeys(vk::Engine& engine) const
+void DesktopActivityBridge::ForwardVolumeKeys(vk::Engine& engine, const std::function<void(const char*)>& forwarded) const
 {
     if (!capturing_)
         return;
     const vk::Input& input = engine.input();
+    auto forward = [&](const char* key) {
+        engine.scene().PostMessage("VolumeInputBridge", "OnVolumeKey", key);
+        if (forwarded)
+            forwarded(key);
+    };
     if (input.GetKeyDown(vk::Key::Space) || input.GetKeyDown(vk::Key::PageUp))
-        engine.scene().PostMessage("VolumeInputBridge", "OnVolumeKey", "VolumeUp");
+        forward("VolumeUp");
     if (input.GetKeyDown(vk::Key::PageDown))
-        engine.scene().PostMessage("VolumeInputBridge", "OnVolumeKey", "VolumeDown");
+        forward("VolumeDown");
 }

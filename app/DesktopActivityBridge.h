@@ -5,6 +5,8 @@
 // Everything else fails cleanly as on any desktop.
 #include "engine/platform/NativeBridge.h"
 
+#include <functional>
+
 namespace vk {
 class Engine;
 }
@@ -13,8 +15,9 @@ class DesktopActivityBridge final : public vk::DesktopNativeBridge {
 public:
     vk::NativeResult CallStatic(std::string_view className, std::string_view method,
                                 const std::vector<vk::NativeValue>& args) override;
-    // Called once per frame after the engine's frame: posts one forwarded press per key that went down.
-    void ForwardVolumeKeys(vk::Engine& engine) const;
+    // Called once per frame after the engine's frame: posts one forwarded press per key that went down
+    // and calls `forwarded` (when given) with each message argument posted ("VolumeUp", "VolumeDown").
+    void ForwardVolumeKeys(vk::Engine& engine, const std::function<void(const char*)>& forwarded = {}) const;
     bool capturing() const { return capturing_; }
 
 private:

@@ -1,38 +1,20 @@
 // Start-up to the first menu frame, and the steady-state cost of a frame once start-up is done.
 #include "AllocationCounter.h"
+#include "BenchWorld.h"
 
 #include "App/RuntimeBootstrap.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-
 namespace {
 
-std::filesystem::path BenchDataDirectory()
-{
-    auto dir = std::filesystem::temp_directory_path() / ("velkaro-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-std::unique_ptr<vk::Engine> NewEngine()
-{
-    velkaro::RuntimeBootstrap::state = {};
-    vk::EngineOptions options;
-    options.dataDirectory = BenchDataDirectory();
-    return std::make_unique<vk::Engine>(options);
-}
+using velkaro::bench::NewBenchEngine;
 
 void StartupToFirstMenuFrame(benchmark::State& state)
 {
-    vk::Log::SetMinimumLevel(vk::LogLevel::Error);
     int frames = 0;
     for (auto _ : state) {
-        auto engine = NewEngine();
+        auto engine = NewBenchEngine();
         velkaro::RuntimeBootstrap::Initialize();
         frames = 0;
         while (!velkaro::RuntimeBootstrap::state.activeMenu && frames < 100) {
@@ -50,8 +32,7 @@ BENCHMARK(StartupToFirstMenuFrame)->Unit(benchmark::kMillisecond);
 
 void MenuFrame(benchmark::State& state)
 {
-    vk::Log::SetMinimumLevel(vk::LogLevel::Error);
-    auto engine = NewEngine();
+    auto engine = NewBenchEngine();
     velkaro::RuntimeBootstrap::Initialize();
     engine->RunFrames(30);
     const auto before = velkaro::bench::AllocationCount();

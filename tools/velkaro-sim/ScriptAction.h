@@ -22,8 +22,13 @@ struct ScriptContext {
 // Carries out one line. Returns false with `error` set when the line's members are unusable.
 using ScriptActionFn = bool (*)(ScriptContext& context, const nlohmann::json& line, std::string& error);
 
+// How an action takes part in a recording (--record): a player action is written as its own line; input
+// reaches the recording through the frames that read it; set-up lines at the head of a script are
+// carried out before the application starts and are written by the recorder itself; reports are left out.
+enum class ScriptActionKind { Player, Input, SetUp, Report };
+
 struct ScriptActionRegistration {
-    ScriptActionRegistration(const char* name, ScriptActionFn run);
+    ScriptActionRegistration(const char* name, ScriptActionFn run, ScriptActionKind kind = ScriptActionKind::Player);
 };
 
 } // namespace velkaro::sim

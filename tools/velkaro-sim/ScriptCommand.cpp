@@ -5,7 +5,11 @@
 // {"do":"key","key":"Escape"[,"pressed":true|false]}, {"do":"mouse","x":px,"y":px[,"button":0,"pressed":b]},
 // {"do":"attitude","euler":[x,y,z]} or {"do":"attitude","quat":[x,y,z,w]}, {"do":"state"}.
 // Blank lines and lines starting with '#' are skipped. --state prints a state line after the last line.
+// --record OUT writes the session as a script that replays to the same state (InputRecorder.h); the
+// set-up lines at the head of a script (seed, settings, screen: ReplayActions.cpp) run before the
+// application starts.
 #include "ScriptAction.h"
+#include "InputRecorder.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -13,7 +17,9 @@
 #include "Input/AimSolver.h"
 #include "Input/SensorInputService.h"
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -21,9 +27,14 @@
 namespace velkaro::sim {
 namespace {
 
-std::map<std::string, ScriptActionFn>& Actions()
+struct RegisteredAction {
+    ScriptActionFn run;
+    ScriptActionKind kind;
+};
+
+std::map<std::string, RegisteredAction>& Actions()
 {
-    static std::map<std::string, ScriptActionFn> actions;
+    static std::map<std::string, RegisteredAction> actions;
     return actions;
 }
 
@@ -73,7 +84,13 @@ bool RunFramesAction(ScriptContext& context, const nlohmann::json& line, std::st
         }
         n = it->get<int>();
     }
-    context.engine.RunFrames(n, SimSession::FrameDelta);
+    // A recorded frame keeps the delta it had.
+    float dt = SimSession::FrameDelta;
+    if (line.contains("dt") && (!ReadNumber(line, "dt", dt, error) || !(dt >= 0 && dt <= 1))) {
+        error = "\"dt\" must be a number of seconds from 0 to 1";
+        return false;
+    }
+    context.engine.RunFrames(n, dt);
     return true;
 }
 
@@ -154,7 +171,11 @@ bool RunMouseAction(ScriptContext& context, const nlohmann::json& line, std::str
     if (!ReadNumber(line, "x", x, error) || !ReadNumber(line, "y", y, error))
         return false;
     vk::Input& input = context.engine.input();
-    input.QueueMouseMove({x, y});
+    // "warp" places the pointer without a movement (a pointer entering the window).
+    if (const auto warp = line.find("warp"); warp != line.end() && warp->is_boolean() && warp->get<bool>())
+        input.WarpMouse({x, y});
+    else
+        input.QueueMouseMove({x, y});
     if (const auto pressed = line.find("pressed"); pressed != line.end()) {
         const auto button = line.find("button");
         if (!pressed->is_boolean() || (button != line.end() && !button->is_number_integer())) {
@@ -200,16 +221,18 @@ bool RunStateAction(ScriptContext& context, const nlohmann::json&, std::string&)
     return true;
 }
 
-ScriptActionRegistration framesAction("frames", &RunFramesAction);
-ScriptActionRegistration touchAction("touch", &RunTouchAction);
-ScriptActionRegistration keyAction("key", &RunKeyAction);
-ScriptActionRegistration mouseAction("mouse", &RunMouseAction);
-ScriptActionRegistration attitudeAction("attitude", &RunAttitudeAction);
-ScriptActionRegistration stateAction("state", &RunStateAction);
+ScriptActionRegistration framesAction("frames", &RunFramesAction, ScriptActionKind::Input);
+ScriptActionRegistration touchAction("touch", &RunTouchAction, ScriptActionKind::Input);
+ScriptActionRegistration keyAction("key", &RunKeyAction, ScriptActionKind::Input);
+ScriptActionRegistration mouseAction("mouse", &RunMouseAction, ScriptActionKind::Input);
+ScriptActionRegistration attitudeAction("attitude", &RunAttitudeAction, ScriptActionKind::Input);
+ScriptActionRegistration stateAction("state", &RunStateAction, ScriptActionKind::Report);
 
-// Returns the exit code: 0, or 2 naming the first bad line.
-int RunLines(ScriptContext& context, std::istream& in)
+// Returns the exit code: 0, or 2 naming the first bad line. `start` starts the application before the
+// first line that is not a set-up line (or after the last line).
+int RunLines(ScriptContext& context, std::istream& in, InputRecorder* recorder, const std::function<void()>& start)
 {
+    bool started = false;
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {
@@ -226,10 +249,22 @@ int RunLines(ScriptContext& context, std::istream& in)
         const auto it = Actions().find(action->get<std::string>());
         if (it == Actions().end())
             return UsageError("script line " + std::to_string(number) + ": unknown action \"" + action->get<std::string>() + "\"");
+        const ScriptActionKind kind = it->second.kind;
+        if (!started && kind != ScriptActionKind::SetUp) {
+            start();
+            started = true;
+        }
+        if (recorder && kind == ScriptActionKind::Player)
+            recorder->Suspend(line.dump());
         std::string error;
-        if (!it->second(context, line, error))
+        const bool ok = it->second.run(context, line, error);
+        if (recorder && kind == ScriptActionKind::Player)
+            recorder->Resume();
+        if (!ok)
             return UsageError("script line " + std::to_string(number) + ": " + error);
     }
+    if (!started)
+        start();
     return 0;
 }
 
@@ -237,7 +272,7 @@ int RunScript(const std::vector<std::string>& argv)
 {
     SimArgs args;
     std::string error;
-    if (!args.Parse(argv, {{"--script", 1}, {"--state", 0}, {"--data-dir", 1}}, error))
+    if (!args.Parse(argv, {{"--script", 1}, {"--state", 0}, {"--data-dir", 1}, {"--record", 1}}, error))
         return UsageError(error);
     if (!args.words().empty())
         return UsageError("unknown argument " + args.words().front());
@@ -251,9 +286,14 @@ int RunScript(const std::vector<std::string>& argv)
     std::istream& in = path == "-" ? std::cin : file;
 
     SimSession session(args.GetOr("--data-dir", ""));
-    RuntimeBootstrap::Initialize();
+    std::unique_ptr<InputRecorder> recorder;
+    if (const auto record = args.Get("--record")) {
+        const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        if (!(recorder = InputRecorder::Create(*record, session.engine(), seed, &error)))
+            return UsageError(error);
+    }
     ScriptContext context{session.engine(), std::cout};
-    if (const int code = RunLines(context, in); code != 0)
+    if (const int code = RunLines(context, in, recorder.get(), [] { RuntimeBootstrap::Initialize(); }); code != 0)
         return code;
     if (args.Has("--state"))
         context.PrintState();
@@ -265,7 +305,10 @@ SimCommandRegistration stateRegistration("--state", &RunScript);
 
 } // namespace
 
-ScriptActionRegistration::ScriptActionRegistration(const char* name, ScriptActionFn run) { Actions()[name] = run; }
+ScriptActionRegistration::ScriptActionRegistration(const char* name, ScriptActionFn run, ScriptActionKind kind)
+{
+    Actions()[name] = {run, kind};
+}
 
 void ScriptContext::PrintState()
 {

@@ -1,7 +1,8 @@
 // Script actions that drive a session the way the menu and the player's buttons do:
 //   {"do":"select","weapon":ID,"level":ID,"target":ID,"distanceYards":N,"timeProfile":I,"plinkingCount":N,"calibration":b}
 //   {"do":"start"}     the menu's start action
-//   {"do":"volume"}    one forwarded volume-key press (the trigger), then the frames until the shot is taken
+//   {"do":"volume"[,"key":"VolumeUp"|"VolumeDown"][,"frames":N]}   one forwarded volume-key press (the
+//                      trigger), then N frames (2 unless given: until the shot is taken)
 //   {"do":"pause"}, {"do":"resume"}, {"do":"back"} (the system back key), {"do":"endRange"} (the result's menu button)
 // and the session's members of every state line.
 #include "ScriptAction.h"
@@ -129,11 +130,19 @@ bool RunStart(ScriptContext& context, const nlohmann::json&, std::string& error)
     return true;
 }
 
-bool RunVolume(ScriptContext& context, const nlohmann::json&, std::string&)
+bool RunVolume(ScriptContext& context, const nlohmann::json& line, std::string& error)
 {
-    context.engine.scene().PostMessage("VolumeInputBridge", "OnVolumeKey", "VolumeUp");
+    const auto keyMember = line.find("key");
+    const std::string key = keyMember == line.end() ? "VolumeUp" : keyMember->is_string() ? keyMember->get<std::string>() : "";
+    const auto frames = line.find("frames");
+    if ((key != "VolumeUp" && key != "VolumeDown") ||
+        (frames != line.end() && (!frames->is_number_integer() || frames->get<long long>() < 0 || frames->get<long long>() > 1000))) {
+        error = "\"key\" must be VolumeUp or VolumeDown and \"frames\" a whole number from 0 to 1000";
+        return false;
+    }
+    context.engine.scene().PostMessage("VolumeInputBridge", "OnVolumeKey", key);
     // The bridge takes the press in the next frame and the controller acts on it in the frame after.
-    context.engine.RunFrames(2, SimSession::FrameDelta);
+    context.engine.RunFrames(frames != line.end() ? frames->get<int>() : 2, SimSession::FrameDelta);
     return true;
 }
 

@@ -1,0 +1,90 @@
+#include "BenchWorld.h"
+
+#include "App/RangeSession.h"
+#include "App/LevelCatalog.h"
+#include "App/RuntimeBootstrap.h"
+#include "Content/IdText.h"
+#include "Content/RangeLevelDefinition.h"
+#include "Content/TargetDefinition.h"
+#include "Weapons/WeaponState.h"
+#include "engine/core/Log.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace velkaro::bench {
+
+using RuntimeBootstrap::state;
+
+std::unique_ptr<vk::Engine> NewBenchEngine()
+{
+    vk::Log::SetMinimumLevel(vk::LogLevel::Error);
+    const auto dir = std::filesystem::temp_directory_path() / ("velkaro-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    state = {};
+    vk::EngineOptions options;
+    options.dataDirectory = dir;
+    return std::make_unique<vk::Engine>(options);
+}
+
+BenchWorld::BenchWorld() : engine_(NewBenchEngine())
+{
+    RuntimeBootstrap::Initialize();
+    for (int i = 0; i < 100 && !state.activeMenu; ++i)
+        Frames(1);
+    if (!state.activeMenu)
+        throw std::runtime_error("the menu never showed");
+}
+
+BenchWorld::~BenchWorld()
+{
+    engine_.reset();
+    state = {};
+}
+
+void BenchWorld::Select(const std::string& levelId, const std::string& targetId, float distanceYards)
+{
+    for (const auto& level : state.availableLevels)
+        if (level && IdsMatch(level->levelId, levelId)) {
+            RuntimeBootstrap::SetActiveLevelDefinition(level);
+            RuntimeBootstrap::AlignActiveTargetWithLevel();
+        }
+    for (const auto& target : RuntimeBootstrap::GetTargetOptionsForActiveLevel())
+        if (target && IdsMatch(target->targetId, targetId))
+            RuntimeBootstrap::SetActiveTargetDefinition(target);
+    state.targetDistance = distanceYards * RuntimeBootstrap::YardToMeters;
+    RuntimeBootstrap::ApplyLevelDistanceDefaults();
+    if (!state.activeLevelDefinition || !IdsMatch(state.activeLevelDefinition->levelId, levelId))
+        throw std::runtime_error("no level " + levelId);
+}
+
+void BenchWorld::StartRange()
+{
+    RuntimeBootstrap::StartRange(RuntimeBootstrap::CurrentSessionContext());
+    if (!state.gameStarted)
+        throw std::runtime_error("the range did not start");
+}
+
+void BenchWorld::EndRange()
+{
+    RuntimeBootstrap::EndRange();
+    for (int i = 0; i < 100 && (state.gameStarted || !state.activeMenu); ++i)
+        Frames(1);
+}
+
+void BenchWorld::LoadGun()
+{
+    auto* weapon = engine_->scene().FindObjectOfType<WeaponState>(true);
+    if (!weapon)
+        throw std::runtime_error("no weapon at the range");
+    if (!weapon->HasMagazine())
+        weapon->TryInsertFreshMagazine();
+    bool ejected = false;
+    if (weapon->ChamberRounds() == 0)
+        weapon->RackSlide(ejected);
+}
+
+void BenchWorld::PressTrigger() { engine_->scene().PostMessage("VolumeInputBridge", "OnVolumeKey", "VolumeUp"); }
+
+} // namespace velkaro::bench

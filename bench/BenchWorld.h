@@ -1,0 +1,41 @@
+#pragma once
+// The headless game as the benchmarks run it: a fresh engine on a scratch data directory, the
+// application started and its first menu shown, and the steps a player takes from there (choosing a
+// level and target, starting and ending a range, pressing the trigger). One BenchWorld at a time: the
+// application's session state is global.
+#include "engine/platform/Engine.h"
+
+#include <memory>
+#include <string>
+
+namespace velkaro::bench {
+
+inline constexpr float BenchFrameDelta = 1.0f / 60.0f;
+
+// A new engine on the benchmarks' data directory with the session state cleared (nothing started).
+std::unique_ptr<vk::Engine> NewBenchEngine();
+
+class BenchWorld {
+public:
+    // Starts the application and steps until the first menu is showing.
+    BenchWorld();
+    ~BenchWorld();
+
+    vk::Engine& engine() { return *engine_; }
+    void Frames(int n) { engine_->RunFrames(n, BenchFrameDelta); }
+    // Makes the level and target (ids as in the catalogs) the menu's selection; distance in yards.
+    void Select(const std::string& levelId, const std::string& targetId, float distanceYards);
+    // The menu's start action; returns once the range is built (before its first frame).
+    void StartRange();
+    // Leaves the range through the session (recording the round) and steps until the menu is back.
+    void EndRange();
+    // Seats a fresh magazine and chambers a round, as the player's gestures do before the first shot.
+    void LoadGun();
+    // One volume-key press as the phone's activity forwards it; the controller fires two frames later.
+    void PressTrigger();
+
+private:
+    std::unique_ptr<vk::Engine> engine_;
+};
+
+} // namespace velkaro::bench

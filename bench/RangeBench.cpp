@@ -1,0 +1,138 @@
+// The game's own frame at the range, headless (game logic, physics and the null renderer): a bullseye
+// round with shots fired through the controller and its bullets in flight, the same round between
+// shots, a plinking course of 30 steel plates, and building the range from the menu's start action.
+// allocs_per_frame counts heap allocations over the measured frames; in steady state it must be 0.
+//   build/dev/bench/velkaro_bench --benchmark_filter='Range|Bullseye|Plinking'
+#include "AllocationCounter.h"
+#include "BenchWorld.h"
+
+#include "App/RangeEnvironmentBuilder.h"
+#include "Targets/Target.h"
+#include "Weapons/WeaponState.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using velkaro::bench::AllocationCount;
+using velkaro::bench::BenchWorld;
+
+constexpr int FramesBetweenShots = 13; // just over the controller's 0.2 s cooldown
+constexpr int ShotsPerVolley = 10;
+constexpr int LandingFrames = 60;
+
+void SetAllocationsPerFrame(benchmark::State& state, std::uint64_t allocations, std::int64_t frames)
+{
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+}
+
+// One frame per iteration, with nothing else happening.
+void MeasureFrames(benchmark::State& state, BenchWorld& world)
+{
+    const auto before = AllocationCount();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        world.Frames(1);
+        ++frames;
+    }
+    SetAllocationsPerFrame(state, AllocationCount() - before, frames);
+}
+
+// A round at 50 yards (the longest flight): ten shots one cooldown apart, then the frames until the
+// last bullet has landed; the round is then ended and a new one started outside the timing.
+void BullseyeRoundFrame(benchmark::State& state)
+{
+    BenchWorld world;
+    world.Select("indoor_range", "b6", 50);
+    world.StartRange();
+    world.Frames(30);
+    constexpr int cycle = ShotsPerVolley * FramesBetweenShots + LandingFrames;
+    std::int64_t frames = 0, shots = 0;
+    std::uint64_t allocations = 0;
+    int frameInCycle = 0;
+    for (auto _ : state) {
+        if (frameInCycle < ShotsPerVolley * FramesBetweenShots && frameInCycle % FramesBetweenShots == 0) {
+            state.PauseTiming();
+            // Magazines hold fewer than ten: a reload between shots, outside the timing.
+            world.LoadGun();
+            state.ResumeTiming();
+            world.PressTrigger();
+        }
+        const auto before = AllocationCount();
+        world.Frames(1);
+        allocations += AllocationCount() - before;
+        ++frames;
+        if (++frameInCycle == cycle) {
+            state.PauseTiming();
+            if (const auto* weapon = world.engine().scene().FindObjectOfType<velkaro::WeaponState>(true))
+                shots += weapon->ShotsFired();
+            world.EndRange();
+            world.StartRange();
+            world.Frames(30);
+            frameInCycle = 0;
+            state.ResumeTiming();
+        }
+    }
+    SetAllocationsPerFrame(state, allocations, frames);
+    state.counters["shots"] = static_cast<double>(shots);
+}
+BENCHMARK(BullseyeRoundFrame)->Unit(benchmark::kMicrosecond);
+
+// The same round in steady state: nine shots on the target and landed, the tenth not yet fired.
+void BullseyeRoundSteadyFrame(benchmark::State& state)
+{
+    BenchWorld world;
+    world.Select("indoor_range", "b6", 25);
+    world.StartRange();
+    world.Frames(30);
+    for (int i = 0; i < ShotsPerVolley - 1; ++i) {
+        world.LoadGun();
+        world.PressTrigger();
+        world.Frames(FramesBetweenShots);
+    }
+    world.Frames(LandingFrames);
+    MeasureFrames(state, world);
+}
+BENCHMARK(BullseyeRoundSteadyFrame)->Unit(benchmark::kMicrosecond);
+
+// The timed plinking level with 30 steel plates standing in a grid across the back of the lane.
+void PlinkingCourseFrame(benchmark::State& state)
+{
+    velkaro::RuntimeBootstrap::TimedPlinkingCourseHooks hooks;
+    hooks.generateSpawns = [](int, float diameter, const velkaro::TargetDefinition&) {
+        std::vector<velkaro::RuntimeBootstrap::ReactiveTargetSpawnPoint> spawns;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 10; ++column)
+                spawns.push_back({{(column - 4.5f) * diameter * 1.6f, 0.6f + row * diameter * 1.8f, 18.0f + row * 2.0f}, 10});
+        return spawns;
+    };
+    velkaro::RuntimeBootstrap::SetTimedPlinkingCourseHooks(hooks);
+    {
+        BenchWorld world;
+        world.Select("indoor_range_plinking", "plinking_steel10inch", 20);
+        world.StartRange();
+        world.Frames(30);
+        const auto plates = world.engine().scene().FindObjectsOfType<velkaro::Target>(true).size();
+        MeasureFrames(state, world);
+        state.counters["plates"] = static_cast<double>(plates);
+    }
+    velkaro::RuntimeBootstrap::SetTimedPlinkingCourseHooks({});
+}
+BENCHMARK(PlinkingCourseFrame)->Unit(benchmark::kMicrosecond);
+
+// The menu's start action up to the range's first frame; leaving again is outside the timing.
+void RangeBuild(benchmark::State& state)
+{
+    BenchWorld world;
+    world.Select("indoor_range", "b6", 25);
+    for (auto _ : state) {
+        world.StartRange();
+        world.Frames(1);
+        state.PauseTiming();
+        world.EndRange();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(RangeBuild)->Unit(benchmark::kMillisecond);
+
+} // namespace
