@@ -4,6 +4,7 @@
 #include "App/StartupComponents.h"
 #include "Targets/TargetSystem.h"
 #include "Input/RangeGestureInput.h"
+#include "UI/CalibrationScreens.h"
 #include "UI/HotspotIndicator.h"
 #include "UI/UIOverlay.h"
 #include "engine/core/Scene.h"
@@ -178,7 +179,7 @@ void BuildCeaseFireOverlay(vk::SceneObject* parent)
 
 vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSystem, WeaponState* weaponState,
                                   TargetSystem* targetSystem, WeaponController* weapon, RangeGestureInput* gestureInput,
-                                  WeaponView*, std::function<void()> onBack, vk::Camera*,
+                                  WeaponView* weaponView, std::function<void()> onBack, vk::Camera*,
                                   std::shared_ptr<vk::RenderTexture>, vk::Camera*, std::shared_ptr<vk::RenderTexture>,
                                   bool, vk::SceneObject*)
 {
@@ -254,8 +255,11 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
             const vk::EventSystem* events = vk::EventSystem::Current();
             return events && events->IsScreenPointOverGameObject(touch.position);
         };
-    if (state.debugSightAdjustActive)
+    if (state.debugSightAdjustActive) {
         state.debugGestureInput = gestureInput;
+        BuildCalibrationScreens(content->gameObject(), barHeight, weaponView, weaponState, gestureInput,
+                                state.activeTargetTransform.Get());
+    }
 
     BuildRoundCompletePanel(overlayRoot->gameObject());
     BuildCeaseFireOverlay(overlayRoot->gameObject());

@@ -1,5 +1,6 @@
 #include "App/RangeSession.h"
 
+#include "App/DebugSightPreset.h"
 #include "App/GameplayHud.h"
 #include "App/LevelCatalog.h"
 #include "App/MainMenu.h"
@@ -288,6 +289,12 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
         haptics->ApplyWeaponDefinition(definition);
         haptics->Configure(controller);
     }
+    if (view && state.activeTargetTransform)
+        view->LoadCalibrationFromPrefs(state.activeTargetTransform->transform().position());
+
+    // 18. A calibration round pins the aim on the target; any other round frees it again.
+    ApplyDebugPreset(calibration, context.aim.Get(), rig.cameraPivot ? &rig.cameraPivot->transform() : nullptr, view,
+                     context.gestureInput.Get());
 
     // 19. Settle the view once the sensors have warmed up.
     vk::SceneObject* startupObject = scene.CreateObject("RangeStartup", &range->transform());

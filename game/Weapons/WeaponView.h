@@ -28,6 +28,7 @@
 #include <string_view>
 
 namespace vk {
+class Camera;
 class Material;
 class Random;
 } // namespace vk
@@ -141,6 +142,17 @@ public:
     vk::Vec3 rearSightPivotOffset{0, 0.03f, -0.12f};
     float debugFrontSightDistance = 0.22f;
     bool debugSightAdjustActive = false; // the calibration round's adjustment mode: no kick, steady picture
+    // Adjustment mode: the pads' accumulated nudges (screen pixels), the values they start from, and
+    // the presentation settings the mode overrides, restored when it ends.
+    vk::Vec2 debugRearSightPixels{0, 0}, debugFrontSightPixels{0, 0};
+    vk::Vec2 debugBaseIronSightOffset{0, 0};
+    vk::Vec3 debugBaseIronSightRotationOffset{0, 0, 0};
+    vk::Vec2 debugSavedIronSightOffset{0, 0};
+    vk::Vec3 debugSavedIronSightRotationOffset{0, 0, 0};
+    bool debugSavedUseTiltForSightPitch = true;
+    float debugSavedDistanceScaleFactor = 0.16f;
+    vk::Vec2 debugSavedDistanceScaleRange{0.85f, 1.15f};
+    float debugSavedBaseAimRandomPitch = 1.2f, debugSavedBaseAimRandomYaw = 1.2f, debugSavedBaseAimRandomRoll = 0.4f;
     bool ironSightsAligned = false;
     vk::Vec3 rearSightPivotLocal{0, 0, 0};
     bool rearSightPivotValid = false;
@@ -148,6 +160,9 @@ public:
     static inline bool calibrationActive = false;
     static inline vk::Vec2 calibratedIronSightOffset{0, 0};
     static inline vk::Vec3 calibratedIronSightRotation{0, 0, 0};
+    // The calibration of a weapon the player has never calibrated.
+    static constexpr vk::Vec2 DefaultCalibrationOffset{0, 0.002f};
+    static constexpr vk::Vec3 DefaultCalibrationRotation{-0.41f, 0, 0};
 
     // ---- captured defaults ----
     vk::Vec3 defaultLocalPosition{0, 0, 0};
@@ -212,6 +227,30 @@ public:
     vk::Vec3 GetRearSightPoint() const;
     // (back, front) focus distances of the sights, metres.
     vk::Vec2 GetSightFocusDistances() const;
+
+    // ---- sight calibration (WeaponViewCalibration.cpp) ----
+    // Round start: the weapon's stored calibration (or the defaults, then stored) becomes the session's,
+    // with its shot-direction correction; the sights realign on the next frame.
+    void LoadCalibrationFromPrefs(vk::Vec3 targetCenter);
+    // The calibration round's adjustment mode: a steady picture and sights moved by the pads.
+    void SetDebugSightAdjustments(bool enabled);
+    // One pad press (0, +1) up or (0, -1) down; only the vertical part counts. In the mode only.
+    void NudgeDebugRearSightPixels(vk::Vec2 delta);
+    void NudgeDebugFrontSightPixels(vk::Vec2 delta);
+    // In the mode: true with the nudges, offset (m) and rotation (deg) in force; otherwise false, zeros.
+    bool TryGetDebugSightReadout(vk::Vec2& rearPixels, vk::Vec2& frontPixels, vk::Vec2& offsetMeters,
+                                 vk::Vec3& rotationDegrees) const;
+    // The "CALIBRATE" button: the current sights become the session's and the weapon's stored
+    // calibration, with a correction aimed at the target centre. In the mode only.
+    void CommitCalibrationFromDebug(vk::Vec3 targetCenter);
+    // The rotation taking the bore's forward axis onto the target centre raised by the estimated drop.
+    vk::Quat ComputeCalibrationCorrection(vk::Vec3 targetCenter);
+    // The vacuum drop (m) of a bullet at the muzzle velocity over the horizontal distance.
+    float EstimateDropCompensation(vk::Vec3 origin, vk::Vec3 targetCenter);
+    // calibrationWeaponId, or "default" when blank.
+    std::string GetCalibrationScopeId() const;
+    // The world size (right, up) of a pixel offset on screen at this distance in front of the camera.
+    static vk::Vec2 PixelsToWorld(const vk::Camera* camera, float distance, vk::Vec2 pixels);
 
     // ---- queries ----
     vk::SceneObject* MagazineReleaseAnchor() const { return magazineReleaseAnchor.Get(); }
@@ -278,6 +317,11 @@ private:
                              vk::Vec3 end, vk::RoutineId* handle);
     vk::Routine RotationKick(vk::Ref<vk::SceneObject> node, vk::Quat start, vk::Vec3 eulerOffset, float duration,
                              vk::RoutineId* handle);
+    void ApplyDebugSightAdjustments();
+    // The calibration correction measured with the camera turned onto the target (the pose the
+    // sights are calibrated in), whatever the camera looks at now; the pose is restored after.
+    vk::Quat ComputeCorrectionOnSightLine(vk::Vec3 targetCenter);
+    void RestartDebugSightBase(vk::Vec2 offset, vk::Vec3 rotation);
 
     vk::Ref<WeaponController> attachedController_;
     vk::EventHandle shotHandle_ = 0, chamberEjectHandle_ = 0;
