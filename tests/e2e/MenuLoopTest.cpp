@@ -1,0 +1,134 @@
+// The whole loop through the menu's own controls, headless: choose a weapon, a level, a time and a
+// distance by tapping them, start, let the timed round run out, leave the result by its button and
+// find the round as a card in the history screen.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct MenuSimRun {
+    int exitCode = -1;
+    std::vector<nlohmann::json> lines;
+    std::string errors;
+};
+
+MenuSimRun RunScript(const std::string& script)
+{
+    const auto base = std::filesystem::temp_directory_path() / ("velkaro-menu-" + std::to_string(::getpid()));
+    const auto scriptPath = base.string() + ".jsonl", errPath = base.string() + ".err";
+    std::ofstream(scriptPath) << script;
+    const std::string command =
+        std::string(VELKARO_SIM_PATH) + " --script '" + scriptPath + "' 2>'" + errPath + "'";
+    MenuSimRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (size_t start = 0; start < output.size();) {
+        const size_t end = output.find('\n', start);
+        const std::string line = output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty())
+            run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+        start = end == std::string::npos ? output.size() : end + 1;
+    }
+    std::ifstream err(errPath);
+    run.errors.assign(std::istreambuf_iterator<char>(err), {});
+    std::filesystem::remove(scriptPath);
+    std::filesystem::remove(errPath);
+    return run;
+}
+
+const char* const Options = "Card/List/Viewport/Content/";
+
+std::string Tap(const std::string& object) { return R"({"do":"tap","object":")" + object + "\"}\n"; }
+
+TEST(MenuLoop, TappedChoicesPlayARoundThatLandsInTheHistory)
+{
+    std::string script = "{\"do\":\"frames\",\"n\":20}\n{\"do\":\"menuState\"}\n";
+    script += Tap("MainPanel/WeaponShowcaseArea/WeaponShowcase/WeaponPreviewHost/NextWeaponButton");
+    // Over to plinking and back again, so the level choice really runs both ways.
+    script += Tap("MainPanel/TargetRow/Button") + Tap(std::string("LevelPopup/") + Options + "LevelOption_1");
+    script += "{\"do\":\"menuState\"}\n";
+    script += Tap("MainPanel/TargetRow") + Tap(std::string("LevelPopup/") + Options + "LevelOption_0");
+    script += Tap("MainPanel/TimeRow/Button") + Tap(std::string("TimePopup/") + Options + "TimeOption_2_pro");
+    script += Tap("MainPanel/DistanceRow/Button") + Tap(std::string("DistancePopup/") + Options + "DistanceOption_15");
+    script += "{\"do\":\"menuState\"}\n";
+    script += Tap("MainPanel/StartRoundButton") + "{\"do\":\"state\"}\n";
+    // The "Pro" profile gives the round 10 seconds.
+    script += "{\"do\":\"frames\",\"n\":900}\n{\"do\":\"state\"}\n";
+    script += Tap("RoundCompletePanel/BackToMenuButton") + "{\"do\":\"state\"}\n";
+    script += Tap("MainPanel/HistoryButton") + "{\"do\":\"menuState\"}\n";
+
+    const MenuSimRun run = RunScript(script);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.lines.size(), 7u) << run.errors;
+
+    const auto& first = run.lines[0]["menu"];
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first["view"], "main");
+    const auto& plinking = run.lines[1]["menu"];
+    EXPECT_EQ(plinking["rows"]["TargetRow"], "Plinking");
+    EXPECT_TRUE(plinking["rows"].contains("TargetCountRow"));
+    EXPECT_FALSE(plinking["rows"].contains("DistanceRow"));
+
+    const auto& chosen = run.lines[2]["menu"];
+    EXPECT_NE(chosen["weapon"], first["weapon"]) << "the > button did not change the weapon";
+    EXPECT_EQ(chosen["rows"]["TargetRow"], "Bullseye 10 shots");
+    EXPECT_EQ(chosen["rows"]["TimeRow"], "Pro (10s)");
+    EXPECT_EQ(chosen["rows"]["DistanceRow"], "15 yd");
+    EXPECT_TRUE(chosen["open"].empty());
+
+    EXPECT_EQ(run.lines[3]["screen"], "range");
+    EXPECT_EQ(run.lines[3]["usesTimer"], true);
+    EXPECT_EQ(run.lines[4]["screen"], "roundComplete");
+    EXPECT_EQ(run.lines[5]["screen"], "menu");
+    EXPECT_EQ(run.lines[5]["historyCount"], 1);
+
+    const auto& history = run.lines[6]["menu"];
+    EXPECT_EQ(history["view"], "history");
+    EXPECT_EQ(history["historyEmptyText"], false);
+    std::vector<std::string> headers;
+    int cards = 0;
+    for (const auto& item : history["history"]) {
+        const std::string name = item["name"];
+        if (name.rfind("HistoryCard_", 0) == 0) {
+            ++cards;
+            EXPECT_NE(item["text"].get<std::string>().find("Score 0"), std::string::npos) << item.dump();
+            EXPECT_NE(item["details"].get<std::string>().find("Pro"), std::string::npos) << item.dump();
+        } else {
+            headers.push_back(item["text"]);
+        }
+    }
+    EXPECT_EQ(cards, 1);
+    ASSERT_EQ(headers.size(), 3u);
+    EXPECT_EQ(headers[2], "15 yd");
+}
+
+TEST(MenuLoop, TapOnAHiddenOrCoveredControlIsAnError)
+{
+    const MenuSimRun hidden = RunScript("{\"do\":\"frames\",\"n\":20}\n" + Tap("DistancePopup/CloseButton"));
+    EXPECT_EQ(hidden.exitCode, 2);
+    EXPECT_NE(hidden.errors.find("no active interface object"), std::string::npos) << hidden.errors;
+
+    // With the type popup open, the start button underneath cannot be reached.
+    const MenuSimRun covered = RunScript("{\"do\":\"frames\",\"n\":20}\n" + Tap("MainPanel/TargetRow/Button") +
+                                         Tap("MainPanel/StartRoundButton"));
+    EXPECT_EQ(covered.exitCode, 2);
+    EXPECT_NE(covered.errors.find("is covered by"), std::string::npos) << covered.errors;
+}
+
+} // namespace
