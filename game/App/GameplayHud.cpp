@@ -1,5 +1,6 @@
 #include "App/GameplayHud.h"
 
+#include "App/GameplayTutorialPanel.h"
 #include "App/RuntimeBootstrap.h"
 #include "App/StartupComponents.h"
 #include "Targets/TargetSystem.h"
@@ -261,6 +262,7 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
                                 state.activeTargetTransform.Get());
     }
 
+    BuildGameplayTutorialOverlay(hud, overlayRoot->gameObject(), weapon, weaponState, gestureInput, weaponView);
     BuildRoundCompletePanel(overlayRoot->gameObject());
     BuildCeaseFireOverlay(overlayRoot->gameObject());
     return hud;

@@ -26,6 +26,7 @@
 #include "Targets/HitSurface.h"
 #include "Targets/ScoreSystem.h"
 #include "Targets/Target.h"
+#include "UI/GameplayTutorialOverlay.h"
 #include "Weapons/BallisticsSystem.h"
 #include "Weapons/WeaponAudio.h"
 #include "Weapons/WeaponController.h"
@@ -307,19 +308,24 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
                                             context.gestureInput.Get(), view, [] { RequestGameplayPause(); }, nullptr,
                                             nullptr, nullptr, nullptr, true, state.activeTargetTransform.Get());
     state.activeHud = hud;
+    GameplayTutorialOverlay* tutorial = hud ? hud->GetComponent<GameplayTutorialOverlay>() : nullptr;
     BuildGameplayPauseUi();
 
-    // 22-24.
+    // 22-24. The tutorial ends the round itself once it has walked the player through the last shot.
     StopRoundTimer(context);
     DetachShotHandlers(context);
+    if (tutorial)
+        tutorial->SetRoundCompleteCallback([] { RequestRoundComplete(); });
     state.roundCompleteSequenceActive = false;
     state.activeRoundCompletedByRules = false;
 
-    // 25. The shot that spends the budget completes the round.
+    // 25. The shot that spends the budget completes the round, unless the tutorial still has steps to show.
     if (controller) {
-        context.roundShotHandler = [weaponRef = vk::Ref<WeaponState>(weaponState)](vk::Vec3, vk::Vec3) {
+        context.roundShotHandler = [weaponRef = vk::Ref<WeaponState>(weaponState),
+                                    tutorialRef = vk::Ref<GameplayTutorialOverlay>(tutorial)](vk::Vec3, vk::Vec3) {
             WeaponState* s = weaponRef.Get();
-            if (s && s->IsRoundComplete() && !state.roundCompleteSequenceActive)
+            const GameplayTutorialOverlay* t = tutorialRef.Get();
+            if (s && s->IsRoundComplete() && !state.roundCompleteSequenceActive && !(t && t->ShouldDelayRoundCompletion()))
                 RequestRoundComplete();
         };
         RoundShotHandle() = controller->ShotFired.Add(context.roundShotHandler);

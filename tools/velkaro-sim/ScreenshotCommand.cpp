@@ -3,12 +3,12 @@
 //   velkaro-sim --screenshot FILE [--size WxH] [--frames N] [--data-dir DIR]
 // While the game has nothing to draw (no enabled camera), a small lit test room is built instead so the
 // drawing path can still be seen and checked.
+#include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
 #include "App/RuntimeBootstrap.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -16,8 +16,6 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
 
 #include <charconv>
 #include <iostream>
@@ -151,25 +149,14 @@ int RunScreenshot(const std::vector<std::string>& argv)
     if (frames < 1)
         return UsageError("--frames must be at least 1");
 
-    // The window only carries the context; the picture is drawn into a texture of the requested size.
-    auto windowOptions = vk::GlesWindowOptions::ContextOnly();
-    windowOptions.title = "velkaro-sim";
-    auto window = vk::GlesWindow::Create(windowOptions, &error);
-    if (!window) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
     SimSession session(args.GetOr("--data-dir", ""));
-    auto renderer = vk::GlesRenderSystem::Create(&error);
-    if (!renderer) {
+    auto drawing = OffscreenDrawing::Create(width, height, error);
+    if (!drawing) {
         std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
         return 1;
     }
-    renderer->RenderScreenOffscreen(width, height, 4);
     vk::Engine& engine = session.engine();
-    engine.input().SetScreen(width, height);
-    vk::RenderSystem& drawing = *renderer;
-    engine.SetRenderer(std::move(renderer));
+    drawing->Install(engine);
     RuntimeBootstrap::Initialize();
     engine.RunFrames(1, SimSession::FrameDelta);
     const bool testScene = engine.scene().FindObjectsOfType<vk::Camera>().empty();
@@ -177,21 +164,19 @@ int RunScreenshot(const std::vector<std::string>& argv)
         BuildTestScene(engine.scene());
     engine.RunFrames(frames, SimSession::FrameDelta);
 
-    auto picture = drawing.ReadPixels(nullptr);
-    if (!picture || !vk::image::SavePng(file, *picture, &error)) {
-        std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
+    int savedWidth = 0, savedHeight = 0;
+    if (!drawing->Save(file, savedWidth, savedHeight, error)) {
+        std::cerr << "velkaro-sim: cannot write " << file << ": " << error << "\n";
         return 1;
     }
     nlohmann::ordered_json out;
     out["screenshot"] = file;
-    out["width"] = picture->width;
-    out["height"] = picture->height;
-    out["backend"] = drawing.backendName();
-    out["driver"] = window->Describe();
+    out["width"] = savedWidth;
+    out["height"] = savedHeight;
+    out["backend"] = drawing->backendName();
+    out["driver"] = drawing->driver();
     out["testScene"] = testScene;
     std::cout << out.dump() << std::endl;
-    // The engine (and its GPU objects) goes before the context.
-    engine.SetRenderer(nullptr);
     return 0;
 }
 

@@ -3,6 +3,8 @@
 // its "do" member. Each action lives in a table that any file of the runner adds to with a static
 // ScriptActionRegistration, so later modes (player actions such as "start" or "fire") need no edit of
 // the dispatcher.
+#include "OffscreenDrawing.h"
+
 #include "engine/platform/Engine.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -15,11 +17,17 @@ namespace velkaro::sim {
 struct ScriptContext {
     vk::Engine& engine;
     std::ostream& out;
+    // Set by an action that was understood but could not be carried out (its goal not reached within
+    // its frame limit): the run ends with exit code 1 instead of the usage error's 2.
+    bool actionFailed = false;
+    // The GL drawing of "screenshot", made at the first one and kept (it draws every frame from then on).
+    std::unique_ptr<OffscreenDrawing> drawing;
     // Prints one state line: frame, time, aim and raw orientation as Euler angles, touches, weapon.
     void PrintState();
 };
 
-// Carries out one line. Returns false with `error` set when the line's members are unusable.
+// Carries out one line. Returns false with `error` set when the line's members are unusable, or with
+// `actionFailed` also set when the action did not reach its goal.
 using ScriptActionFn = bool (*)(ScriptContext& context, const nlohmann::json& line, std::string& error);
 
 // How an action takes part in a recording (--record): a player action is written as its own line; input

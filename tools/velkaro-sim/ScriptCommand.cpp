@@ -228,8 +228,8 @@ ScriptActionRegistration mouseAction("mouse", &RunMouseAction, ScriptActionKind:
 ScriptActionRegistration attitudeAction("attitude", &RunAttitudeAction, ScriptActionKind::Input);
 ScriptActionRegistration stateAction("state", &RunStateAction, ScriptActionKind::Report);
 
-// Returns the exit code: 0, or 2 naming the first bad line. `start` starts the application before the
-// first line that is not a set-up line (or after the last line).
+// Returns the exit code: 0, 2 naming the first bad line, or 1 naming the first action that failed.
+// `start` starts the application before the first line that is not a set-up line (or after the last line).
 int RunLines(ScriptContext& context, std::istream& in, InputRecorder* recorder, const std::function<void()>& start)
 {
     bool started = false;
@@ -260,8 +260,12 @@ int RunLines(ScriptContext& context, std::istream& in, InputRecorder* recorder, 
         const bool ok = it->second.run(context, line, error);
         if (recorder && kind == ScriptActionKind::Player)
             recorder->Resume();
-        if (!ok)
-            return UsageError("script line " + std::to_string(number) + ": " + error);
+        if (!ok) {
+            if (!context.actionFailed)
+                return UsageError("script line " + std::to_string(number) + ": " + error);
+            std::cerr << "velkaro-sim: script line " << number << ": " << error << std::endl;
+            return 1;
+        }
     }
     if (!started)
         start();

@@ -4,7 +4,7 @@
 //   {"do":"volume"[,"key":"VolumeUp"|"VolumeDown"][,"frames":N]}   one forwarded volume-key press (the
 //                      trigger), then N frames (2 unless given: until the shot is taken)
 //   {"do":"pause"}, {"do":"resume"}, {"do":"back"} (the system back key), {"do":"endRange"} (the result's menu button)
-// and the session's members of every state line.
+// and the session's members of every state line (with the tutorial's step and message while it runs).
 #include "ScriptAction.h"
 #include "SimSession.h"
 
@@ -21,6 +21,7 @@
 #include "Content/TargetDefinition.h"
 #include "Input/RangeGestureInput.h"
 #include "Targets/ScoreSystem.h"
+#include "UI/GameplayTutorialOverlay.h"
 #include "Weapons/WeaponDefinition.h"
 #include "engine/ui/Button.h"
 
@@ -125,6 +126,15 @@ bool RunStart(ScriptContext& context, const nlohmann::json&, std::string& error)
         error = "a round is already running";
         return false;
     }
+    // The start button lives on the menu, which start-up shows once the display has settled; a start
+    // before it would have the menu appear over the round.
+    for (int frame = 0; !state.activeMenu && frame < 600; ++frame)
+        context.engine.RunFrames(1, SimSession::FrameDelta);
+    if (!state.activeMenu) {
+        context.actionFailed = true;
+        error = "the menu did not show";
+        return false;
+    }
     RuntimeBootstrap::StartRange(RuntimeBootstrap::CurrentSessionContext());
     context.engine.RunFrames(1, SimSession::FrameDelta);
     return true;
@@ -212,6 +222,10 @@ void AppendSessionState(nlohmann::ordered_json& line, vk::Scene& scene)
     line["timeRemaining"] = Rounded(state.activeRoundTimeRemainingSeconds);
     const RangeGestureInput* gestures = scene.FindObjectOfType<RangeGestureInput>(true);
     line["gunRotated"] = gestures && gestures->IsGunRotated();
+    if (const GameplayTutorialOverlay* tutorial = scene.FindObjectOfType<GameplayTutorialOverlay>()) {
+        line["tutorialStep"] = static_cast<int>(tutorial->Step());
+        line["tutorialMessage"] = tutorial->CurrentMessage();
+    }
     line["lastScore"] = state.lastScore;
     line["historyCount"] = RuntimeBootstrap::LoadRoundHistory().size();
 }

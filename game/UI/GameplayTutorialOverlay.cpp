@@ -1,0 +1,194 @@
+#include "UI/GameplayTutorialOverlay.h"
+
+#include "App/Preferences.h"
+#include "Content/IdText.h"
+#include "Input/RangeGestureInput.h"
+#include "Weapons/WeaponController.h"
+#include "Weapons/WeaponState.h"
+#include "Weapons/WeaponView.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+
+namespace velkaro {
+
+const char* GameplayTutorialOverlay::MessageFor(TutorialStep step)
+{
+    switch (step) {
+    case TutorialStep::InsertMagazine:
+        return "Insert the magazine by dragging it up. You can also gently bump the bottom of your device to push it in.";
+    case TutorialStep::ChamberFirstRound:
+        return "Now chamber a round. Pull the slide all the way back and let it go.";
+    case TutorialStep::ReturnToAim:
+        return "Ready to shoot. Swipe left to return to aiming view. While aiming, you can swipe left or right again any "
+               "time you need to operate the pistol.";
+    case TutorialStep::EnterFrontSightAim:
+        return "Align the rear sight with the target, then hold a finger on the screen to settle into front-sight aiming.";
+    case TutorialStep::FireFirstShot:
+        return "Keep the sights aligned. Holding a finger on the screen lets you control the tip of the gun, and swiping "
+               "that finger up or down changes focus. Press a volume button to fire.";
+    case TutorialStep::ReturnToOperateAfterLastShot:
+        return "Magazine is empty. Swipe left to enter operation mode.";
+    case TutorialStep::PressMagazineRelease:
+        return "Press the magazine release button.";
+    case TutorialStep::Complete:
+        return "Tutorial Complete";
+    case TutorialStep::Inactive:
+    case TutorialStep::WaitForLastShot:
+        break;
+    }
+    return "";
+}
+
+void GameplayTutorialOverlay::Configure(WeaponController* controller, WeaponState* state, RangeGestureInput* gestures,
+                                        WeaponView* view, vk::SceneObject* panel, vk::Text* label)
+{
+    DetachShotHandler();
+    weapon = controller;
+    weaponState = state;
+    gestureInput = gestures;
+    weaponView = view;
+    panelRoot = panel;
+    tutorialText = label;
+    tutorialActive = RuntimeBootstrap::IsGameplayTutorialEnabled();
+    completionRequested = false;
+    completionMessageUntil = 0;
+    currentMessage.clear();
+    step = tutorialActive ? TutorialStep::InsertMagazine : TutorialStep::Inactive;
+    if (controller) {
+        shotHandle_ = controller->ShotFired.Add([this](vk::Vec3, vk::Vec3) { HandleShotFired(); });
+        attachedWeapon_ = controller;
+    }
+    EvaluateStep();
+}
+
+void GameplayTutorialOverlay::SetRoundCompleteCallback(std::function<void()> callback)
+{
+    requestRoundComplete = std::move(callback);
+    if (step == TutorialStep::Complete && UnscaledNow() >= completionMessageUntil && weaponState &&
+        weaponState->IsRoundComplete())
+        RequestRoundCompletionOnce();
+}
+
+bool GameplayTutorialOverlay::ShouldDelayRoundCompletion() const
+{
+    return tutorialActive && !completionRequested && weaponState && weaponState->IsRoundComplete();
+}
+
+void GameplayTutorialOverlay::Update()
+{
+    if (tutorialActive)
+        EvaluateStep();
+    else
+        ShowMessage("");
+}
+
+void GameplayTutorialOverlay::OnDestroy() { DetachShotHandler(); }
+
+void GameplayTutorialOverlay::HandleShotFired()
+{
+    if (!tutorialActive)
+        return;
+    if (step == TutorialStep::FireFirstShot) {
+        step = TutorialStep::WaitForLastShot;
+    } else if (step == TutorialStep::WaitForLastShot && weaponState) {
+        if (weaponState->IsRoundComplete() || (weaponState->MagazineRounds() <= 0 && weaponState->ChamberRounds() <= 0))
+            step = TutorialStep::ReturnToOperateAfterLastShot;
+    }
+    EvaluateStep();
+}
+
+bool GameplayTutorialOverlay::CanAdvance() const
+{
+    const WeaponState* state = weaponState.Get();
+    switch (step) {
+    case TutorialStep::InsertMagazine:
+        return state && state->HasMagazine();
+    case TutorialStep::ChamberFirstRound:
+        return state && state->ChamberRounds() > 0;
+    case TutorialStep::ReturnToAim:
+        return !gestureInput || !gestureInput->IsGunRotated();
+    case TutorialStep::EnterFrontSightAim:
+        return weaponView && weaponView->IsTipControlTouchHeld();
+    case TutorialStep::WaitForLastShot:
+        return state && (state->IsRoundComplete() || (state->MagazineRounds() <= 0 && state->ChamberRounds() <= 0));
+    case TutorialStep::ReturnToOperateAfterLastShot:
+        return gestureInput && gestureInput->IsGunRotated();
+    case TutorialStep::PressMagazineRelease:
+        return state && !state->HasMagazine();
+    case TutorialStep::FireFirstShot: // only a shot moves it on
+    case TutorialStep::Complete:
+    case TutorialStep::Inactive:
+        break;
+    }
+    return false;
+}
+
+void GameplayTutorialOverlay::EvaluateStep()
+{
+    for (int pass = 0; pass < 6; ++pass) {
+        if (step == TutorialStep::Complete) {
+            if (UnscaledNow() < completionMessageUntil) {
+                ShowMessage(MessageFor(step));
+                return;
+            }
+            tutorialActive = false;
+            RuntimeBootstrap::SetGameplayTutorialEnabled(false);
+            ShowMessage("");
+            RequestRoundCompletionOnce();
+            return;
+        }
+        if (!CanAdvance()) {
+            ShowMessage(MessageFor(step));
+            return;
+        }
+        if (step == TutorialStep::PressMagazineRelease) {
+            CompleteTutorial();
+            return;
+        }
+        step = static_cast<TutorialStep>(static_cast<std::int32_t>(step) + 1);
+    }
+}
+
+void GameplayTutorialOverlay::CompleteTutorial()
+{
+    if (!tutorialActive)
+        return;
+    step = TutorialStep::Complete;
+    completionMessageUntil = static_cast<float>(UnscaledNow() + CompletionMessageSeconds);
+    ShowMessage(MessageFor(step));
+}
+
+void GameplayTutorialOverlay::RequestRoundCompletionOnce()
+{
+    if (completionRequested || !weaponState || !weaponState->IsRoundComplete() || !requestRoundComplete)
+        return;
+    completionRequested = true;
+    requestRoundComplete();
+}
+
+void GameplayTutorialOverlay::ShowMessage(std::string message)
+{
+    message = TrimText(message);
+    if (message != currentMessage) {
+        if (vk::Text* text = tutorialText.Get())
+            text->text = message;
+        currentMessage = message;
+    }
+    if (vk::SceneObject* panel = panelRoot.Get()) {
+        const bool show = !currentMessage.empty();
+        if (panel->activeSelf() != show)
+            panel->SetActive(show);
+    }
+}
+
+void GameplayTutorialOverlay::DetachShotHandler()
+{
+    if (WeaponController* controller = attachedWeapon_.Get())
+        controller->ShotFired.Remove(shotHandle_);
+    attachedWeapon_ = nullptr;
+    shotHandle_ = 0;
+}
+
+double GameplayTutorialOverlay::UnscaledNow() const { return time().unscaledTime; }
+
+} // namespace velkaro
