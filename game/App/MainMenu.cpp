@@ -308,11 +308,20 @@ void RebuildTargetCountOptions(const Menu& menu)
     popup.FitToOptions(int(options.size()), menu->popupOptionHeight + 16, MaxPopupHeight);
 }
 
+float NormalizeHeightFeet(float feet)
+{
+    return std::clamp(float(vk::math::RoundHalfToEven(double(feet) * 10.0)) / 10.0f, 5.0f, 7.0f);
+}
+
+void ShowHeight(const Menu& menu, float feet)
+{
+    SetRowValue(menu->heightRow, vk::Format("Player Height: {0:0.0}", NormalizeHeightFeet(feet)));
+}
+
 void ApplyHeightSelection(const Menu& menu, float feet, bool save)
 {
-    const float normalized = std::clamp(float(vk::math::RoundHalfToEven(double(feet) * 10.0)) / 10.0f, 5.0f, 7.0f);
-    SetRowValue(menu->heightRow, vk::Format("Player Height: {0:0.0}", normalized));
-    ApplyPlayerHeightInches(ConvertPlayerHeightFeetToInches(normalized), save);
+    ShowHeight(menu, feet);
+    ApplyPlayerHeightInches(ConvertPlayerHeightFeetToInches(NormalizeHeightFeet(feet)), save);
 }
 
 void RebuildHeightOptions(const Menu& menu)
@@ -644,7 +653,9 @@ vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStar
     SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(state.gameplayScreenOrientationMode));
     SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(state.aimSensitivityMode));
     SetRowValue(menu->qualityRow, GetGraphicsQualityLabel(state.graphicsQualityMode));
-    ApplyHeightSelection(menu, GetPlayerHeightFeet(inches), false);
+    // Only shown: the tenth of a foot is coarser than the stored inch (69 in shows as 5.8 ft, which
+    // would read back as 70 in), so the stored height is applied as it is.
+    ShowHeight(menu, GetPlayerHeightFeet(inches));
     RefreshSettingsRows(menu);
 
     // The showcase's render rig is built a frame later, once the menu is in place.

@@ -80,8 +80,9 @@ TEST(CalibrationRound, PinsTheAimStoresTheWeaponsSightsAndTheNextRoundAimsFreely
     const auto pitch = [&](size_t i) { return Signed(lines[i]["aim"]["euler"][0].get<double>()); };
     const auto yaw = [&](size_t i) { return Signed(lines[i]["aim"]["euler"][1].get<double>()); };
 
-    // The eye (1.64 m) looks down at the target centre (1.3716 m) 22.86 m away.
-    const double lookDown = std::atan2(1.64 - 1.3716, 22.86) * 180 / 3.14159265358979;
+    // The eye of the default 69 in player (69 x 0.0254 - 0.12 = 1.6326 m, loaded by the menu) looks
+    // down at the target centre (1.3716 m) 22.86 m away.
+    const double lookDown = std::atan2(69 * 0.0254 - 0.12 - 1.3716, 22.86) * 180 / 3.14159265358979;
     for (size_t i : {0u, 1u}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(lines[i]["screen"], "range");

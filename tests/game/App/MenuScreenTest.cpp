@@ -3,6 +3,7 @@
 
 #include "App/LevelCatalog.h"
 #include "App/PlinkingSelection.h"
+#include "App/Preferences.h"
 #include "App/RuntimeBootstrap.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -189,6 +190,21 @@ TEST_F(MenuScreenTest, PlinkingSelectionCapsAtFiveTargets)
     EXPECT_FALSE(RuntimeBootstrap::IsTimedPlinkingTargetSelected(first));
     EXPECT_EQ(TextOf(list + first + "/State"), "Tap to select");
     EXPECT_EQ(TextOf("MainPanel/TargetCountRow/Value"), RuntimeBootstrap::BuildTimedPlinkingMenuLabel());
+}
+
+TEST_F(MenuScreenTest, ShowingTheHeightKeepsTheStoredInchesAndPickingOneStoresIt)
+{
+    Boot();
+    // 69 in reads 5.8 ft, which would convert back to 70 in: showing it must not change the eye level.
+    Click("MainPanel/PreferencesButton");
+    EXPECT_EQ(RuntimeBootstrap::GetPlayerHeightInches(), 69);
+    EXPECT_EQ(TextOf("PreferencesPanel/PlayerHeightRow/Value"), "Player Height: 5.8");
+    Click("PreferencesPanel/PlayerHeightRow/Button");
+    Click("HeightPopup/Card/List/Viewport/Content/HeightOption_6.2");
+    EXPECT_FALSE(Shown("HeightPopup"));
+    EXPECT_EQ(TextOf("PreferencesPanel/PlayerHeightRow/Value"), "Player Height: 6.2");
+    EXPECT_EQ(RuntimeBootstrap::GetPlayerHeightInches(), 74);
+    EXPECT_EQ(world.engine().settings().GetInt("gyro.player.height_inches", 0), 74);
 }
 
 float LevelOptionHeight(vk::Scene& scene)
