@@ -33,7 +33,8 @@ vk::DepthOfFieldKernel DepthFocusBlurEffect::GetKernelSize(float strength)
 
 bool DepthFocusBlurEffect::IsBlurAllowedByQuality(GraphicsQualityMode mode)
 {
-    return mode == GraphicsQualityMode::High || mode == GraphicsQualityMode::ExtraHigh;
+    // The blur costs two thirds of a frame under a software renderer; only the top preset affords it.
+    return mode == GraphicsQualityMode::ExtraHigh;
 }
 
 void DepthFocusBlurEffect::SetEffectEnabled(bool enabled)

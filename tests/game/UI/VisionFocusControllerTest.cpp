@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         RuntimeBootstrap::state = {};
+        // The blur runs only at the top quality preset.
+        RuntimeBootstrap::state.graphicsQualityMode = GraphicsQualityMode::ExtraHigh;
         world.input().SetScreen(1080, 2400);
         vk::SceneObject* cameraObject = world.scene().CreateObject("Main Camera");
         camera = cameraObject->AddComponent<vk::Camera>();
@@ -275,7 +277,7 @@ TEST_F(VisionFocusTest, BlurRunsOnlyAtPresetsThatAllowIt)
         GraphicsQualityMode mode;
         bool runs;
     } cases[] = {{GraphicsQualityMode::Low, false}, {GraphicsQualityMode::Medium, false},
-                 {GraphicsQualityMode::High, true}, {GraphicsQualityMode::ExtraHigh, true}};
+                 {GraphicsQualityMode::High, false}, {GraphicsQualityMode::ExtraHigh, true}};
     for (const Case& c : cases) {
         RuntimeBootstrap::state.graphicsQualityMode = c.mode;
         const int before = renderer->depthOfFieldCount();
