@@ -53,16 +53,28 @@ void WeaponView::ApplyWeaponDefinition(const WeaponDefinition* definition)
     if (!poseDefaultsCaptured) {
         defaultRotateMountOffsetRight = rotateMountOffsetRight;
         defaultRotateMountOffsetLeft = rotateMountOffsetLeft;
+        defaultMagazineStageFraction = magazineStageFraction;
+        defaultOperationMagazineOffset = operationMagazineOffset;
+        defaultMagazineSeatInset = magazineSeatInset;
+        defaultLockMagazineDropRotation = lockMagazineDropRotation;
         poseDefaultsCaptured = true;
     }
     calibrationWeaponId = IsBlankText(definition->weaponId) ? "default" : TrimText(definition->weaponId);
     rotateMountOffsetRight = defaultRotateMountOffsetRight;
     rotateMountOffsetLeft = defaultRotateMountOffsetLeft;
+    magazineStageFraction = defaultMagazineStageFraction;
+    operationMagazineOffset = defaultOperationMagazineOffset;
+    magazineSeatInset = defaultMagazineSeatInset;
+    lockMagazineDropRotation = defaultLockMagazineDropRotation;
     isGlock19_ = LowerTrimmed(calibrationWeaponId) == "glock19";
     if (isGlock19_) {
         // The Glock's slide is longer; swung side-on it needs to sit a little farther out.
         rotateMountOffsetRight.z += 0.015f;
         rotateMountOffsetLeft.z += 0.015f;
+        // Its polymer magazine tumbles when dropped and sits deeper in the grip.
+        lockMagazineDropRotation = false;
+        operationMagazineOffset = defaultOperationMagazineOffset + vk::Vec3(0, -0.012f, 0);
+        magazineSeatInset = 0.012f;
     }
     allowDefaultMagazineModelFallback = !isGlock19_;
 
@@ -136,6 +148,7 @@ void WeaponView::Configure(WeaponController* controller, WeaponState* state, vk:
         gestureInput = gesture;
     if (sensor)
         sensorInput = sensor;
+    ResetMagazineInteraction(gunTransform && gunRoot.Get() != &gunTransform->gameObject());
 
     if (gunTransform) {
         vk::SceneObject* gun = &gunTransform->gameObject();
@@ -148,12 +161,19 @@ void WeaponView::Configure(WeaponController* controller, WeaponState* state, vk:
         baseGunScale = gunTransform->localScale();
         magazineAnchor = triggerTransform = slideReleaseAnchor = magazineReleaseAnchor = nullptr;
         hammerTransform = nullptr;
+        builtInMagazine = nullptr;
+        RebuildBulletCache();
+        hammerIsCocked = true;
+        hammerOverrideActive = false;
         if (!slideTransform)
             slideTransform = FindSlideTransform(gun);
         if (slideTransform)
             defaultSlidePosition = slideTransform->transform().localPosition();
         ResolveWeaponLocators();
         UpdateRearSightPivotLocal();
+        SyncHammerStateImmediate();
+        SyncMagazineState();
+        CacheMagazineDefaults();
         hasFireAnimator = false; // models carry no animation controller of their own
         ApplyWeaponMaterials(gun);
     }
@@ -175,6 +195,7 @@ void WeaponView::OnEnable()
     showAllRoundsInFullMagazine = true;
     forceFullMagazineVisual = true;
     hideLooseAmmoInGun = false;
+    ResetMagazineInteraction(false);
     if (gunRoot) {
         defaultLocalPosition = gunRoot->transform().localPosition();
         defaultLocalRotation = gunRoot->transform().localRotation();
@@ -197,10 +218,13 @@ void WeaponView::OnEnable()
     AttachHandlers();
     ResolveWeaponLocators();
     UpdateRearSightPivotLocal();
+    SyncHammerStateImmediate();
     ApplyCalibrationIfActive();
     AlignIronSights();
     CaptureMountDefaults();
     ResetTipAdjustState(true);
+    SyncMagazineState();
+    CacheMagazineDefaults();
 }
 
 void WeaponView::OnDisable() { DetachHandlers(); }
@@ -214,6 +238,10 @@ void WeaponView::AttachHandlers()
     attachedController_ = controller;
     shotHandle_ = controller->ShotFired.Add([this](vk::Vec3 origin, vk::Vec3 direction) { HandleShot(origin, direction); });
     chamberEjectHandle_ = controller->ChamberRoundEjected.Add([this] { HandleChamberRoundEjected(); });
+    dryFireHandle_ = controller->DryFire.Add([this] { HandleDryFire(); });
+    rackHandle_ = controller->SlideRacked.Add([this] { HandleRack(); });
+    magazineEjectedHandle_ = controller->MagazineEjected.Add([this] { HandleMagazineEjected(); });
+    reloadedHandle_ = controller->Reloaded.Add([this] { HandleReloaded(); });
 }
 
 void WeaponView::DetachHandlers()
@@ -221,9 +249,14 @@ void WeaponView::DetachHandlers()
     if (WeaponController* controller = attachedController_.Get()) {
         controller->ShotFired.Remove(shotHandle_);
         controller->ChamberRoundEjected.Remove(chamberEjectHandle_);
+        controller->DryFire.Remove(dryFireHandle_);
+        controller->SlideRacked.Remove(rackHandle_);
+        controller->MagazineEjected.Remove(magazineEjectedHandle_);
+        controller->Reloaded.Remove(reloadedHandle_);
     }
     attachedController_.Reset();
     shotHandle_ = chamberEjectHandle_ = 0;
+    dryFireHandle_ = rackHandle_ = magazineEjectedHandle_ = reloadedHandle_ = 0;
 }
 
 void WeaponView::CaptureMountDefaults()
@@ -247,6 +280,7 @@ void WeaponView::HandleShot(vk::Vec3, vk::Vec3)
         handledRoundCompleteShot = false;
     }
     manualSlideActive = false;
+    DropHammer(true);
 
     if (lockIronSightsOnFire) {
         ResetRecoilPose();
@@ -260,6 +294,7 @@ void WeaponView::HandleShot(vk::Vec3, vk::Vec3)
         if (usePhysicalTipRecoil)
             ApplyPhysicalTipRecoil();
     }
+    StartSlideBlowback();
     SpawnMuzzleFlash();
     EjectObject(casingModel, casingEjectForce, casingTorque, true);
 }

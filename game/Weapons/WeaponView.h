@@ -23,14 +23,18 @@
 #include "engine/core/Math.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vk {
 class Camera;
 class Material;
 class Random;
+class Renderer;
 } // namespace vk
 
 namespace velkaro {
@@ -133,6 +137,47 @@ public:
     vk::Vec3 slideReleaseAnchorOffset{0.019f, 0.012f, 0.01f};
     vk::Vec3 magazineReleaseAnchorOffset{-0.04f, -0.011f, -0.048f};
 
+    // ---- slide and rack ----
+    vk::Vec3 rackOffset{0, 0, -0.06f};      // kick of the whole gun on a rack when the model has no slide
+    vk::Vec3 slideRackOffset{0, 0, -0.04f}; // slide travel when its own axis is off or unusable
+    float slideRackDistance = 0.04f;        // travel along the slide's axis; <= 0: |slideRackOffset|
+    bool useDynamicSlideAxis = true;
+    vk::Vec3 slideFireOffset{0, 0, -0.045f}; // blowback on a shot
+    float slideFireDuration = 0.08f;
+    float slideReturnDuration = 0.14f; // run home after a drag or a slide release
+    float rackDuration = 0.32f;
+    float slideLockAnimatorGrace = 0.22f;
+
+    // ---- hammer ----
+    vk::Vec3 hammerDropEuler{-60.6f, 8.4f, -10.5f}; // drop rotation when the axis form is off
+    bool useAxisHammerDrop = true;
+    vk::Vec3 hammerDropAxisLocal{1, 0, 0};
+    float hammerDropAngle = 60.6f;      // degrees from cocked to down
+    float hammerBaseOffsetAngle = -60;  // about the same axis, applied to both poses
+    float hammerDropDuration = 0.05f;
+    float hammerRecockDelay = 0.06f;
+    float hammerRecockDuration = 0.08f;
+    float hammerDropSampleTime = 0.05f;
+    bool invertHammerSamples = true;
+
+    // ---- magazine ----
+    float magazineDropLifetime = 6;
+    float magazineEjectForce = 2.4f;
+    bool gentleMagazineDrop = true;
+    float magazineDropVelocity = 0.2f; // m/s
+    float magazineDropStartOffset = 0.03f;
+    bool lockMagazineDropRotation = true;
+    float magazineInsertDistance = 0.22f; // seated to fully out along the insert axis
+    float magazineInsertDuration = 0.18f;
+    float magazineStageDelay = 1;
+    float magazineStageFraction = 0.5f; // from fully out towards seated
+    float magazineStageDuration = 0.22f;
+    float magazineSeatInset = 0.003f;
+    float topRoundHeightTolerance = 0.015f;
+    float magazineDropDrag = 0.6f, magazineDropAngularDrag = 0.8f;
+    vk::Vec3 operationMagazineOffset{0, 0, -0.01f};
+    bool showSingleBulletInFullMagazine = true, forceShowTopRoundWhenLoaded = true;
+
     // ---- iron sights ----
     bool alignIronSights = true;
     float ironSightDistance = 0.6f;
@@ -195,6 +240,34 @@ public:
     bool poseDefaultsCaptured = false;
     vk::Vec3 defaultRotateMountOffsetRight{0, 0, 0}, defaultRotateMountOffsetLeft{0, 0, 0};
 
+    // ---- slide, hammer and magazine run-time state ----
+    struct BulletRootInfo {
+        float Height = 0;
+        bool HasCasing = false;
+    };
+    vk::RoutineId slideRoutine = 0, hammerRoutine = 0, magazineInsertRoutine = 0, magazineStageRoutine = 0;
+    vk::Ref<vk::SceneObject> builtInMagazine;
+    vk::Vec3 builtInMagazineLocalPosition{0, 0, 0}, builtInMagazineLocalScale{1, 1, 1};
+    vk::Quat builtInMagazineLocalRotation{1, 0, 0, 0};
+    vk::Ref<vk::SceneObject> insertedMagazine;
+    bool insertedMagazineFull = false;
+    bool pendingMagazineSeat = false, manualMagazineActive = false;
+    vk::Vec3 defaultMagazineLocalPosition{0, 0, 0};
+    vk::Ref<vk::SceneObject> defaultMagazinePoseSource;
+    std::vector<vk::Ref<vk::Renderer>> magazineBulletRenderers;
+    std::vector<std::pair<vk::Ref<vk::SceneObject>, BulletRootInfo>> bulletRootInfos;
+    vk::Ref<vk::Renderer> primaryBulletRenderer;
+    vk::Ref<vk::SceneObject> primaryBulletRoot;
+    float primaryBulletRootHeight = -std::numeric_limits<float>::infinity();
+    bool primaryBulletRootHasCasing = false;
+    vk::Ref<vk::SceneObject> cachedGlockRoundRoot, glockRoundOne, glockRoundTwo, glockRoundThree;
+    vk::Quat hammerCockedRotation{1, 0, 0, 0}, hammerDownRotation{1, 0, 0, 0}, hammerCurrentRotation{1, 0, 0, 0};
+    bool hammerIsCocked = true, hammerOverrideActive = false;
+    float slideLockAnimatorUntil = 0; // game time
+    float defaultMagazineStageFraction = 0.5f, defaultMagazineSeatInset = 0.003f;
+    vk::Vec3 defaultOperationMagazineOffset{0, 0, -0.01f};
+    bool defaultLockMagazineDropRotation = true;
+
     // Loaded once for the Glock 19 ("Materials/Glock19_Main", "Materials/Glock19_Ammo").
     static inline std::shared_ptr<vk::Material> glockMainMaterial, glockAmmoMaterial;
 
@@ -213,6 +286,42 @@ public:
     // ---- event handlers (attached while enabled and bound) ----
     void HandleShot(vk::Vec3 origin, vk::Vec3 direction);
     void HandleChamberRoundEjected();
+    void HandleDryFire();
+    void HandleRack();
+    void HandleMagazineEjected();
+    void HandleReloaded();
+
+    // ---- slide, hammer and magazine (WeaponViewSlide/Hammer/Magazine.cpp) ----
+    // Travel of the slide from forward to fully back, in the slide's parent frame.
+    vk::Vec3 GetSlideRackOffset() const;
+    // How far back the slide is, 0 (forward) to 1 (fully back).
+    float GetSlidePull() const;
+    // Drops the hammer; with recock it comes back after the re-cock delay (a shot), else it stays down.
+    void DropHammer(bool recock);
+    void SetHammerCocked(bool immediate);
+    void SyncHammerStateImmediate();
+    void SyncHammerFromState();
+    void ApplyHammerOverride();
+    // Creates or refreshes the magazine shown in the gun; called before every magazine operation.
+    void EnsureMagazineVisual();
+    vk::Vec3 ComputeMagazineSeatOffset(vk::SceneObject* anchor) const;
+    void UpdateMagazineBulletVisibility();
+    void HideLooseAmmoInGun();
+    void UpdateMagazineDrag(bool rotated);
+    void EnsureStagedMagazine();
+    void SyncMagazineState();
+    void CacheMagazineDefaults();
+    void ResetMagazineInteraction(bool clearVisual);
+    vk::SceneObject* GetMagazineAnchor() const;
+    vk::Vec3 ResolveMagazineInsertAxisWorld(vk::SceneObject* axisSource, vk::SceneObject* anchor) const;
+    vk::Vec3 GetMagazineInsertAxisLocal(vk::SceneObject* space = nullptr) const;
+    vk::Vec3 GetOperationMagazineOffset() const;
+    vk::Vec3 GetMagazineBase() const;
+    float GetMagazinePull() const;
+    bool WantsFullMagazine() const;
+    bool IsIntegratedMagazineVisual() const;
+    // Raised with each dropped magazine copy (tests, diagnostics).
+    vk::Event<vk::SceneObject*> MagazineDropped;
 
     // ---- iron sights ----
     // Places the mount so the bore looks along the camera and the rear sight sits ironSightDistance in
@@ -323,8 +432,32 @@ private:
     vk::Quat ComputeCorrectionOnSightLine(vk::Vec3 targetCenter);
     void RestartDebugSightBase(vk::Vec2 offset, vk::Vec3 rotation);
 
+    // Slide, hammer and magazine steps.
+    void UpdateSlideFollow(bool rotated);
+    void StartSlideBlowback();
+    void StartSlideRun(vk::Vec3 start, vk::Vec3 end, float duration);
+    vk::Routine SlideRun(vk::Ref<vk::SceneObject> node, vk::Vec3 start, vk::Vec3 end, float duration);
+    void ResolveHammerPoses();
+    vk::Routine HammerDrop(bool recock);
+    vk::Routine HammerCock();
+    vk::Routine AnimateHammer(vk::Quat start, vk::Quat end, float duration);
+    void PutHammer(vk::Quat rotation);
+    void ResolveMagazineParts(vk::SceneObject* axis);
+    void EnsureTouchCollider(vk::SceneObject* object);
+    void RefreshInsertedMagazine();
+    void RebuildBulletCache();
+    void FindGlockRounds();
+    void StripCartridgePhysics(vk::SceneObject* root);
+    void DropMagazineCopy();
+    void StartMagazineStaging();
+    vk::Routine MagazineStage();
+    vk::Routine MagazineSeat(vk::Vec3 start, vk::Vec3 end);
+    void SetMagazineShown(bool shown);
+    bool IsMagazineBusy() const;
+
     vk::Ref<WeaponController> attachedController_;
     vk::EventHandle shotHandle_ = 0, chamberEjectHandle_ = 0;
+    vk::EventHandle dryFireHandle_ = 0, rackHandle_ = 0, magazineEjectedHandle_ = 0, reloadedHandle_ = 0;
     bool isGlock19_ = false;
     vk::Random* random_ = nullptr;
     bool casingClipFallbackTried_ = false;

@@ -37,6 +37,10 @@ vk::Vec2 PitchYaw(const vk::Quat& q)
 void WeaponView::LateUpdate()
 {
     const float dt = time().deltaTime;
+    if (WeaponState* seated = weaponState.Get(); seated && seated->HasMagazine() && insertedMagazine &&
+                                                 insertedMagazine->activeSelf() && !IsIntegratedMagazineVisual() &&
+                                                 insertedMagazineFull != WantsFullMagazine())
+        EnsureMagazineVisual();
     if (!ironSightsAligned && AlignIronSights())
         CaptureMountDefaults();
     UpdateDistanceScale(dt);
@@ -53,7 +57,12 @@ void WeaponView::LateUpdate()
         rotated = gestures->IsGunRotated();
 
     UpdateTipAdjustState(dt, rotated);
+    UpdateSlideFollow(rotated);
+    UpdateMagazineDrag(rotated);
+    EnsureStagedMagazine();
     UpdateMountPose(dt, rotated);
+    SyncHammerFromState();
+    ApplyHammerOverride();
 }
 
 float WeaponView::GetPoseScale() const

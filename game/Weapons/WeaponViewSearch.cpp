@@ -272,6 +272,7 @@ void WeaponView::ResolveWeaponLocators()
 
     if (!triggerTransform)
         triggerTransform = FindLocator(gun, "trigger");
+    ResolveMagazineParts(axis);
     vk::SceneObject* anchorParent = triggerTransform ? triggerTransform.Get() : gun;
     RangeGestureInput* gestures = gestureInput.Get();
     if (vk::SceneObject* anchor =
@@ -284,8 +285,13 @@ void WeaponView::ResolveWeaponLocators()
         gestures->SetMagazineReleaseAnchor(&anchor->transform());
     if (slideTransform && gestures)
         gestures->SetSlideRoot(&slideTransform->transform());
+    if (slideTransform) {
+        SetLayerRecursively(slideTransform.Get(), gun->layer());
+        EnsureTouchCollider(slideTransform.Get());
+    }
     if (!hammerTransform)
         hammerTransform = FindLocator(gun, "hammer");
+    ResolveHammerPoses();
 
     // A model without its own muzzle or port node: the rig may have put one on the mount.
     if ((!barrelLocation || !ejectionLocation) && gunMount) {
@@ -294,6 +300,7 @@ void WeaponView::ResolveWeaponLocators()
         if (!ejectionLocation)
             ejectionLocation = findFirst(gunMount.Get(), {"ejection", "eject", "casing"});
     }
+    HideLooseAmmoInGun();
 }
 
 } // namespace velkaro

@@ -1,0 +1,256 @@
+// Manual-of-arms mode: the gun's working parts through one magazine, drawn offscreen into PNGs.
+//   velkaro-sim --arms-shots DIR [--weapon ID] [--size WxH]
+// Builds a plain lit lane and the camera rig with the weapon's gun, then operates it through the
+// weapon controller as a player would (side-on pose, left side showing): the staged magazine, the
+// magazine seated, the slide drawn back by the finger, the slide home after the rack, a shot's
+// blowback, the slide locked back on the last round, the magazine dropping, the next one staged and
+// seated, and the slide released. One picture per stage ("01-staged.png" ...) and one JSON line each
+// with the slide pull, magazine pull and hammer state.
+#include "SimCommand.h"
+#include "SimSession.h"
+
+#include "App/RuntimeBootstrap.h"
+#include "App/WeaponCatalog.h"
+#include "Camera/CameraRigBuilder.h"
+#include "Input/AimSolver.h"
+#include "Input/RangeGestureInput.h"
+#include "Input/SensorInputService.h"
+#include "Input/VolumeButtonInput.h"
+#include "Weapons/WeaponController.h"
+#include "Weapons/WeaponDefinition.h"
+#include "Weapons/WeaponState.h"
+#include "Weapons/WeaponView.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/gles/GlesRenderSystem.h"
+#include "engine/render/gles/GlesWindow.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+namespace velkaro::sim {
+namespace {
+
+// Gestures as the recogniser would report them, set by the script for the next frame.
+class ScriptedArmsGestures : public RangeGestureInput {
+public:
+    bool rack = false, release = false, insert = false, eject = false;
+    bool slideHeld = false;
+    float slideHeldPull = 0;
+    void Pose(bool rotated, GunSide side)
+    {
+        isGunRotated_ = rotated;
+        rotationSide_ = side;
+    }
+    void Update() override
+    {
+        rackTriggered_ = std::exchange(rack, false);
+        slideReleaseTriggered_ = std::exchange(release, false);
+        insertTriggered_ = std::exchange(insert, false);
+        ejectTriggered_ = std::exchange(eject, false);
+        recenterTriggered_ = rotateTriggered_ = false;
+        touchOnGun = slideDragActive = slideHeld;
+        if (slideHeld)
+            slidePull_ = slideHeldPull;
+    }
+};
+
+bool ParseArmsSize(const std::string& text, int& w, int& h)
+{
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* b = text.data();
+    auto [p1, e1] = std::from_chars(b, b + x, w);
+    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), h);
+    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && w >= 16 && h >= 16 &&
+           w <= 8192 && h <= 8192;
+}
+
+void Slab(vk::Scene& scene, vk::Transform* parent, const char* name, vk::Vec3 centre, vk::Vec3 size, vk::Color colour)
+{
+    vk::SceneObject* o = vk::Primitives::Create(scene, vk::PrimitiveType::Box, name, parent);
+    o->transform().SetPosition(centre);
+    o->transform().SetLocalScale(size);
+    o->GetComponent<vk::MeshRenderer>()->material()->color = colour;
+}
+
+// A short lane with a bench below the gun, so that a dropped magazine has something to land on.
+void BuildLane(vk::Scene& scene)
+{
+    vk::Transform* r = &scene.CreateObject("ArmsLane")->transform();
+    Slab(scene, r, "Floor", {0, -0.05f, 12}, {6, 0.1f, 26}, {0.4f, 0.4f, 0.38f, 1});
+    Slab(scene, r, "BackWall", {0, 1.5f, 25.1f}, {6.4f, 3, 0.2f}, {0.3f, 0.32f, 0.36f, 1});
+    Slab(scene, r, "LeftWall", {-3.1f, 1.5f, 12}, {0.2f, 3, 26}, {0.55f, 0.57f, 0.6f, 1});
+    Slab(scene, r, "RightWall", {3.1f, 1.5f, 12}, {0.2f, 3, 26}, {0.55f, 0.57f, 0.6f, 1});
+    Slab(scene, r, "Bench", {0, 0.9f, 1.45f}, {1.6f, 0.06f, 0.5f}, {0.43f, 0.37f, 0.3f, 1});
+    vk::SceneObject* key = scene.CreateObject("KeyLight", r);
+    key->transform().SetEulerAngles({40, 20, 0});
+    key->AddComponent<vk::Light>()->intensity = 0.7f;
+    vk::SceneObject* fill = scene.CreateObject("FillLight", r);
+    fill->transform().SetEulerAngles({60, 200, 0});
+    fill->AddComponent<vk::Light>()->intensity = 0.2f;
+}
+
+int RunArmsShots(const std::vector<std::string>& argv)
+{
+    SimArgs args;
+    std::string error;
+    if (!args.Parse(argv, {{"--arms-shots", 1}, {"--weapon", 1}, {"--size", 1}, {"--data-dir", 1}}, error))
+        return UsageError(error);
+    if (!args.words().empty())
+        return UsageError("unknown argument " + args.words().front());
+    const std::filesystem::path folder = args.GetOr("--arms-shots", "");
+    if (folder.empty())
+        return UsageError("--arms-shots needs a folder");
+    int width = 720, height = 1280;
+    if (args.Has("--size") && !ParseArmsSize(*args.Get("--size"), width, height))
+        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
+    std::error_code fsError;
+    std::filesystem::create_directories(folder, fsError);
+    if (fsError) {
+        std::cerr << "velkaro-sim: cannot create " << folder.string() << ": " << fsError.message() << "\n";
+        return 1;
+    }
+
+    vk::GlesWindowOptions windowOptions;
+    windowOptions.title = "velkaro-sim";
+    windowOptions.width = windowOptions.height = 16;
+    windowOptions.hidden = true;
+    windowOptions.fitToDisplay = false;
+    windowOptions.msaaSamples = 0;
+    windowOptions.vsync = false;
+    auto window = vk::GlesWindow::Create(windowOptions, &error);
+    if (!window) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    SimSession session(args.GetOr("--data-dir", ""));
+    auto renderer = vk::GlesRenderSystem::Create(&error);
+    if (!renderer) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return 1;
+    }
+    renderer->RenderScreenOffscreen(width, height, 4);
+    vk::Engine& engine = session.engine();
+    engine.input().SetScreen(width, height);
+    vk::RenderSystem& drawing = *renderer;
+    engine.SetRenderer(std::move(renderer));
+    RuntimeBootstrap::Initialize();
+    engine.RunFrames(1, SimSession::FrameDelta);
+    vk::Scene& scene = engine.scene();
+    if (vk::SceneObject* menu = RuntimeBootstrap::state.activeMenu.Get())
+        scene.DestroyImmediate(menu);
+
+    std::shared_ptr<WeaponDefinition> definition = RuntimeBootstrap::GetActiveWeaponDefinition();
+    if (args.Has("--weapon")) {
+        definition = RuntimeBootstrap::FindWeaponDefinitionById(*args.Get("--weapon"));
+        if (!definition)
+            return UsageError("unknown weapon '" + *args.Get("--weapon") + "'");
+    }
+    auto* sensor = scene.FindObjectOfType<SensorInputService>();
+    auto* aim = scene.FindObjectOfType<AimSolver>();
+    auto* state = scene.FindObjectOfType<WeaponState>();
+    auto* controller = scene.FindObjectOfType<WeaponController>();
+    auto* view = scene.FindObjectOfType<WeaponView>();
+    auto* volume = scene.FindObjectOfType<VolumeButtonInput>();
+    if (!sensor || !aim || !state || !controller || !view || !volume) {
+        std::cerr << "velkaro-sim: the start-up components are missing\n";
+        return 1;
+    }
+    // Created after the controller: the controller reads its triggers in the following frame.
+    auto* gestures = scene.CreateObject("ArmsGestures")->AddComponent<ScriptedArmsGestures>();
+    BuildLane(scene);
+    const CameraRigBuildResult rig = RuntimeBootstrap::BuildCameraRig(aim, controller, definition.get());
+    state->ConfigureWeapon(definition.get());
+    state->ConfigureRound(100, true);
+    state->ResetWeapon();
+    controller->Configure(volume, gestures, state, &rig.muzzle->transform(), 0.05f);
+    volume->SetVolumeCaptureEnabled(true);
+    view->ApplyWeaponDefinition(definition.get());
+    view->SetRuntimeModelParts(nullptr, {}, {}, false);
+    view->Configure(controller, state, &rig.gun->transform(), &rig.gunMount->transform(), gestures, sensor);
+
+    const auto run = [&](float seconds) {
+        engine.RunFrames(std::max(1, int(std::lround(seconds / SimSession::FrameDelta))), SimSession::FrameDelta);
+    };
+    int index = 0;
+    bool ok = true;
+    const auto shoot = [&](const char* stage) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%02d-%s.png", ++index, stage);
+        const std::string file = (folder / name).string();
+        auto picture = drawing.ReadPixels(nullptr);
+        if (!picture || !vk::image::SavePng(file, *picture, &error)) {
+            std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
+            ok = false;
+            return;
+        }
+        nlohmann::ordered_json out;
+        out["screenshot"] = file;
+        out["stage"] = stage;
+        out["hasMagazine"] = state->HasMagazine();
+        out["magazineRounds"] = state->MagazineRounds();
+        out["chamberRounds"] = state->ChamberRounds();
+        out["slideLocked"] = state->IsSlideLocked();
+        out["slidePull"] = view->GetSlidePull();
+        out["magazineShown"] = view->insertedMagazine && view->insertedMagazine->activeSelf();
+        out["magazinePull"] = view->GetMagazinePull();
+        out["hammerCocked"] = view->hammerTransform ? nlohmann::ordered_json(view->hammerIsCocked) : nlohmann::ordered_json();
+        std::cout << out.dump() << std::endl;
+    };
+
+    gestures->Pose(true, GunSide::Left);
+    run(1.5f); // settle into the operation pose
+    controller->RequestMagazineEject();
+    run(1.5f);
+    shoot("staged");
+    gestures->insert = true;
+    run(0.4f);
+    shoot("inserted");
+    for (float pull : {0.35f, 0.7f, 1.0f}) {
+        gestures->slideHeld = true;
+        gestures->slideHeldPull = pull;
+        run(0.05f);
+    }
+    shoot("slide-back");
+    gestures->slideHeld = false;
+    gestures->rack = true;
+    run(0.5f);
+    shoot("racked");
+    volume->volumePulse = true;
+    run(0.03f);
+    shoot("blowback");
+    while (state->ChamberRounds() > 0 && ok) {
+        run(0.3f);
+        volume->volumePulse = true;
+        run(0.02f);
+    }
+    run(0.5f);
+    shoot("locked-back");
+    controller->RequestMagazineEject();
+    run(0.2f);
+    shoot("dropping");
+    run(1.4f);
+    shoot("next-staged");
+    gestures->insert = true;
+    run(0.4f);
+    shoot("new-seated");
+    gestures->release = true;
+    run(0.4f);
+    shoot("released");
+    engine.SetRenderer(nullptr);
+    return ok ? 0 : 1;
+}
+
+SimCommandRegistration registration("--arms-shots", &RunArmsShots);
+
+} // namespace
+} // namespace velkaro::sim
