@@ -1,11 +1,12 @@
 // Manual-of-arms mode: the gun's working parts through one magazine, drawn offscreen into PNGs.
-//   velkaro-sim --arms-shots DIR [--weapon ID] [--size WxH]
+//   velkaro-sim --arms-shots DIR [--weapon ID] [--size WxH] [--side left|right] [--fov DEGREES]
 // Builds a plain lit lane and the camera rig with the weapon's gun, then operates it through the
 // weapon controller as a player would (side-on pose, left side showing): the staged magazine, the
 // magazine seated, the slide drawn back by the finger, the slide home after the rack, a shot's
 // blowback, the slide locked back on the last round, the magazine dropping, the next one staged and
 // seated, and the slide released. One picture per stage ("01-staged.png" ...) and one JSON line each
-// with the slide pull, magazine pull and hammer state.
+// with the slide pull, magazine pull and hammer state. --side picks the swing of the operation pose
+// (left by default); --fov widens the gameplay camera so the whole gun, grip and magazine are in view.
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -21,6 +22,7 @@
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -103,7 +105,7 @@ int RunArmsShots(const std::vector<std::string>& argv)
 {
     SimArgs args;
     std::string error;
-    if (!args.Parse(argv, {{"--arms-shots", 1}, {"--weapon", 1}, {"--size", 1}, {"--data-dir", 1}}, error))
+    if (!args.Parse(argv, {{"--arms-shots", 1}, {"--weapon", 1}, {"--size", 1}, {"--side", 1}, {"--fov", 1}, {"--data-dir", 1}}, error))
         return UsageError(error);
     if (!args.words().empty())
         return UsageError("unknown argument " + args.words().front());
@@ -113,6 +115,14 @@ int RunArmsShots(const std::vector<std::string>& argv)
     int width = 720, height = 1280;
     if (args.Has("--size") && !ParseArmsSize(*args.Get("--size"), width, height))
         return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
+    const std::string side = args.GetOr("--side", "left");
+    if (side != "left" && side != "right")
+        return UsageError("--side must be left or right, got '" + side + "'");
+    float fov = 0;
+    if (!args.GetFloat("--fov", fov, error))
+        return UsageError(error);
+    if (args.Has("--fov") && (fov < 10 || fov > 150))
+        return UsageError("--fov must lie between 10 and 150 degrees");
     std::error_code fsError;
     std::filesystem::create_directories(folder, fsError);
     if (fsError) {
@@ -144,7 +154,8 @@ int RunArmsShots(const std::vector<std::string>& argv)
     vk::RenderSystem& drawing = *renderer;
     engine.SetRenderer(std::move(renderer));
     RuntimeBootstrap::Initialize();
-    engine.RunFrames(1, SimSession::FrameDelta);
+    // The menu is built once the display has settled (a few frames); it is not part of these pictures.
+    engine.RunFrames(15, SimSession::FrameDelta);
     vk::Scene& scene = engine.scene();
     if (vk::SceneObject* menu = RuntimeBootstrap::state.activeMenu.Get())
         scene.DestroyImmediate(menu);
@@ -203,11 +214,15 @@ int RunArmsShots(const std::vector<std::string>& argv)
         out["slidePull"] = view->GetSlidePull();
         out["magazineShown"] = view->insertedMagazine && view->insertedMagazine->activeSelf();
         out["magazinePull"] = view->GetMagazinePull();
-        out["hammerCocked"] = view->hammerTransform ? nlohmann::ordered_json(view->hammerIsCocked) : nlohmann::ordered_json();
+        out["hammerCocked"] = state->IsHammerCocked();
+        out["hammerShownCocked"] = view->hammerTransform ? nlohmann::ordered_json(view->hammerIsCocked) : nlohmann::ordered_json();
         std::cout << out.dump() << std::endl;
     };
 
-    gestures->Pose(true, GunSide::Left);
+    if (fov > 0)
+        if (vk::Camera* camera = vk::Camera::main(scene))
+            camera->fieldOfView = fov;
+    gestures->Pose(true, side == "left" ? GunSide::Left : GunSide::Right);
     run(1.5f); // settle into the operation pose
     controller->RequestMagazineEject();
     run(1.5f);
@@ -225,13 +240,14 @@ int RunArmsShots(const std::vector<std::string>& argv)
     gestures->rack = true;
     run(0.5f);
     shoot("racked");
+    // The volume input runs after the controller: a pulse is fired in the frame after it is set.
     volume->volumePulse = true;
-    run(0.03f);
+    run(0.05f);
     shoot("blowback");
     while (state->ChamberRounds() > 0 && ok) {
         run(0.3f);
         volume->volumePulse = true;
-        run(0.02f);
+        run(0.04f);
     }
     run(0.5f);
     shoot("locked-back");
