@@ -3,6 +3,7 @@
 #include "App/GameplayTutorialPanel.h"
 #include "App/RuntimeBootstrap.h"
 #include "App/StartupComponents.h"
+#include "App/TargetMagnifierUi.h"
 #include "Targets/TargetSystem.h"
 #include "Input/RangeGestureInput.h"
 #include "UI/CalibrationScreens.h"
@@ -180,9 +181,9 @@ void BuildCeaseFireOverlay(vk::SceneObject* parent)
 
 vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSystem, WeaponState* weaponState,
                                   TargetSystem* targetSystem, WeaponController* weapon, RangeGestureInput* gestureInput,
-                                  WeaponView* weaponView, std::function<void()> onBack, vk::Camera*,
-                                  std::shared_ptr<vk::RenderTexture>, vk::Camera*, std::shared_ptr<vk::RenderTexture>,
-                                  bool, vk::SceneObject*)
+                                  WeaponView* weaponView, std::function<void()> onBack, vk::Camera* targetCamera,
+                                  std::shared_ptr<vk::RenderTexture> targetRenderTexture, vk::Camera* sightCamera,
+                                  std::shared_ptr<vk::RenderTexture> sightRenderTexture, bool, vk::SceneObject*)
 {
     if (!parent)
         return nullptr;
@@ -262,6 +263,8 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
                                 state.activeTargetTransform.Get());
     }
 
+    BuildMagnifierUi(overlayRoot->gameObject(), targetCamera, std::move(targetRenderTexture), sightCamera,
+                     std::move(sightRenderTexture), gestureInput);
     BuildGameplayTutorialOverlay(hud, overlayRoot->gameObject(), weapon, weaponState, gestureInput, weaponView);
     BuildRoundCompletePanel(overlayRoot->gameObject());
     BuildCeaseFireOverlay(overlayRoot->gameObject());

@@ -13,6 +13,8 @@
 #include "App/RoundRules.h"
 #include "App/RuntimeBootstrap.h"
 #include "App/StartupComponents.h"
+#include "App/TargetMagnifierCameras.h"
+#include "App/TargetMagnifierUi.h"
 #include "App/TimeProfiles.h"
 #include "App/WeaponCatalog.h"
 #include "Camera/CameraRig.h"
@@ -273,6 +275,14 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
         ApplyFallbackMaterials(rig.root);
     ApplyFallbackMaterials(range);
 
+    // 15. The magnifier's cameras look at the target (and, when calibrating, along the sights).
+    MagnifierCamera targetMagnifier, sightMagnifier;
+    if (vk::SceneObject* target = state.activeTargetTransform.Get()) {
+        targetMagnifier = BuildTargetCamera(range, target);
+        if (calibration)
+            sightMagnifier = BuildSightCamera(range, mainCamera);
+    }
+
     // 16. Sounds.
     if (WeaponAudio* audio = context.weaponAudio.Get())
         audio->ConfigureForWeapon(controller, audioSource, definition);
@@ -305,8 +315,9 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
 
     // 20-21. The heads-up display and its pause screen.
     vk::SceneObject* hud = BuildGameplayHud(context.root.Get(), scoreSystem, weaponState, nullptr, controller,
-                                            context.gestureInput.Get(), view, [] { RequestGameplayPause(); }, nullptr,
-                                            nullptr, nullptr, nullptr, true, state.activeTargetTransform.Get());
+                                            context.gestureInput.Get(), view, [] { RequestGameplayPause(); },
+                                            targetMagnifier.camera, targetMagnifier.texture, sightMagnifier.camera,
+                                            sightMagnifier.texture, true, state.activeTargetTransform.Get());
     state.activeHud = hud;
     GameplayTutorialOverlay* tutorial = hud ? hud->GetComponent<GameplayTutorialOverlay>() : nullptr;
     BuildGameplayPauseUi();
@@ -430,7 +441,8 @@ void HideRoundCompleteUi()
         return;
     // Keep the panels of the result and everything on the way to them; switch off the rest.
     std::vector<vk::Transform*> keep;
-    for (vk::SceneObject* o : {state.roundCompletePanel.Get(), state.ceaseFireOverlay.Get(), state.magnifierOverlay.Get()})
+    for (vk::SceneObject* o : {state.roundCompletePanel.Get(), state.ceaseFireOverlay.Get(), state.magnifierOverlay.Get(),
+                               state.magnifierBackdrop.Get()})
         if (o)
             keep.push_back(&o->transform());
     if (vk::Text* preview = state.previewScoreText.Get())
@@ -461,6 +473,11 @@ void ShowRoundComplete()
     const bool plinking = IsTimedPlinkingLevel(state.activeLevelDefinition.get());
     const auto context = SessionContext();
     const int score = context ? CurrentScore(*context) : 0;
+    // The magnified target with its numbered holes is a bullseye round's result.
+    if (!plinking)
+        ForceRoundCompleteTargetView();
+    SetMagnifierActive(!plinking);
+    SetMagnifierButtonsEnabled(false);
     vk::Text* scoreText = state.roundCompleteScoreText.Get();
     if (scoreText) {
         scoreText->supportRichText = true;
@@ -489,7 +506,15 @@ void ShowRoundComplete()
         }
         if (scoreText)
             scoreText->gameObject()->SetActive(plinking);
-        if (auto* rect = panel->GetComponent<vk::RectTransform>()) {
+        const vk::RectTransform* magnifierRect = plinking ? nullptr : GetMagnifierRect();
+        auto* rect = panel->GetComponent<vk::RectTransform>();
+        if (rect && magnifierRect) {
+            rect->anchorMin = magnifierRect->anchorMin;
+            rect->anchorMax = magnifierRect->anchorMax;
+            rect->pivot = magnifierRect->pivot;
+            rect->anchoredPosition = magnifierRect->anchoredPosition;
+            rect->sizeDelta = magnifierRect->sizeDelta;
+        } else if (rect) {
             const vk::Input& input = CurrentEngine().input();
             const float width = std::clamp(input.screenWidth() * 0.9f, 680.0f, 980.0f);
             const float height = plinking ? std::clamp(input.screenHeight() * 0.82f, 720.0f, 1500.0f)
@@ -522,9 +547,7 @@ void HideRoundComplete()
         panel->SetActive(false);
     if (vk::SceneObject* cease = state.ceaseFireOverlay.Get())
         cease->SetActive(false);
-    state.magnifierTargetHeld = false;
-    if (vk::SceneObject* magnifier = state.magnifierOverlay.Get())
-        magnifier->SetActive(false);
+    HideMagnifier();
 }
 
 bool IsRoundCompletePanelVisible()
@@ -559,7 +582,7 @@ void EndRange()
     const bool untimedPlinking = plinking && state.activeRoundTimeLimitSeconds <= 0.1f;
     if (!state.debugSightAdjustActive && finished && !untimedPlinking) {
         const int yards = vk::math::RoundHalfToEven(state.targetDistance / YardToMeters);
-        const std::string snapshot = CaptureRoundHistorySnapshot(static_cast<const vk::Camera*>(nullptr));
+        const std::string snapshot = CaptureRoundHistorySnapshot(GetMagnifierTargetCamera());
         const auto target = GetResolvedGameplayTargetDefinition();
         const float completion = !plinking && state.activeRoundStartedAtTime > 0
                                      ? std::max(Now() - state.activeRoundStartedAtTime, 0.0f)

@@ -34,6 +34,7 @@ class VolumeButtonInput;
 class AimSolver;
 class RoundCompleteRunner;
 class RangeGestureInput;
+class TargetMagnifierView;
 
 // Decoded round-history snapshot kept for the menu's history cards.
 struct CachedImage {
@@ -95,6 +96,9 @@ struct RuntimeBootstrapState {
     // The magnified target view (its overlay object) and whether the player holds it open.
     vk::Ref<vk::SceneObject> magnifierOverlay;
     bool magnifierTargetHeld = false;
+    // Its backdrop and the rest of its round: cameras, pictures, buttons (TargetMagnifierUi.h).
+    vk::Ref<vk::SceneObject> magnifierBackdrop;
+    vk::Ref<TargetMagnifierView> magnifierView;
 };
 
 namespace RuntimeBootstrap {
