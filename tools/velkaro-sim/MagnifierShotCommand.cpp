@@ -11,6 +11,7 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
+#include "App/Preferences.h"
 #include "App/RangeSession.h"
 #include "App/RoundHistory.h"
 #include "App/RuntimeBootstrap.h"
@@ -176,6 +177,8 @@ int RunMagnifierShot(const std::vector<std::string>& argv)
     RuntimeBootstrap::Initialize();
     engine.RunFrames(5, SimSession::FrameDelta);
 
+    // A player past the tutorial: the round ends with its last shot.
+    RuntimeBootstrap::SetGameplayTutorialEnabled(false);
     RuntimeBootstrap::StartRange(RuntimeBootstrap::CurrentSessionContext());
     engine.RunFrames(30, SimSession::FrameDelta);
     vk::Scene& scene = engine.scene();
