@@ -727,7 +727,8 @@ void BuildGameplayPauseUi()
         {std::clamp(input.screenWidth() * 0.74f, 640.0f, 860.0f), std::clamp(input.screenHeight() * 0.34f, 420.0f, 560.0f)},
         {0, 0});
     vk::UiImage* cardImage = vk::ui::AddImage(card->gameObject(), vk::Color(0.08f, 0.1f, 0.15f, 0.98f));
-    cardImage->sprite = GetRoundedSprite();
+    // Sliced, so the corners keep their radius however large the card is.
+    cardImage->SetSprite(GetRoundedSprite(), vk::ImageType::Sliced);
     cardImage->raycastTarget = true;
 
     vk::RectTransform* title = vk::ui::CreateElement(scene, "PauseTitle", card->gameObject(), {0.5f, 1}, {0.5f, 1}, {620, 56}, {0, -46});
@@ -744,7 +745,7 @@ void BuildGameplayPauseUi()
         rect->sizeDelta = {420, 90};
         rect->anchoredPosition = position;
         if (auto* image = button->gameObject()->GetComponent<vk::UiImage>())
-            image->sprite = GetRoundedSprite();
+            image->SetSprite(GetRoundedSprite(), vk::ImageType::Sliced);
         button->onClick.Add(action);
     };
     makeButton("ResumeButton", "Resume", {0, 22}, vk::Color(0.2f, 0.29f, 0.4f, 0.98f), &ResumeGameplay);

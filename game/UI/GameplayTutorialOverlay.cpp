@@ -1,6 +1,7 @@
 #include "UI/GameplayTutorialOverlay.h"
 
 #include "App/Preferences.h"
+#include "App/RuntimeBootstrapState.h"
 #include "Content/IdText.h"
 #include "Input/RangeGestureInput.h"
 #include "Weapons/WeaponController.h"
@@ -76,7 +77,10 @@ bool GameplayTutorialOverlay::ShouldDelayRoundCompletion() const
 
 void GameplayTutorialOverlay::Update()
 {
-    if (tutorialActive)
+    // Once the round is over (its time ran out, say) the result owns the screen.
+    if (RuntimeBootstrap::state.roundCompleteSequenceActive)
+        ShowMessage("");
+    else if (tutorialActive)
         EvaluateStep();
     else
         ShowMessage("");
