@@ -6,6 +6,8 @@
 #include "AllocationCounter.h"
 #include "BenchWorld.h"
 
+#include "App/PlinkingCourse.h"
+#include "App/PlinkingSummaries.h"
 #include "App/RangeEnvironmentBuilder.h"
 #include "Targets/Target.h"
 #include "Weapons/WeaponState.h"
@@ -95,9 +97,12 @@ void BullseyeRoundSteadyFrame(benchmark::State& state)
 }
 BENCHMARK(BullseyeRoundSteadyFrame)->Unit(benchmark::kMicrosecond);
 
-// The timed plinking level with 30 steel plates standing in a grid across the back of the lane.
+// The timed plinking level with 30 steel plates standing in a grid across the back of the lane. The
+// course offers at most nine units, so the bench puts its own spawn points in place of the course's
+// layout (hits still go to the course's scoring) and gives the course its own hooks back afterwards.
 void PlinkingCourseFrame(benchmark::State& state)
 {
+    BenchWorld world;
     velkaro::RuntimeBootstrap::TimedPlinkingCourseHooks hooks;
     hooks.generateSpawns = [](int, float diameter, const velkaro::TargetDefinition&) {
         std::vector<velkaro::RuntimeBootstrap::ReactiveTargetSpawnPoint> spawns;
@@ -106,17 +111,17 @@ void PlinkingCourseFrame(benchmark::State& state)
                 spawns.push_back({{(column - 4.5f) * diameter * 1.6f, 0.6f + row * diameter * 1.8f, 18.0f + row * 2.0f}, 10});
         return spawns;
     };
+    hooks.hitHandler = [](velkaro::Target* target, int score, bool isX) {
+        velkaro::RuntimeBootstrap::HandlePlinkingTargetHit(target, score, isX);
+    };
     velkaro::RuntimeBootstrap::SetTimedPlinkingCourseHooks(hooks);
-    {
-        BenchWorld world;
-        world.Select("indoor_range_plinking", "plinking_steel10inch", 20);
-        world.StartRange();
-        world.Frames(30);
-        const auto plates = world.engine().scene().FindObjectsOfType<velkaro::Target>(true).size();
-        MeasureFrames(state, world);
-        state.counters["plates"] = static_cast<double>(plates);
-    }
-    velkaro::RuntimeBootstrap::SetTimedPlinkingCourseHooks({});
+    world.Select("indoor_range_plinking", "plinking_steel10inch", 20);
+    world.StartRange();
+    world.Frames(30);
+    const auto plates = world.engine().scene().FindObjectsOfType<velkaro::Target>(true).size();
+    MeasureFrames(state, world);
+    state.counters["plates"] = static_cast<double>(plates);
+    velkaro::RuntimeBootstrap::InstallTimedPlinkingCourse();
 }
 BENCHMARK(PlinkingCourseFrame)->Unit(benchmark::kMicrosecond);
 

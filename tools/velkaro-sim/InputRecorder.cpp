@@ -91,29 +91,26 @@ void InputRecorder::WriteLine(const std::string& line)
     out_ << line << '\n';
 }
 
-void InputRecorder::Suspend(const std::string& actionLine)
+void InputRecorder::CopyInputLine(const std::string& line)
 {
-    suspended_ = true;
-    suspendedLine_ = actionLine;
+    WriteLine(line);
+    copyingInput_ = true;
 }
 
-void InputRecorder::Resume()
+void InputRecorder::Suspend(const std::string& actionLine)
 {
-    if (!suspendedLine_.empty())
-        WriteLine(suspendedLine_);
-    suspendedLine_.clear();
-    suspended_ = false;
+    WriteLine(actionLine);
+    suspended_ = true;
+    copyingInput_ = true;
 }
 
 void InputRecorder::BeginFrame(vk::Scene& scene)
 {
-    RecordInput(engine_.input());
-    if (!suspendedLine_.empty()) {
-        WriteLine(suspendedLine_);
-        suspendedLine_.clear();
-    }
     if (suspended_)
         return;
+    if (!copyingInput_)
+        RecordInput(engine_.input());
+    copyingInput_ = false;
     const float dt = scene.time().unscaledDeltaTime;
     if (pendingFrames_ > 0 && dt != pendingDelta_)
         FlushFrames();

@@ -36,10 +36,15 @@ public:
 
     // Writes a line of the owner's (compact JSON text of one action) after the frames so far.
     void WriteLine(const std::string& line);
-    // A player action that runs its own frames: the line is written ahead of the first frame it runs
-    // (after that frame's input), and its frames are not written. Resume ends it.
+    // A line of queued input written as it is: the next frame's input is then taken from such lines
+    // instead of from its snapshot (they would otherwise be written twice).
+    void CopyInputLine(const std::string& line);
+    bool copyingInput() const { return copyingInput_; }
+    // A player action of the runner, replayed by its own line: it is written now, and the frames it
+    // runs (and the input it queues for them) are not. Resume ends it; input queued after it up to the
+    // next frame is copied as it is.
     void Suspend(const std::string& actionLine);
-    void Resume();
+    void Resume() { suspended_ = false; }
 
     void BeginFrame(vk::Scene& scene) override;
 
@@ -53,7 +58,7 @@ private:
     int pendingFrames_ = 0;
     float pendingDelta_ = 0;
     bool suspended_ = false;
-    std::string suspendedLine_;
+    bool copyingInput_ = false;
 
     // What the replay's Input holds after the lines written so far.
     int screenWidth_ = -1, screenHeight_ = -1;

@@ -233,6 +233,9 @@ ScriptActionRegistration stateAction("state", &RunStateAction, ScriptActionKind:
 int RunLines(ScriptContext& context, std::istream& in, InputRecorder* recorder, const std::function<void()>& start)
 {
     bool started = false;
+    // Input lines since the last frame: the frame's snapshot stands for them, unless a player action
+    // comes first and they must go ahead of its line as they are.
+    std::vector<std::string> queuedInput;
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {
@@ -254,8 +257,19 @@ int RunLines(ScriptContext& context, std::istream& in, InputRecorder* recorder, 
             start();
             started = true;
         }
-        if (recorder && kind == ScriptActionKind::Player)
+        if (recorder && kind == ScriptActionKind::Input) {
+            if (action->get<std::string>() == "frames")
+                queuedInput.clear();
+            else if (recorder->copyingInput())
+                recorder->CopyInputLine(line.dump());
+            else
+                queuedInput.push_back(line.dump());
+        } else if (recorder && kind == ScriptActionKind::Player) {
+            for (const std::string& queued : queuedInput)
+                recorder->CopyInputLine(queued);
+            queuedInput.clear();
             recorder->Suspend(line.dump());
+        }
         std::string error;
         const bool ok = it->second.run(context, line, error);
         if (recorder && kind == ScriptActionKind::Player)
