@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +27,46 @@ constexpr std::size_t MaxDecodedValues = std::size_t{48000} * 2 * 3600;
 // grows until the stream's set-up fits.
 constexpr int FirstArenaBytes = 256 << 10, MaxArenaBytes = 32 << 20;
 
+// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, starting from 0.
+std::uint32_t PageCrc(std::span<const std::uint8_t> page)
+{
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        // The stored checksum (bytes 22..25) counts as zero.
+        crc ^= static_cast<std::uint32_t>(i >= 22 && i < 26 ? 0 : page[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// stb_vorbis trusts what it reads and can crash on a damaged stream, so the stream must be whole Ogg
+// pages with good checksums before it gets them: a file damaged on disk or cut short stops here.
+bool WholeCheckedPages(std::span<const std::uint8_t> bytes)
+{
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 27 || bytes[at] != 'O' || bytes[at + 1] != 'g' || bytes[at + 2] != 'g' ||
+            bytes[at + 3] != 'S' || bytes[at + 4] != 0)
+            return false;
+        const std::size_t segments = bytes[at + 26];
+        if (bytes.size() - at < 27 + segments)
+            return false;
+        std::size_t size = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i)
+            size += bytes[at + 27 + i];
+        if (bytes.size() - at < size)
+            return false;
+        const auto page = bytes.subspan(at, size);
+        const std::uint32_t stored = std::uint32_t(page[22]) | std::uint32_t(page[23]) << 8 |
+                                     std::uint32_t(page[24]) << 16 | std::uint32_t(page[25]) << 24;
+        if (PageCrc(page) != stored)
+            return false;
+        at += size;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<AudioData> Decode(std::span<const std::uint8_t> bytes, std::string* error)
@@ -37,6 +78,8 @@ std::optional<AudioData> Decode(std::span<const std::uint8_t> bytes, std::string
     };
     if (bytes.size() < 4 || bytes.size() > static_cast<std::size_t>(INT_MAX))
         return fail("not an Ogg Vorbis stream");
+    if (!WholeCheckedPages(bytes))
+        return fail("a damaged Ogg stream (a page is cut short or fails its checksum)");
     std::vector<char> arena;
     std::unique_ptr<stb_vorbis, Closer> vorbis;
     for (int size = FirstArenaBytes; size <= MaxArenaBytes && !vorbis; size *= 2) {

@@ -563,6 +563,9 @@ private:
             n.rotation = {q.x, q.y, q.z, q.w};
         if (node.scale != Vec3(1))
             n.scale = {node.scale.x, node.scale.y, node.scale.z};
+        // A node with nothing to say would be written as null, which no reader (ours included) takes.
+        if (n.name.empty() && n.translation.empty() && n.rotation.empty() && n.scale.empty())
+            n.translation = {0, 0, 0};
         n.children = node.children;
         if (node.mesh)
             n.mesh = WriteMesh(node);

@@ -206,15 +206,10 @@ TEST(AudioClipTest, OggDecodesAndMalformedOggIsRefused)
     for (int i = 0; i < 500; ++i)
         garbage.push_back(static_cast<std::uint8_t>((i * 73 + 11) & 0xFF));
     broken.push_back(garbage);
-    for (const auto& b : broken) {
-        // Damage past the headers may still decode (a shorter or noisier clip); it must never crash.
-        auto out = ogg::Decode(b, &error);
-        if (out) {
-            EXPECT_GT(out->samples.size(), 0u);
-        }
-    }
-    EXPECT_FALSE(ogg::Decode(broken[3], &error)) << "headers cut short";
-    EXPECT_FALSE(ogg::Decode(garbage, &error));
+    // The decoder underneath can crash on damage it trusts, so every page must be whole and pass its
+    // checksum: a stream cut anywhere or damaged anywhere is refused.
+    for (std::size_t i = 0; i < broken.size(); ++i)
+        EXPECT_FALSE(ogg::Decode(broken[i], &error)) << "case " << i;
 }
 
 TEST(AudioClipTest, LoadByResourcePath)

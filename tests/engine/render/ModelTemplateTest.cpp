@@ -66,6 +66,22 @@ std::shared_ptr<ModelTemplate> SampleModel()
 
 void ExpectNear(Vec3 a, Vec3 b) { EXPECT_LT(glm::distance(a, b), 1e-5f) << a.x << "," << a.y << "," << a.z; }
 
+// A nameless node in its parent's place with nothing on it is still a node of the written file.
+TEST(ModelTemplateTest, GlbRoundTripKeepsABareNode)
+{
+    ModelTemplate model;
+    model.name = "Bare";
+    ModelNode root;
+    root.name = "Root";
+    model.root = model.AddNode(root);
+    model.AddNode(ModelNode{}, model.root);
+    std::string error;
+    const auto copy = ModelTemplate::FromGlb(model.ToGlb(), "Bare", &error);
+    ASSERT_TRUE(copy) << error;
+    ASSERT_EQ(copy->nodes.size(), 2u);
+    EXPECT_EQ(copy->node(copy->root).children.size(), 1u);
+}
+
 TEST(ModelTemplateTest, GlbRoundTripKeepsTreePlacementMeshAndHints)
 {
     const auto original = SampleModel();
