@@ -278,9 +278,11 @@ void WeaponView::UpdateMountPose(float dt, bool rotated)
     if (rack)
         position += rackMountOffset * s;
 
-    // Every rotation of the mount turns the gun about its rear sight, which stays on the line of sight.
+    // While aiming, every turn of the mount is about the rear sight, which stays on the line of sight.
+    // Side-on the sights are not looked through: pinning the rear sight there would cancel the side-on
+    // offsets and leave the grip and the magazine outside the picture, where no finger can reach them.
     const vk::Camera* camera = vk::Camera::main(scene());
-    if (useRearSightPivot && rearSightPivotValid && camera && mount.parent()) {
+    if (!rotated && useRearSightPivot && rearSightPivotValid && camera && mount.parent()) {
         const vk::Transform& eye = camera->transform();
         const vk::Vec3 sightPoint = eye.position() + eye.forward() * ironSightDistance +
                                     eye.right() * ironSightOffset.x + eye.up() * ironSightOffset.y;

@@ -274,7 +274,8 @@ bool RunRackSlide(ScriptContext& context, const nlohmann::json&, std::string& er
         return Fail(context, error, "the gun is in the aiming pose; turn it to operate first");
     // The slide moves back towards the side the muzzle does not point to: right with its left side showing.
     const float direction = g.LeftSideVisible() ? 1.0f : -1.0f;
-    const vk::Vec2 pull{direction * player.FullPull() * 1.12f, 0};
+    // Past the full pull (the slide stops at its cap), as a hand does, so a tilted slide still cycles.
+    const vk::Vec2 pull{direction * player.FullPull() * 1.4f, 0};
     const vk::Vec2 firstMove{direction * player.DragStart() * 1.5f, 0};
     vk::SceneObject* slide = g.slideRoot ? g.slideRoot.Get() : g.gunRoot.Get();
     vk::Rect rect;
