@@ -99,6 +99,9 @@ std::shared_ptr<vk::Material> ResolveTargetMaterial(const TargetDefinition* defi
     material->renderQueue = vk::renderqueue::Geometry;
     material->zWrite = true;
     material->cullMode = vk::CullMode::Off; // the face looks at the shooter with its back
+    // Seen from its back the quad shows the picture mirrored; mirroring the lookup makes the printing read.
+    material->mainTextureScale = {-1, 1};
+    material->mainTextureOffset = {1, 0};
     cache = {path, texture, material};
     return material;
 }
