@@ -181,3 +181,50 @@ TEST(RangeSessionFlow, TurnAimAndFireThroughGesturesAndAttitude)
 }
 
 } // namespace
+
+namespace {
+
+std::string AimedShots(int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "{\"do\":\"aimAt\",\"x\":0,\"y\":0}\n{\"do\":\"fire\"}\n";
+    return lines;
+}
+
+} // namespace
+
+// The whole manual of arms through the gestures: an empty gun loaded and racked, seven shots to lock-back,
+// the magazine dropped and a fresh one seated, the slide released, the last three shots, the result and
+// back to the menu with the round in the history.
+TEST(RangeSessionFlow, TenShotBullseyeRoundFromAnEmptyGunToTheHistory)
+{
+    ScratchDirectory dir("velkaro-session-full-round");
+    const std::string script = "{\"do\":\"start\"}\n{\"do\":\"frames\",\"n\":90}\n{\"do\":\"insertMagazine\"}\n"
+                               "{\"do\":\"rackSlide\"}\n{\"do\":\"turnGun\",\"to\":\"aim\"}\n" +
+                               AimedShots(7) +
+                               "{\"do\":\"state\"}\n{\"do\":\"turnGun\",\"to\":\"operate\"}\n{\"do\":\"ejectMagazine\"}\n"
+                               "{\"do\":\"frames\",\"n\":90}\n{\"do\":\"insertMagazine\"}\n{\"do\":\"releaseSlide\"}\n"
+                               "{\"do\":\"turnGun\",\"to\":\"aim\"}\n" +
+                               AimedShots(3) + "{\"do\":\"frames\",\"n\":240}\n{\"do\":\"state\"}\n{\"do\":\"endRange\"}\n"
+                               "{\"do\":\"frames\",\"n\":5}\n{\"do\":\"state\"}\n";
+    const auto run = RunSimScript(dir.path, script);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.lines.size(), 3u);
+    const auto& locked = run.lines[0];
+    EXPECT_EQ(locked["weapon"]["ShotsFired"], 7);
+    EXPECT_EQ(locked["weapon"]["IsSlideLocked"], true) << "the last round of the magazine locks the slide back";
+    const auto& result = run.lines[1];
+    EXPECT_EQ(result["screen"], "roundComplete");
+    EXPECT_EQ(result["weapon"]["ShotsFired"], 10);
+    EXPECT_GE(result["score"].get<int>(), 80) << "shots aimed at the centre from 25 yd";
+    const auto& menu = run.lines[2];
+    EXPECT_EQ(menu["screen"], "menu");
+    EXPECT_EQ(menu["lastScore"], result["score"]);
+    EXPECT_EQ(menu["historyCount"], 1);
+    const auto history = SimProcess::Run("--history --data-dir '" + dir.path.string() + "'");
+    ASSERT_EQ(history.exitCode, 0) << history.stderrText;
+    ASSERT_EQ(history.lines.size(), 1u);
+    ASSERT_EQ(history.lines[0]["entries"].size(), 1u);
+    EXPECT_EQ(history.lines[0]["entries"][0]["score"], result["score"]);
+}
