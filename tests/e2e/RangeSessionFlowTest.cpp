@@ -214,9 +214,11 @@ TEST(RangeSessionFlow, TenShotBullseyeRoundFromAnEmptyGunToTheHistory)
     const auto& locked = run.lines[0];
     EXPECT_EQ(locked["weapon"]["ShotsFired"], 7);
     EXPECT_EQ(locked["weapon"]["IsSlideLocked"], true) << "the last round of the magazine locks the slide back";
+    EXPECT_EQ(locked["tutorialStep"], 7) << "a first round's tutorial now asks to turn the gun side-on";
     const auto& result = run.lines[1];
     EXPECT_EQ(result["screen"], "roundComplete");
     EXPECT_EQ(result["weapon"]["ShotsFired"], 10);
+    EXPECT_EQ(result["tutorialStep"], 9) << "the tutorial walked the round to its end";
     EXPECT_GE(result["score"].get<int>(), 80) << "shots aimed at the centre from 25 yd";
     const auto& menu = run.lines[2];
     EXPECT_EQ(menu["screen"], "menu");
