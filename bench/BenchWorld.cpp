@@ -78,10 +78,14 @@ void BenchWorld::LoadGun()
     auto* weapon = engine_->scene().FindObjectOfType<WeaponState>(true);
     if (!weapon)
         throw std::runtime_error("no weapon at the range");
+    if (weapon->HasMagazine() && weapon->MagazineRounds() == 0)
+        weapon->TryEjectMagazine();
     if (!weapon->HasMagazine())
         weapon->TryInsertFreshMagazine();
     bool ejected = false;
-    if (weapon->ChamberRounds() == 0)
+    if (weapon->IsSlideLocked())
+        weapon->TryReleaseSlide();
+    else if (weapon->ChamberRounds() == 0)
         weapon->RackSlide(ejected);
 }
 

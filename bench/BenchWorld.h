@@ -29,7 +29,8 @@ public:
     void StartRange();
     // Leaves the range through the session (recording the round) and steps until the menu is back.
     void EndRange();
-    // Seats a fresh magazine and chambers a round, as the player's gestures do before the first shot.
+    // Makes the gun ready to fire as the player's gestures would: an empty magazine swapped for a full
+    // one, a round chambered (the slide let go when it is locked open).
     void LoadGun();
     // One volume-key press as the phone's activity forwards it; the controller fires two frames later.
     void PressTrigger();
