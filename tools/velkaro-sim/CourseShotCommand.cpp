@@ -45,18 +45,6 @@ std::vector<std::string> SplitIds(const std::string& text)
     return ids;
 }
 
-bool ParseSize(const std::string& text, int& w, int& h)
-{
-    const auto x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    const char* b = text.data();
-    auto [p1, e1] = std::from_chars(b, b + x, w);
-    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), h);
-    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && w >= 16 && h >= 16 &&
-           w <= 8192 && h <= 8192;
-}
-
 int RunCourseShot(const std::vector<std::string>& argv)
 {
     SimArgs args;

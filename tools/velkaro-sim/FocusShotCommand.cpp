@@ -32,18 +32,6 @@
 namespace velkaro::sim {
 namespace {
 
-bool ParseSize(const std::string& text, int& w, int& h)
-{
-    const auto x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    const char* b = text.data();
-    auto [p1, e1] = std::from_chars(b, b + x, w);
-    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), h);
-    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && w >= 64 && h >= 64 &&
-           w <= 8192 && h <= 8192;
-}
-
 vk::SceneObject* Box(vk::Scene& scene, vk::Transform* parent, const char* name, vk::Vec3 centre, vk::Vec3 size,
                      vk::Color colour)
 {
@@ -168,7 +156,7 @@ int RunFocusShot(const std::vector<std::string>& argv)
     if (directory.empty())
         return UsageError("--focus-shot needs a directory");
     int width = 720, height = 1280;
-    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
+    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height, 64))
         return UsageError("--size needs WxH with each side between 64 and 8192, got '" + *args.Get("--size") + "'");
     GraphicsQualityMode quality = GraphicsQualityMode::High;
     if (args.Has("--quality") && !ParseQuality(*args.Get("--quality"), quality))

@@ -36,6 +36,9 @@ struct SimCommandRegistration {
     SimCommandRegistration(const char* trigger, SimCommandFn run);
 };
 
+// "WxH" with both sides whole numbers from minimumSide to 8192 (picture sizes of the screenshot modes).
+bool ParseSize(const std::string& text, int& width, int& height, int minimumSide = 16);
+
 // Prints a message on stderr and returns exit code 2 (bad command line).
 int UsageError(const std::string& message);
 

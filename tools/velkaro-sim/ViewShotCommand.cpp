@@ -44,18 +44,6 @@ public:
     }
 };
 
-bool ParseSize(const std::string& text, int& w, int& h)
-{
-    const auto x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    const char* b = text.data();
-    auto [p1, e1] = std::from_chars(b, b + x, w);
-    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), h);
-    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && w >= 16 && h >= 16 &&
-           w <= 8192 && h <= 8192;
-}
-
 void Box(vk::Scene& scene, vk::Transform* parent, const char* name, vk::Vec3 centre, vk::Vec3 size, vk::Color colour)
 {
     vk::SceneObject* o = vk::Primitives::Create(scene, vk::PrimitiveType::Box, name, parent);

@@ -18,6 +18,18 @@ std::map<std::string, SimCommandFn>& Registry()
 
 SimCommandRegistration::SimCommandRegistration(const char* trigger, SimCommandFn run) { Registry()[trigger] = run; }
 
+bool ParseSize(const std::string& text, int& width, int& height, int minimumSide)
+{
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* b = text.data();
+    auto [p1, e1] = std::from_chars(b, b + x, width);
+    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), height);
+    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && width >= minimumSide &&
+           height >= minimumSide && width <= 8192 && height <= 8192;
+}
+
 int UsageError(const std::string& message)
 {
     std::cerr << "velkaro-sim: " << message << "\n";
