@@ -39,6 +39,9 @@ int main(int argc, char** argv)
     windowOptions.width = 720; // portrait, the phone's shape; shrunk to fit smaller displays
     windowOptions.height = 1280;
     windowOptions.allowOffscreen = false;
+    // Multisampling the window costs 2.7x the frame under a software renderer (24 instead of 65 frames a
+    // second at 720x1280 on two cores); the quality presets still multisample the render images.
+    windowOptions.msaaSamples = 0;
     std::string error;
     auto window = vk::GlesWindow::Create(windowOptions, &error);
     if (!window) {
