@@ -1,7 +1,7 @@
 // Whole range sessions played headless through velkaro-sim: the pause screen and the back key, the
 // timer standing still while paused, the calibration round's back key, a timed round running out into
-// the round-complete panel and back to the menu with its record, and a player action that cannot be
-// carried out.
+// the round-complete panel and back to the menu with its record, a player action that cannot be carried
+// out, untimed plinking's "Back" turning to "End", and a full bullseye round through the gestures.
 #include "SimProcess.h"
 
 #include <gtest/gtest.h>
@@ -229,4 +229,44 @@ TEST(RangeSessionFlow, TenShotBullseyeRoundFromAnEmptyGunToTheHistory)
     ASSERT_EQ(history.lines.size(), 1u);
     ASSERT_EQ(history.lines[0]["entries"].size(), 1u);
     EXPECT_EQ(history.lines[0]["entries"][0]["score"], result["score"]);
+}
+
+// Untimed plinking: the bottom button leaves the range ("Back") until a shot is fired while the score is
+// above 0; the bullet scores after the shot, so the first hit leaves it at "Back" and the next shot turns
+// it to "End", which completes the round. The round is not kept in the history.
+TEST(RangeSessionFlow, UntimedPlinkingBackTurnsToEndOnceAShotIsFiredWithAScore)
+{
+    ScratchDirectory dir("velkaro-session-plinking-end");
+    const auto run = RunSimScript(dir.path, R"({"do":"select","level":"indoor_range_plinking","timeProfile":0}
+{"do":"start"}
+{"do":"frames","n":90}
+{"do":"insertMagazine"}
+{"do":"rackSlide"}
+{"do":"turnGun","to":"aim"}
+{"do":"state"}
+{"do":"aimAt","object":"PlateRack_Plate_01"}
+{"do":"fire"}
+{"do":"state"}
+{"do":"aimAt","object":"PlateRack_Plate_02"}
+{"do":"fire"}
+{"do":"state"}
+{"do":"tapUi","object":"BottomBar/BackButton"}
+{"do":"frames","n":240}
+{"do":"state"}
+{"do":"endRange"}
+{"do":"frames","n":5}
+{"do":"state"}
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.lines.size(), 5u);
+    const auto& ready = run.lines[0];
+    EXPECT_FALSE(ready["usesTimer"].get<bool>());
+    EXPECT_EQ(ready["hudBackLabel"], "Back");
+    const auto& firstHit = run.lines[1];
+    EXPECT_GT(firstHit["score"].get<int>(), 0) << "the first plate was hit";
+    EXPECT_EQ(firstHit["hudBackLabel"], "Back") << "the score was still 0 when that shot was fired";
+    EXPECT_EQ(run.lines[2]["hudBackLabel"], "End");
+    EXPECT_EQ(run.lines[3]["screen"], "roundComplete") << "\"End\" completes the round";
+    EXPECT_EQ(run.lines[4]["screen"], "menu");
+    EXPECT_EQ(run.lines[4]["historyCount"], 0) << "untimed plinking rounds are not recorded";
 }

@@ -7,6 +7,8 @@
 //   {"do":"ejectMagazine"}                  tap the magazine-release hotspot
 //   {"do":"aimAt","x":m,"y":m}              tilt the device until the muzzle line meets that point of the
 //                                           target face (metres from its centre, right and up as seen)
+//   {"do":"aimAt","object":NAME[,"x","y"]} the same on one object of the range (a steel plate of a
+//                                           course), measured from the centre of its drawn bounds
 //   {"do":"fire"}                           one volume press, then the frames until the bullet has landed
 // The parts are found on screen through the camera (their colliders' bounds and the hotspot anchors) and
 // each stroke takes several frames. An action ends when its effect shows (state, pose settled); when it
@@ -24,6 +26,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
@@ -362,8 +365,15 @@ vk::Vec2 PitchYaw(vk::Vec3 d)
 
 bool RunAimAt(ScriptContext& context, const nlohmann::json& line, std::string& error)
 {
-    const auto x = line.find("x"), y = line.find("y");
-    if (x == line.end() || y == line.end() || !x->is_number() || !y->is_number()) {
+    const auto x = line.find("x"), y = line.find("y"), object = line.find("object");
+    const bool named = object != line.end();
+    if (named && !object->is_string()) {
+        error = "\"object\" must be the name of an object of the range";
+        return false;
+    }
+    const bool offsetsGiven = x != line.end() && y != line.end() && x->is_number() && y->is_number();
+    const bool offsetsAbsent = x == line.end() && y == line.end();
+    if (!offsetsGiven && !(named && offsetsAbsent)) {
         error = "\"x\" and \"y\" must be numbers (metres on the target face)";
         return false;
     }
@@ -372,16 +382,32 @@ bool RunAimAt(ScriptContext& context, const nlohmann::json& line, std::string& e
         return false;
     if (player.gestures->IsGunRotated())
         return Fail(context, error, "the gun is side-on; turn it to aim first");
-    const vk::SceneObject* face = RuntimeBootstrap::state.activeTargetTransform.Get();
     const vk::SceneObject* muzzle = player.controller->muzzle.Get();
-    if (!face || !muzzle)
-        return Fail(context, error, "the round has no target or no muzzle to aim");
-    // Right and up as the shooter sees the face, whichever way its quad is turned.
-    const vk::Transform& f = face->transform();
-    const vk::Vec3 right = glm::dot(f.right(), vk::Vec3(1, 0, 0)) >= 0 ? f.right() : -f.right();
-    const vk::Vec3 up = glm::dot(f.up(), vk::Vec3(0, 1, 0)) >= 0 ? f.up() : -f.up();
-    const vk::Vec3 point = f.position() + right * x->get<float>() + up * y->get<float>();
-    vk::Vec3 normal = f.forward();
+    if (!muzzle)
+        return Fail(context, error, "the round has no muzzle to aim");
+    const vk::Vec2 offset = offsetsGiven ? vk::Vec2(x->get<float>(), y->get<float>()) : vk::Vec2(0, 0);
+    vk::Vec3 point, normal;
+    if (named) {
+        const vk::SceneObject* aimed = context.engine.scene().Find(object->get<std::string>());
+        const vk::Renderer* drawn = aimed ? aimed->GetComponent<vk::Renderer>() : nullptr;
+        if (!drawn)
+            return Fail(context, error, "the range has no drawn object \"" + object->get<std::string>() + "\"");
+        // Seen face-on from the muzzle: right is level, up completes the frame.
+        point = drawn->bounds().center;
+        normal = glm::normalize(muzzle->transform().position() - point);
+        const vk::Vec3 right = glm::normalize(glm::cross(normal, vk::Vec3(0, 1, 0)));
+        point += right * offset.x + glm::cross(right, normal) * offset.y;
+    } else {
+        const vk::SceneObject* face = RuntimeBootstrap::state.activeTargetTransform.Get();
+        if (!face)
+            return Fail(context, error, "the round has no target to aim at");
+        // Right and up as the shooter sees the face, whichever way its quad is turned.
+        const vk::Transform& f = face->transform();
+        const vk::Vec3 right = glm::dot(f.right(), vk::Vec3(1, 0, 0)) >= 0 ? f.right() : -f.right();
+        const vk::Vec3 up = glm::dot(f.up(), vk::Vec3(0, 1, 0)) >= 0 ? f.up() : -f.up();
+        point = f.position() + right * offset.x + up * offset.y;
+        normal = f.forward();
+    }
 
     // The device pose the sensor is reading now (upright and level before the first reading).
     vk::Input& input = player.input();

@@ -24,6 +24,7 @@
 #include "UI/GameplayTutorialOverlay.h"
 #include "Weapons/WeaponDefinition.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -226,6 +227,10 @@ void AppendSessionState(nlohmann::ordered_json& line, vk::Scene& scene)
         line["tutorialStep"] = static_cast<int>(tutorial->Step());
         line["tutorialMessage"] = tutorial->CurrentMessage();
     }
+    if (const vk::SceneObject* hud = state.activeHud.Get())
+        if (const vk::Transform* label = hud->transform().Find("HudSafeArea/HudContentRoot/BottomBar/BackButton/Label"))
+            if (const vk::Text* text = label->gameObject().GetComponent<vk::Text>())
+                line["hudBackLabel"] = text->text;
     line["lastScore"] = state.lastScore;
     line["historyCount"] = RuntimeBootstrap::LoadRoundHistory().size();
 }
