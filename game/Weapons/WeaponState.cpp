@@ -104,6 +104,10 @@ bool WeaponState::TryReleaseSlide()
     if (!slideLocked_)
         return false;
     slideLocked_ = false;
+    // The slide running forward rides over the hammer and leaves it cocked. This matters after a dry
+    // fire on the locked slide: without it a round would be chambered under a fallen hammer and the
+    // trigger would be dead until the player racked that round out.
+    hammerCocked_ = true;
     if (hasMagazine_ && magazineRounds_ > 0) {
         magazineRounds_ -= 1;
         chamberRounds_ = 1;

@@ -61,7 +61,8 @@ public:
     // Refused when the budget is spent or the hammer is down. Otherwise the hammer falls: a chambered
     // round fires (fired) and the action cycles, an empty chamber dry-fires and leaves the hammer down.
     bool TryPullTrigger(bool& fired);
-    // Only while the slide is locked: it runs forward, feeding a round when the magazine has one.
+    // Only while the slide is locked: it runs forward, feeding a round when the magazine has one, and
+    // leaves the hammer cocked.
     bool TryReleaseSlide();
     // Drops the seated magazine with whatever it holds; slide, chamber and hammer are untouched.
     bool TryEjectMagazine();

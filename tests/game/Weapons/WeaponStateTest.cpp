@@ -160,6 +160,8 @@ const SequenceCase SequenceCases[] = {
      {0, 0, Max, true, false, false, 3}},
     {"LockedSlideSwapMagazineThenReleaseChambers", Small3, "Rack Pull Pull Pull Eject Insert Release", "yfffyyy",
      {2, 1, Max, true, false, true, 3}},
+    {"DryFireOnLockedSlideThenSwapAndReleaseFires", Small3, "Rack Pull Pull Pull Pull Eject Insert Release Pull",
+     "yfffdyyyf", {1, 1, Max, true, false, true, 4}},
     {"LockedSlideSwapMagazineThenRackChambers", Small3, "Rack Pull Pull Pull Eject Insert Rack", "yfffyyy",
      {2, 1, Max, true, false, true, 3}},
     {"EjectKeepsSlideLocked", Small3, "Rack Pull Pull Pull Eject", "yfffy", {0, 0, Max, false, true, true, 3}},
