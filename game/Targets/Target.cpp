@@ -295,6 +295,9 @@ void Target::CreateHitLabel(int n, vk::Vec3 point, vk::Vec3 normal, float offset
     text->castShadows = false;
     text->sortingOrder = 519;
     text->material()->renderQueue = 3999;
+    // The label turns to face the magnifier's camera, which tips it out of the paper's plane; drawn
+    // last without the depth test, its far half does not vanish into the paper it stands on.
+    text->material()->zTest = false;
     Diagnostic(vk::Format("Label renderer queue {0} text {1}", text->material()->renderQueue, text->text()));
     // Hidden until the magnifier shows it.
     label->SetActive(HitVisibility::IsMagnified());
