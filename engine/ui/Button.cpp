@@ -6,7 +6,7 @@
 
 namespace vk {
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::EffectOn(gameObject()).interactable; }
+bool Button::IsInteractable() const { return interactable && groups_.EffectOn(gameObject()).interactable; }
 
 void Button::Awake()
 {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace vk {
@@ -42,6 +43,7 @@ public:
 
 private:
     bool hovered_ = false, pressed_ = false;
+    mutable CanvasGroupEffectCache groups_;
 };
 
 } // namespace vk

@@ -21,36 +21,101 @@ Rect Intersect(Rect a, Rect b)
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-struct Walk {
+// The scene's canvases as of one generation of UI components (see UiComponent.h).
+struct CanvasList {
+    const Scene* scene = nullptr;
+    std::uint64_t generation = 0;
+    std::vector<Ref<Canvas>> canvases;
+};
+
+const std::vector<Ref<Canvas>>& SceneCanvases(const Scene& scene)
+{
+    static CanvasList list;
+    if (list.scene != &scene || list.generation != UiComponent::generation()) {
+        list.scene = &scene;
+        list.generation = UiComponent::generation();
+        list.canvases.clear();
+        for (Canvas* c : scene.FindObjectsOfType<Canvas>(true))
+            list.canvases.emplace_back(c);
+    }
+    return list.canvases;
+}
+
+} // namespace
+
+// One walk over a canvas's tree: graphics in drawing order, transparency groups, masks and, for a
+// root canvas, the layout plan.
+struct CanvasWalk {
     std::vector<Canvas::Entry>& out;
-    void Visit(const SceneObject& o, float alpha, bool interactable, bool blocks, bool clip, Rect clipRect)
+    std::vector<int>& entryClips;
+    std::vector<Canvas::Clip>& clips;
+    LayoutPlan* plan;
+
+    struct State {
+        float alpha = 1;
+        bool interactable = true, blocks = true;
+        int clip = -1;
+        bool groupPass = true, fitPass = true;
+    };
+
+    void AddGroup(const CanvasGroup& g, State& s) const
+    {
+        if (!g.enabled())
+            return;
+        s.alpha *= std::clamp(g.alpha, 0.0f, 1.0f);
+        s.interactable = s.interactable && g.interactable;
+        s.blocks = s.blocks && g.blocksRaycasts;
+    }
+    void AddGraphic(Graphic& g, const State& s) const
+    {
+        if (!g.enabled())
+            return;
+        out.push_back({&g, s.alpha, s.interactable, s.blocks, false, {}});
+        entryClips.push_back(s.clip);
+    }
+
+    void Visit(const SceneObject& o, RectTransform* rt, State s)
     {
         if (!o.activeSelf())
             return;
-        std::vector<CanvasGroup*> groups;
-        o.GetComponents(groups);
-        for (const CanvasGroup* g : groups)
-            if (g->enabled()) {
-                alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-                interactable = interactable && g->interactable;
-                blocks = blocks && g->blocksRaycasts;
-            }
-        if (const RectMask* mask = o.GetComponent<RectMask>(); mask && mask->enabled())
-            if (const auto* rt = o.GetComponent<RectTransform>()) {
-                clipRect = clip ? Intersect(clipRect, rt->worldBounds()) : rt->worldBounds();
-                clip = true;
-            }
-        std::vector<Graphic*> graphics;
-        o.GetComponents(graphics);
-        for (Graphic* g : graphics)
-            if (g->enabled())
-                out.push_back({g, alpha, interactable, blocks, clip, clipRect});
+        if (!rt) {
+            VisitWithoutRect(o, s);
+            return;
+        }
+        const UiComponentSet& ui = rt->ui();
+        ui.groups.ForEach([&](const CanvasGroup& g) { AddGroup(g, s); });
+        if (const RectMask* mask = ui.masks.First(); mask && mask->enabled()) {
+            clips.push_back({rt, s.clip, {}});
+            s.clip = static_cast<int>(clips.size()) - 1;
+        }
+        ui.graphics.ForEach([&](Graphic& g) { AddGraphic(g, s); });
+        if (plan)
+            plan->Enter(*rt, s.groupPass);
+        for (const RectTransform::Child& c : rt->childElements()) {
+            State child = s;
+            child.groupPass = s.groupPass && c.rect;
+            child.fitPass = s.fitPass && c.rect && LayoutRebuilder::TakesPart(*c.rect);
+            Visit(*c.object, c.rect, child);
+        }
+        if (plan)
+            plan->Leave(*rt, s.fitPass);
+    }
+
+    // An object without a rectangle inside a canvas: rare, looked up the slow way. Nothing below it
+    // takes part in the layout.
+    void VisitWithoutRect(const SceneObject& o, State s)
+    {
+        for (const auto& c : o.components())
+            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !c->IsDestroyPending())
+                AddGroup(*g, s);
+        for (const auto& c : o.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->IsDestroyPending())
+                AddGraphic(*g, s);
+        s.groupPass = s.fitPass = false;
         for (const Transform* child : o.transform().children())
-            Visit(child->gameObject(), alpha, interactable, blocks, clip, clipRect);
+            Visit(child->gameObject(), child->gameObject().GetComponent<RectTransform>(), s);
     }
 };
-
-} // namespace
 
 float Canvas::ComputeScaleFactor(Vec2 screen, Vec2 reference, float match)
 {
@@ -61,14 +126,18 @@ float Canvas::ComputeScaleFactor(Vec2 screen, Vec2 reference, float match)
     return std::exp2(w + (h - w) * m);
 }
 
-RectTransform* Canvas::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const { return CachedRectTransform(*gameObject(), rect_); }
 
 bool Canvas::isRootCanvas() const
 {
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>())
-            return false;
-    return true;
+    const Transform* parent = transform().parent();
+    if (ancestors_.Matches(parent))
+        return root_;
+    ancestors_.Record(parent);
+    root_ = true;
+    for (const Transform* t = parent; t && root_; t = t->parent())
+        root_ = t->gameObject().GetComponent<Canvas>() == nullptr;
+    return root_;
 }
 
 void Canvas::Awake()
@@ -98,28 +167,77 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight)
     rt->anchoredPosition = {0, 0};
     rt->sizeDelta = screen / scaleFactor_;
     rt->SetRootPlacement({0, 0}, scaleFactor_);
-    LayoutRebuilder::Rebuild(*rt);
+    Collect(entries_, &plan_);
+    LayoutRebuilder::Run(plan_);
+    ResolveClips(entries_);
 }
 
 void Canvas::ForceUpdateCanvases(Scene& scene)
 {
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas())
+    for (const Ref<Canvas>& ref : SceneCanvases(scene))
+        if (Canvas* c = ref.Get(); c && !c->IsDestroyPending() && c->gameObject()->activeInHierarchy() && c->enabled() &&
+                                   c->isRootCanvas())
             c->UpdateLayout();
+}
+
+void Canvas::FindRootCanvases(const Scene& scene, std::vector<Canvas*>& out)
+{
+    out.clear();
+    for (const Ref<Canvas>& ref : SceneCanvases(scene))
+        if (Canvas* c = ref.Get(); c && !c->IsDestroyPending() && c->gameObject()->activeInHierarchy() && c->enabled() &&
+                                   c->isRootCanvas())
+            out.push_back(c);
+}
+
+void Canvas::Collect(std::vector<Entry>& out, LayoutPlan* plan) const
+{
+    out.clear();
+    entryClips_.clear();
+    clips_.clear();
+    if (plan)
+        plan->Clear();
+    CanvasWalk walk{out, entryClips_, clips_, plan};
+    walk.Visit(*gameObject(), rectTransform(), {});
+}
+
+void Canvas::ResolveClips(std::vector<Entry>& out) const
+{
+    const RectTransform::ReadOnlyPass pass;
+    for (Clip& c : clips_) {
+        const Rect box = c.rect->worldBounds();
+        c.bounds = c.parent >= 0 ? Intersect(clips_[static_cast<size_t>(c.parent)].bounds, box) : box;
+    }
+    for (size_t i = 0; i < out.size(); ++i)
+        if (const int clip = entryClips_[i]; clip >= 0) {
+            out[i].clip = true;
+            out[i].clipRect = clips_[static_cast<size_t>(clip)].bounds;
+        }
 }
 
 void Canvas::CollectGraphics(std::vector<Entry>& out) const
 {
-    out.clear();
-    Walk{out}.Visit(*gameObject(), 1, true, true, false, {});
+    Collect(out, nullptr);
+    ResolveClips(out);
+}
+
+const std::vector<Canvas::Entry>& Canvas::UpdateEntries()
+{
+    if (rectTransform() && isRootCanvas())
+        UpdateLayout();
+    else
+        CollectGraphics(entries_);
+    return entries_;
 }
 
 void Canvas::CollectOverlayDraws(int screenWidth, int screenHeight, std::vector<OverlayDraw>& out)
 {
     if (!isRootCanvas())
         return;
-    UpdateLayout(screenWidth, screenHeight);
-    CollectGraphics(entries_);
+    if (rectTransform())
+        UpdateLayout(screenWidth, screenHeight);
+    else
+        CollectGraphics(entries_);
+    const RectTransform::ReadOnlyPass pass;
     for (const Entry& e : entries_) {
         if (e.alpha <= 0 || (e.clip && (e.clipRect.width <= 0 || e.clipRect.height <= 0)))
             continue;

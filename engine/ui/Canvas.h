@@ -6,8 +6,14 @@
 // order, depth first), and it runs the layout groups and size fitters below it before drawing and
 // before pointers are tested (UpdateLayout; ForceUpdateCanvases for code that needs positions now).
 // Only a root canvas draws; a canvas below another one is an ordinary element.
+//
+// UpdateLayout walks the tree once: it collects the graphics in drawing order with their groups'
+// effects (entries()) and the layout work, then runs the layout. Each graphic keeps its own draw (see
+// Graphic.h), so a frame in which nothing changed only checks that nothing did.
 #include "engine/core/Math.h"
 #include "engine/render/ScreenOverlay.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UiComponent.h"
 
 #include <vector>
 
@@ -16,6 +22,7 @@ namespace vk {
 class Graphic;
 class RectTransform;
 class Scene;
+class Transform;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
@@ -26,6 +33,8 @@ public:
     float matchWidthOrHeight = 0.5f;
     float constantScaleFactor = 1;
 
+    Canvas() { UiComponent::NoteCreated(); }
+
     static float ComputeScaleFactor(Vec2 screen, Vec2 reference, float match);
     float scaleFactor() const { return scaleFactor_; }
     RectTransform* rectTransform() const;
@@ -35,6 +44,8 @@ public:
     void UpdateLayout();
     void UpdateLayout(int screenWidth, int screenHeight);
     static void ForceUpdateCanvases(Scene& scene);
+    // The scene's enabled root canvases on active objects, in creation order.
+    static void FindRootCanvases(const Scene& scene, std::vector<Canvas*>& out);
 
     struct Entry {
         Graphic* graphic = nullptr;
@@ -46,17 +57,36 @@ public:
     };
     // Active, enabled graphics in drawing order, with their group effects and clipping.
     void CollectGraphics(std::vector<Entry>& out) const;
+    // UpdateLayout, then the graphics as CollectGraphics finds them (what pointers are tested against).
+    const std::vector<Entry>& UpdateEntries();
 
     void Awake() override;
     void CollectOverlayDraws(int screenWidth, int screenHeight, std::vector<OverlayDraw>& out) override;
 
 private:
+    struct Clip {
+        const RectTransform* rect = nullptr;
+        int parent = -1;
+        Rect bounds;
+    };
+    friend struct CanvasWalk;
+    void Collect(std::vector<Entry>& out, LayoutPlan* plan) const;
+    // The masks' boxes, once the layout has placed everything.
+    void ResolveClips(std::vector<Entry>& out) const;
+
     float scaleFactor_ = 1;
     std::vector<Entry> entries_;
+    LayoutPlan plan_;
+    mutable std::vector<Clip> clips_;
+    mutable std::vector<int> entryClips_;
+
+    mutable Ref<RectTransform> rect_;
+    mutable AncestorChain ancestors_;
+    mutable bool root_ = true;
 };
 
 // Lets pointers hit the graphics of the canvas it sits on (without it the canvas only draws).
-class GraphicRaycaster : public Component {
+class GraphicRaycaster : public UiComponent {
 public:
     bool WantsUpdate() const override { return false; }
 };

@@ -3,13 +3,13 @@
 // without `interactable` the controls below ignore presses; without `blocksRaycasts` the graphics
 // below are invisible to pointers (touches go through to what lies beneath, or to the game).
 // Nested groups multiply and combine.
-#include "engine/core/Component.h"
+#include "engine/ui/UiComponent.h"
 
 namespace vk {
 
 class SceneObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup : public UiComponent {
 public:
     float alpha = 1;
     bool interactable = true;
@@ -26,8 +26,19 @@ public:
     bool WantsUpdate() const override { return false; }
 };
 
+// EffectOn for a component that asks every frame: the groups along the chain are found once and
+// kept while the chain and the set of UI components stay the same.
+class CanvasGroupEffectCache {
+public:
+    CanvasGroup::Effect EffectOn(const SceneObject* object);
+
+private:
+    AncestorChain chain_;
+    std::vector<Ref<CanvasGroup>> groups_; // the object's first, then upwards, each in component order
+};
+
 // Clips drawing and hit testing of everything below to this element's rectangle (its screen box).
-class RectMask : public Component {
+class RectMask : public UiComponent {
 public:
     bool WantsUpdate() const override { return false; }
 };

@@ -24,15 +24,41 @@ bool IsAncestorOrSelf(const SceneObject* candidate, const SceneObject* of)
 
 template <typename F> void ForEachHandler(SceneObject* target, PointerEventType type, F&& f)
 {
-    std::vector<PointerHandler*> handlers;
+    // Collected first: a handler may add or remove components. An object rarely has more than a
+    // few handlers, so they usually fit without a heap list.
+    constexpr size_t Inline = 8;
+    PointerHandler* inlineHandlers[Inline];
+    std::vector<PointerHandler*> more;
+    size_t count = 0;
     for (const auto& c : target->components()) {
         if (c->IsDestroyPending() || !c->enabled())
             continue;
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->pointerEvents() & type))
-            handlers.push_back(h);
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->pointerEvents() & type)) {
+            if (count < Inline)
+                inlineHandlers[count] = h;
+            else
+                more.push_back(h);
+            ++count;
+        }
     }
-    for (PointerHandler* h : handlers)
-        f(*h);
+    for (size_t i = 0; i < count; ++i)
+        f(i < Inline ? *inlineHandlers[i] : *more[i - Inline]);
+}
+
+// The scene's event systems as of one generation of UI components.
+const std::vector<Ref<EventSystem>>& SceneEventSystems(const Scene& scene)
+{
+    static const Scene* cachedScene = nullptr;
+    static std::uint64_t generation = 0;
+    static std::vector<Ref<EventSystem>> systems;
+    if (cachedScene != &scene || generation != UiComponent::generation()) {
+        cachedScene = &scene;
+        generation = UiComponent::generation();
+        systems.clear();
+        for (EventSystem* e : scene.FindObjectsOfType<EventSystem>(true))
+            systems.emplace_back(e);
+    }
+    return systems;
 }
 
 } // namespace
@@ -81,26 +107,27 @@ EventSystem* EventSystem::Current()
 
 EventSystem* EventSystem::Current(const Scene& scene)
 {
-    for (EventSystem* e : scene.FindObjectsOfType<EventSystem>())
-        if (e->enabled())
+    for (const Ref<EventSystem>& ref : SceneEventSystems(scene))
+        if (EventSystem* e = ref.Get(); e && !e->IsDestroyPending() && e->enabled() && e->gameObject()->activeInHierarchy())
             return e;
     return nullptr;
 }
 
 SceneObject* EventSystem::Raycast(Vec2 p) const
 {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : scene().FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas())
-            if (const auto* r = c->gameObject()->GetComponent<GraphicRaycaster>(); r && r->enabled())
-                canvases.push_back(c);
+    std::vector<Canvas*>& canvases = canvases_;
+    Canvas::FindRootCanvases(scene(), canvases);
+    std::erase_if(canvases, [](const Canvas* c) {
+        const RectTransform* rt = c->rectTransform();
+        const GraphicRaycaster* r = rt ? rt->ui().raycasters.First() : c->gameObject()->GetComponent<GraphicRaycaster>();
+        return !r || !r->enabled();
+    });
     // Drawn last is on top: the reverse of the drawing order.
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<Canvas::Entry> entries;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        (*it)->UpdateLayout();
-        (*it)->CollectGraphics(entries);
+        const std::vector<Canvas::Entry>& entries = (*it)->UpdateEntries();
+        const RectTransform::ReadOnlyPass pass;
         for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
             if (!e->graphic->raycastTarget || !e->blocksRaycasts)
                 continue;
@@ -225,7 +252,8 @@ void EventSystem::Update()
         return;
     const Input& input = engine->input();
     Canvas::ForceUpdateCanvases(scene());
-    std::vector<int> live;
+    std::vector<int>& live = live_;
+    live.clear();
     for (const Touch& t : input.touches()) {
         const bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         Process(t.fingerId, t.position, t.phase == TouchPhase::Began, ended, !ended, {0, 0});

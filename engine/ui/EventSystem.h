@@ -10,18 +10,20 @@
 // "Is the pointer over the UI": IsPointerOverGameObject(pointerId) tests the pointer's position in the
 // current input snapshot right now, so it gives the same answer to components that run before the
 // event system in the frame. Current() finds the scene's event system (none: nothing is over the UI).
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiComponent.h"
 
 #include <map>
+#include <vector>
 
 namespace vk {
 
+class Canvas;
 class Scene;
 
-class EventSystem : public Component {
+class EventSystem : public UiComponent {
 public:
     float dragThreshold = 10;
 
@@ -55,6 +57,8 @@ private:
     void SetHovered(PointerState& state, PointerEventData& data, SceneObject* under);
 
     std::map<int, PointerState> pointers_;
+    std::vector<int> live_;
+    mutable std::vector<Canvas*> canvases_;
 };
 
 // The object from `start` up through its parents that has an active handler for `type`, or none.

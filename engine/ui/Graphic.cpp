@@ -6,7 +6,14 @@
 
 namespace vk {
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return CachedRectTransform(*gameObject(), rect_); }
+
+Graphic::Graphic()
+{
+    material_.zTest = false;
+    material_.zWrite = false;
+    material_.cullMode = CullMode::Off;
+}
 
 void Graphic::Awake() { EnsureRectTransform(gameObject()); }
 
@@ -20,32 +27,47 @@ bool Graphic::BuildDraw(float alpha, OverlayDraw& draw)
     RectTransform* rt = rectTransform();
     if (!rt)
         return false;
-    scratch_.Clear();
-    PopulateMesh(scratch_);
+    const Rect r = rt->rect();
+    const bool inputsChanged = MeshInputsChanged();
+    if (inputsChanged || !built_ || r != builtRect_ || color != builtColor_ || tint != builtTint_) {
+        scratch_.Clear();
+        PopulateMesh(scratch_);
+        built_ = true;
+        builtRect_ = r;
+        builtColor_ = color;
+        builtTint_ = tint;
+        placed_ = false;
+    }
     if (scratch_.indices.empty())
         return false;
-    const Mat4 m = rt->localToWorld();
-    std::vector<Vec3> world;
-    world.reserve(scratch_.positions.size());
-    for (Vec2 p : scratch_.positions)
-        world.push_back(Vec3(m * Vec4(p, 0, 1)));
-    std::vector<Color> colors = scratch_.colors;
-    bool visible = false;
-    for (Color& c : colors) {
-        c.a *= alpha;
-        visible = visible || c.a > 0;
+    const std::uint64_t geometry = rt->geometryVersion();
+    if (!placed_ || geometry != placedGeometry_ || alpha != placedAlpha_) {
+        placed_ = true;
+        placedGeometry_ = geometry;
+        placedAlpha_ = alpha;
+        const Mat4 m = rt->localToWorld();
+        worldPositions_.clear();
+        for (Vec2 p : scratch_.positions)
+            worldPositions_.push_back(Vec3(m * Vec4(p, 0, 1)));
+        worldColors_.assign(scratch_.colors.begin(), scratch_.colors.end());
+        visible_ = false;
+        for (Color& c : worldColors_) {
+            c.a *= alpha;
+            visible_ = visible_ || c.a > 0;
+        }
+        if (visible_) {
+            mesh_.Clear();
+            mesh_.SetVertices(worldPositions_);
+            mesh_.SetUVs(scratch_.uvs);
+            mesh_.SetColors(worldColors_);
+            mesh_.SetTriangles(scratch_.indices);
+        }
     }
-    if (!visible)
+    if (!visible_)
         return false;
-    mesh_.Clear();
-    mesh_.SetVertices(std::move(world));
-    mesh_.SetUVs(scratch_.uvs);
-    mesh_.SetColors(std::move(colors));
-    mesh_.SetTriangles(scratch_.indices);
-    material_.mainTexture = mainTexture();
-    material_.zTest = false;
-    material_.zWrite = false;
-    material_.cullMode = CullMode::Off;
+    std::shared_ptr<Texture> texture = mainTexture();
+    if (texture != material_.mainTexture)
+        material_.mainTexture = std::move(texture);
     draw.mesh = &mesh_;
     draw.material = &material_;
     return true;

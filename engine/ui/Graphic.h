@@ -4,9 +4,14 @@
 // hands it to the renderer. `raycastTarget` makes the graphic catch pointers (hit testing uses its
 // rectangle). `tint` is a second colour multiplied in by controls (a button's press colour) so that
 // `color` stays the owner's.
-#include "engine/core/Component.h"
+//
+// The draw is kept between frames: the mesh in the rectangle's space is filled again only when the
+// rectangle's size, the colours or what the subclass reads (MeshInputsChanged) differ from the last
+// build, and the screen copy only when that mesh, the placement on screen or the alpha changed. Fields
+// may be written at any time; writing the value they already hold costs nothing.
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/ui/UiComponent.h"
 #include "engine/ui/UiMesh.h"
 
 #include <memory>
@@ -17,11 +22,13 @@ class RectTransform;
 class Texture;
 struct OverlayDraw;
 
-class Graphic : public Component {
+class Graphic : public UiComponent {
 public:
     Color color = Color::White();
     Color tint = Color::White();
     bool raycastTarget = true;
+
+    Graphic();
 
     RectTransform* rectTransform() const;
     // The texture the mesh samples (none: white).
@@ -38,8 +45,26 @@ public:
     void Awake() override;
     bool WantsUpdate() const override { return false; }
 
+protected:
+    // Whether anything PopulateMesh reads, other than the rectangle and the colours, differs from what
+    // it was at the last call; each call remembers what it saw.
+    virtual bool MeshInputsChanged() { return false; }
+
 private:
+    mutable Ref<RectTransform> rect_;
+
     UiMesh scratch_;
+    bool built_ = false;
+    Rect builtRect_;
+    Color builtColor_, builtTint_;
+
+    std::vector<Vec3> worldPositions_;
+    std::vector<Color> worldColors_;
+    bool placed_ = false;
+    bool visible_ = false;
+    std::uint64_t placedGeometry_ = 0;
+    float placedAlpha_ = 0;
+
     Mesh mesh_{"UiGraphic"};
     Material material_{ShaderKind::Sprite, "UiGraphic"};
 };

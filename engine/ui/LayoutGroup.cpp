@@ -11,27 +11,17 @@ namespace vk {
 
 namespace {
 
-bool TakesPart(const SceneObject& o)
+const LayoutGroup* GroupOf(const RectTransform& rt)
 {
-    if (!o.activeSelf() || !o.GetComponent<RectTransform>())
-        return false;
-    const LayoutElement* e = o.GetComponent<LayoutElement>();
-    return !(e && e->enabled() && e->ignoreLayout);
-}
-
-const LayoutGroup* GroupOf(const SceneObject& o)
-{
-    const LayoutGroup* g = o.GetComponent<LayoutGroup>();
+    const LayoutGroup* g = rt.ui().layoutGroups.First();
     return g && g->enabled() ? g : nullptr;
 }
 
-std::vector<RectTransform*> LayoutChildren(const SceneObject& o)
+template <typename F> void ForEachLayoutChild(const RectTransform& rt, F&& f)
 {
-    std::vector<RectTransform*> out;
-    for (const Transform* c : o.transform().children())
-        if (TakesPart(c->gameObject()))
-            out.push_back(c->gameObject().GetComponent<RectTransform>());
-    return out;
+    for (const RectTransform::Child& c : rt.childElements())
+        if (c.rect && c.object->activeSelf() && LayoutRebuilder::TakesPart(*c.rect))
+            f(*c.rect);
 }
 
 float Size(const RectTransform& rt, int axis) { return axis == 0 ? rt.rect().width : rt.rect().height; }
@@ -46,7 +36,6 @@ void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size)
 
 void ArrangeGroup(RectTransform& rt, const LayoutGroup& g, int axis)
 {
-    const std::vector<RectTransform*> children = LayoutChildren(*rt.gameObject());
     const bool main = g.mainAxis() == axis;
     const bool control = axis == 0 ? g.childControlWidth : g.childControlHeight;
     const bool expand = axis == 0 ? g.childForceExpandWidth : g.childForceExpandHeight;
@@ -57,44 +46,49 @@ void ArrangeGroup(RectTransform& rt, const LayoutGroup& g, int axis)
     // Alignment along this axis as 0 (start: left / top), 0.5, 1 (end).
     const float align = (axis == 0 ? anchor % 3 : anchor / 3) * 0.5f;
 
-    std::vector<float> sizes;
-    for (RectTransform* c : children)
-        sizes.push_back(control ? LayoutRebuilder::PreferredSize(*c, axis) : Size(*c, axis));
+    // Groups are arranged one at a time, so one list of sizes serves them all.
+    static std::vector<float> sizes;
+    sizes.clear();
+    ForEachLayoutChild(rt, [&](const RectTransform& c) {
+        sizes.push_back(control ? LayoutRebuilder::PreferredSize(c, axis) : Size(c, axis));
+    });
+    const size_t count = sizes.size();
     if (main) {
         float total = 0;
         for (float s : sizes)
             total += s;
-        total += g.spacing * float(std::max<size_t>(children.size(), 1) - 1);
+        total += g.spacing * float(std::max<size_t>(count, 1) - 1);
         float extra = inner - total;
         float gap = g.spacing;
-        if (expand && extra > 0 && !children.empty()) {
+        if (expand && extra > 0 && count > 0) {
             if (control)
                 for (float& s : sizes)
-                    s += extra / float(children.size());
-            else if (children.size() > 1)
-                gap += extra / float(children.size() - 1);
+                    s += extra / float(count);
+            else if (count > 1)
+                gap += extra / float(count - 1);
             extra = 0;
         }
         float pos = padStart + std::max(0.0f, extra) * align;
-        for (size_t i = 0; i < children.size(); ++i) {
-            SetChildAlongAxis(*children[i], axis, pos, sizes[i]);
+        size_t i = 0;
+        ForEachLayoutChild(rt, [&](RectTransform& c) {
+            SetChildAlongAxis(c, axis, pos, sizes[i]);
             pos += sizes[i] + gap;
-        }
+            ++i;
+        });
     } else {
-        for (size_t i = 0; i < children.size(); ++i) {
-            float s = sizes[i];
+        size_t i = 0;
+        ForEachLayoutChild(rt, [&](RectTransform& c) {
+            float s = sizes[i++];
             if (control && expand)
                 s = std::max(s, inner);
-            SetChildAlongAxis(*children[i], axis, padStart + (inner - s) * align, s);
-        }
+            SetChildAlongAxis(c, axis, padStart + (inner - s) * align, s);
+        });
     }
 }
 
-void FitPass(RectTransform& rt, int axis)
+void Fit(RectTransform& rt, int axis)
 {
-    for (RectTransform* c : LayoutChildren(*rt.gameObject()))
-        FitPass(*c, axis);
-    const ContentSizeFitter* f = rt.gameObject()->GetComponent<ContentSizeFitter>();
+    const ContentSizeFitter* f = rt.ui().fitters.First();
     if (!f || !f->enabled())
         return;
     const FitMode mode = axis == 0 ? f->horizontalFit : f->verticalFit;
@@ -102,52 +96,88 @@ void FitPass(RectTransform& rt, int axis)
         rt.SetSizeWithCurrentAnchors(axis, LayoutRebuilder::PreferredSize(rt, axis, mode == FitMode::MinSize));
 }
 
-void GroupPass(RectTransform& rt, int axis)
+void PlanSubtree(RectTransform& rt, bool fitPassReaches, LayoutPlan& plan)
 {
-    if (const LayoutGroup* g = GroupOf(*rt.gameObject()))
-        ArrangeGroup(rt, *g, axis);
-    for (const Transform* c : rt.transform().children())
-        if (c->gameObject().activeSelf())
-            if (auto* child = c->gameObject().GetComponent<RectTransform>())
-                GroupPass(*child, axis);
+    plan.Enter(rt, true);
+    for (const RectTransform::Child& c : rt.childElements())
+        if (c.rect && c.object->activeSelf())
+            PlanSubtree(*c.rect, fitPassReaches && LayoutRebuilder::TakesPart(*c.rect), plan);
+    plan.Leave(rt, fitPassReaches);
 }
 
 } // namespace
 
+void LayoutPlan::Clear()
+{
+    fitters.clear();
+    groups.clear();
+}
+
+void LayoutPlan::Enter(RectTransform& element, bool groupPassReaches)
+{
+    if (groupPassReaches && GroupOf(element))
+        groups.push_back(&element);
+}
+
+void LayoutPlan::Leave(RectTransform& element, bool fitPassReaches)
+{
+    if (!fitPassReaches)
+        return;
+    if (const ContentSizeFitter* f = element.ui().fitters.First(); f && f->enabled())
+        fitters.push_back(&element);
+}
+
+bool LayoutRebuilder::TakesPart(const RectTransform& element)
+{
+    const LayoutElement* e = element.ui().layoutElements.First();
+    return !(e && e->enabled() && e->ignoreLayout);
+}
+
 float LayoutRebuilder::PreferredSize(const RectTransform& element, int axis, bool minimum)
 {
-    const SceneObject& o = *element.gameObject();
-    if (const LayoutElement* e = o.GetComponent<LayoutElement>(); e && e->enabled()) {
+    const UiComponentSet& ui = element.ui();
+    if (const LayoutElement* e = ui.layoutElements.First(); e && e->enabled()) {
         const float v = minimum ? (axis == 0 ? e->minWidth : e->minHeight)
                                 : (axis == 0 ? e->preferredWidth : e->preferredHeight);
         if (v >= 0)
             return v;
     }
-    if (const LayoutGroup* g = GroupOf(o)) {
+    if (const LayoutGroup* g = GroupOf(element)) {
         const bool main = g->mainAxis() == axis;
         const bool control = axis == 0 ? g->childControlWidth : g->childControlHeight;
         float total = axis == 0 ? g->padding.left + g->padding.right : g->padding.top + g->padding.bottom;
         float inner = 0;
-        const auto children = LayoutChildren(o);
-        for (const RectTransform* c : children) {
-            const float s = control ? PreferredSize(*c, axis, minimum) : Size(*c, axis);
+        size_t count = 0;
+        ForEachLayoutChild(element, [&](const RectTransform& c) {
+            const float s = control ? PreferredSize(c, axis, minimum) : Size(c, axis);
             inner = main ? inner + s : std::max(inner, s);
-        }
-        if (main && children.size() > 1)
-            inner += g->spacing * float(children.size() - 1);
+            ++count;
+        });
+        if (main && count > 1)
+            inner += g->spacing * float(count - 1);
         return total + inner;
     }
-    if (const Text* t = o.GetComponent<Text>(); t && t->enabled())
+    if (const Text* t = ui.texts.First(); t && t->enabled())
         return minimum ? 0 : (axis == 0 ? t->preferredWidth() : t->preferredHeight());
     return minimum ? 0 : Size(element, axis);
 }
 
-void LayoutRebuilder::Rebuild(RectTransform& root)
+void LayoutRebuilder::Run(const LayoutPlan& plan)
 {
     for (int axis = 0; axis < 2; ++axis) {
-        FitPass(root, axis);
-        GroupPass(root, axis);
+        for (RectTransform* rt : plan.fitters)
+            Fit(*rt, axis);
+        for (RectTransform* rt : plan.groups)
+            if (const LayoutGroup* g = GroupOf(*rt))
+                ArrangeGroup(*rt, *g, axis);
     }
+}
+
+void LayoutRebuilder::Rebuild(RectTransform& root)
+{
+    LayoutPlan plan;
+    PlanSubtree(root, true, plan);
+    Run(plan);
 }
 
 } // namespace vk

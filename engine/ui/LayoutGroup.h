@@ -9,15 +9,17 @@
 // the element's current size. The canvas runs LayoutRebuilder::Rebuild before drawing and hit tests:
 // widths first (fitters bottom-up, then groups top-down), then heights the same way, so that wrapped
 // text measures its height at its final width.
-#include "engine/core/Component.h"
+#include "engine/ui/UiComponent.h"
 #include "engine/core/Math.h"
 #include "engine/render/TextMesh.h"
+
+#include <vector>
 
 namespace vk {
 
 class RectTransform;
 
-class LayoutElement : public Component {
+class LayoutElement : public UiComponent {
 public:
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
@@ -29,7 +31,7 @@ struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-class LayoutGroup : public Component {
+class LayoutGroup : public UiComponent {
 public:
     Padding padding;
     float spacing = 0;
@@ -54,16 +56,36 @@ public:
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
-class ContentSizeFitter : public Component {
+class ContentSizeFitter : public UiComponent {
 public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
     bool WantsUpdate() const override { return false; }
 };
 
+// The layout work below one root in the order it runs, found by one walk over the tree (the canvas
+// does it while collecting its graphics) and run as often as needed while the tree is unchanged.
+// The walk reports every element it reaches, parents first: Enter before the element's children,
+// Leave after them, each with whether the group pass (every element from the root down has a
+// rectangle and is active) and the fit pass (every one also takes part in its parent's layout)
+// reach it.
+struct LayoutPlan {
+    std::vector<RectTransform*> fitters; // children before parents
+    std::vector<RectTransform*> groups;  // parents before children
+
+    void Clear();
+    void Enter(RectTransform& element, bool groupPassReaches);
+    void Leave(RectTransform& element, bool fitPassReaches);
+    bool empty() const { return fitters.empty() && groups.empty(); }
+};
+
 namespace LayoutRebuilder {
 // Lays out the subtree of `root` (groups and fitters).
 void Rebuild(RectTransform& root);
+// Runs a plan: widths first (fitters, then groups), then heights.
+void Run(const LayoutPlan& plan);
+// Whether an active child with a rectangle takes part in its parent's layout (no ignoreLayout).
+bool TakesPart(const RectTransform& element);
 // Preferred (or, with minimum, minimum) size of an element along an axis.
 float PreferredSize(const RectTransform& element, int axis, bool minimum = false);
 } // namespace LayoutRebuilder

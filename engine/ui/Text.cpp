@@ -27,34 +27,83 @@ TextLayoutSettings Text::Settings(int size) const
     return s;
 }
 
+void Text::CheckInputs() const
+{
+    Inputs& k = inputs_;
+    const Font* f = resolvedFont();
+    if (inputsValid_ && k.font == f && k.fontSize == fontSize && k.fontStyle == fontStyle && k.alignment == alignment &&
+        k.supportRichText == supportRichText && k.horizontalOverflow == horizontalOverflow &&
+        k.verticalOverflow == verticalOverflow && k.resizeTextForBestFit == resizeTextForBestFit &&
+        k.resizeTextMinSize == resizeTextMinSize && k.resizeTextMaxSize == resizeTextMaxSize &&
+        k.lineSpacing == lineSpacing && k.text == text)
+        return;
+    k.text = text;
+    k.font = f;
+    k.fontSize = fontSize;
+    k.fontStyle = fontStyle;
+    k.alignment = alignment;
+    k.supportRichText = supportRichText;
+    k.horizontalOverflow = horizontalOverflow;
+    k.verticalOverflow = verticalOverflow;
+    k.resizeTextForBestFit = resizeTextForBestFit;
+    k.resizeTextMinSize = resizeTextMinSize;
+    k.resizeTextMaxSize = resizeTextMaxSize;
+    k.lineSpacing = lineSpacing;
+    inputsValid_ = true;
+    ++inputsVersion_;
+    bestFitValid_ = layoutValid_ = widthValid_ = heightValid_ = false;
+}
+
 int Text::resolvedFontSize() const
 {
     const Font* f = resolvedFont();
     const RectTransform* rt = rectTransform();
     if (!resizeTextForBestFit || !f || !rt)
         return fontSize;
-    return BestFitFontSize(*f, text, rt->rect(), Settings(fontSize), resizeTextMinSize, resizeTextMaxSize);
+    CheckInputs();
+    const Rect area = rt->rect();
+    if (!bestFitValid_ || area != bestFitArea_) {
+        bestFitSize_ = BestFitFontSize(*f, text, area, Settings(fontSize), resizeTextMinSize, resizeTextMaxSize);
+        bestFitArea_ = area;
+        bestFitValid_ = true;
+    }
+    return bestFitSize_;
 }
 
-TextLayoutResult Text::Layout() const
+const TextLayoutResult& Text::CurrentLayout() const
 {
+    static const TextLayoutResult none;
     const Font* f = resolvedFont();
     const RectTransform* rt = rectTransform();
     if (!f || !rt)
-        return {};
-    return LayoutText(*f, text, rt->rect(), Settings(resolvedFontSize()));
+        return none;
+    CheckInputs();
+    const Rect area = rt->rect();
+    if (!layoutValid_ || area != layoutArea_) {
+        layout_ = LayoutText(*f, text, area, Settings(resolvedFontSize()));
+        layoutArea_ = area;
+        layoutValid_ = true;
+    }
+    return layout_;
 }
+
+TextLayoutResult Text::Layout() const { return CurrentLayout(); }
 
 float Text::preferredWidth() const
 {
     const Font* f = resolvedFont();
     if (!f)
         return 0;
-    TextLayoutSettings s = Settings(fontSize);
-    s.wrap = false;
-    s.truncate = false;
-    const float big = std::numeric_limits<float>::max() / 4;
-    return LayoutText(*f, text, {0, 0, big, big}, s).width;
+    CheckInputs();
+    if (!widthValid_) {
+        TextLayoutSettings s = Settings(fontSize);
+        s.wrap = false;
+        s.truncate = false;
+        const float big = std::numeric_limits<float>::max() / 4;
+        preferredWidth_ = LayoutText(*f, text, {0, 0, big, big}, s).width;
+        widthValid_ = true;
+    }
+    return preferredWidth_;
 }
 
 float Text::preferredHeight() const
@@ -63,11 +112,17 @@ float Text::preferredHeight() const
     const RectTransform* rt = rectTransform();
     if (!f || !rt)
         return 0;
-    TextLayoutSettings s = Settings(fontSize);
-    s.truncate = false;
+    CheckInputs();
     Rect area = rt->rect();
     area.height = std::numeric_limits<float>::max() / 4;
-    return LayoutText(*f, text, area, s).height;
+    if (!heightValid_ || area != heightArea_) {
+        TextLayoutSettings s = Settings(fontSize);
+        s.truncate = false;
+        preferredHeight_ = LayoutText(*f, text, area, s).height;
+        heightArea_ = area;
+        heightValid_ = true;
+    }
+    return preferredHeight_;
 }
 
 std::shared_ptr<Texture> Text::mainTexture() const
@@ -76,11 +131,30 @@ std::shared_ptr<Texture> Text::mainTexture() const
     return f ? std::shared_ptr<Texture>(f->atlas()) : nullptr;
 }
 
+const Outline* Text::CurrentOutline() const
+{
+    const RectTransform* rt = rectTransform();
+    const Outline* outline = rt ? rt->ui().outlines.First() : gameObject()->GetComponent<Outline>();
+    return outline && outline->enabled() ? outline : nullptr;
+}
+
+bool Text::MeshInputsChanged()
+{
+    CheckInputs();
+    OutlineInputs now;
+    if (const Outline* o = CurrentOutline())
+        now = {true, o->effectColor, o->effectDistance};
+    const bool changed = meshInputsVersion_ != inputsVersion_ || !(now == outline_);
+    meshInputsVersion_ = inputsVersion_;
+    outline_ = now;
+    return changed;
+}
+
 void Text::PopulateMesh(UiMesh& out) const
 {
     if (text.empty())
         return;
-    const TextLayoutResult layout = Layout();
+    const TextLayoutResult& layout = CurrentLayout();
     const Color base = drawColor();
     const int size = resolvedFontSize();
     auto emit = [&](Vec2 offset, const Color* fixed) {
@@ -99,7 +173,7 @@ void Text::PopulateMesh(UiMesh& out) const
             }
         }
     };
-    if (const Outline* outline = gameObject()->GetComponent<Outline>(); outline && outline->enabled()) {
+    if (const Outline* outline = CurrentOutline()) {
         const Vec2 d = outline->effectDistance;
         for (Vec2 o : {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)})
             emit(o, &outline->effectColor);

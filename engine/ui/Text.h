@@ -3,6 +3,9 @@
 // element's rectangle, wrapping or overflowing horizontally, truncated or overflowing vertically, and
 // with best fit the largest size in [resizeTextMinSize, resizeTextMaxSize] that fits. An Outline
 // component on the same object draws the text four more times, offset, in its colour, underneath.
+//
+// The best-fit size, the layout and the preferred sizes are kept until the string, a setting or the
+// rectangle they were measured in changes.
 #include "engine/render/Font.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
@@ -16,6 +19,8 @@ namespace vk {
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 enum class FontStyle { Normal, Bold };
+
+class Outline;
 
 class Text : public Graphic {
 public:
@@ -43,11 +48,50 @@ public:
     std::shared_ptr<Texture> mainTexture() const override;
     void PopulateMesh(UiMesh& out) const override;
 
+protected:
+    bool MeshInputsChanged() override;
+
 private:
+    // Everything but the rectangle that the measurements depend on.
+    struct Inputs {
+        std::string text;
+        const Font* font = nullptr;
+        int fontSize = 0;
+        FontStyle fontStyle = FontStyle::Normal;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool supportRichText = false;
+        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+        VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+        bool resizeTextForBestFit = false;
+        int resizeTextMinSize = 0, resizeTextMaxSize = 0;
+        float lineSpacing = 0;
+    };
+    struct OutlineInputs {
+        bool on = false;
+        Color color;
+        Vec2 distance{0, 0};
+        bool operator==(const OutlineInputs&) const = default;
+    };
     TextLayoutSettings Settings(int size) const;
+    // Forgets every measurement when an input changed since they were taken.
+    void CheckInputs() const;
+    Rect Area() const;
+    const TextLayoutResult& CurrentLayout() const;
+    const Outline* CurrentOutline() const;
+
+    mutable Inputs inputs_;
+    mutable bool inputsValid_ = false;
+    mutable std::uint64_t inputsVersion_ = 0;
+    std::uint64_t meshInputsVersion_ = 0;
+    mutable bool bestFitValid_ = false, layoutValid_ = false, widthValid_ = false, heightValid_ = false;
+    mutable Rect bestFitArea_, layoutArea_, heightArea_;
+    mutable int bestFitSize_ = 0;
+    mutable TextLayoutResult layout_;
+    mutable float preferredWidth_ = 0, preferredHeight_ = 0;
+    OutlineInputs outline_;
 };
 
-class Outline : public Component {
+class Outline : public UiComponent {
 public:
     Color effectColor{0, 0, 0, 0.5f};
     Vec2 effectDistance{1, -1};

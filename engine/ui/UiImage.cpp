@@ -14,6 +14,27 @@ void UiImage::SetSprite(std::shared_ptr<Sprite> value, ImageType imageType)
 
 std::shared_ptr<Texture> UiImage::mainTexture() const { return sprite ? sprite->texture : nullptr; }
 
+bool UiImage::MeshInputsChanged()
+{
+    Inputs now;
+    now.type = type;
+    now.preserveAspect = preserveAspect;
+    if (const Sprite* s = sprite.get()) {
+        now.sprite = s;
+        now.texture = s->texture.get();
+        if (now.texture) {
+            now.textureWidth = now.texture->width();
+            now.textureHeight = now.texture->height();
+        }
+        now.rect = s->rect;
+        now.border = s->border;
+        now.pixelsPerUnit = s->pixelsPerUnit;
+    }
+    const bool changed = !(now == built_);
+    built_ = now;
+    return changed;
+}
+
 void UiImage::PopulateMesh(UiMesh& out) const
 {
     const RectTransform* rt = rectTransform();
@@ -70,6 +91,13 @@ void UiImage::PopulateMesh(UiMesh& out) const
             out.AddQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
                         {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, c);
         }
+}
+
+bool UiRawImage::MeshInputsChanged()
+{
+    const bool changed = uvRect != builtUv_;
+    builtUv_ = uvRect;
+    return changed;
 }
 
 void UiRawImage::PopulateMesh(UiMesh& out) const

@@ -19,6 +19,24 @@ public:
     void SetSprite(std::shared_ptr<Sprite> value, ImageType imageType);
     std::shared_ptr<Texture> mainTexture() const override;
     void PopulateMesh(UiMesh& out) const override;
+
+protected:
+    bool MeshInputsChanged() override;
+
+private:
+    // What the mesh was built from; a sprite is shared and its fields may change under the image.
+    struct Inputs {
+        const Sprite* sprite = nullptr;
+        const Texture2D* texture = nullptr;
+        int textureWidth = 0, textureHeight = 0;
+        Rect rect;
+        Vec4 border{0};
+        float pixelsPerUnit = 0;
+        ImageType type = ImageType::Simple;
+        bool preserveAspect = false;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs built_;
 };
 
 // A texture shown whole (or the uvRect part of it): render textures, snapshots.
@@ -29,6 +47,12 @@ public:
 
     std::shared_ptr<Texture> mainTexture() const override { return texture; }
     void PopulateMesh(UiMesh& out) const override;
+
+protected:
+    bool MeshInputsChanged() override;
+
+private:
+    Rect builtUv_;
 };
 
 } // namespace vk
