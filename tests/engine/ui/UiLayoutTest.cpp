@@ -1,4 +1,5 @@
 // Rect layout, canvas scaling, safe area, text layout and hit testing, all headless.
+#include "UiFixture.h"
 #include "support/TestWorld.h"
 
 #include "engine/core/Scene.h"
@@ -33,21 +34,7 @@ void ExpectRect(Rect r, float x, float y, float w, float h)
     EXPECT_NEAR(r.height, h, Eps);
 }
 
-// A 1080 x 1920 screen with a canvas at its reference resolution: one unit is one pixel.
-struct UiFixture : ::testing::Test {
-    test::TestWorld world;
-    Canvas* canvas = nullptr;
-    void SetUp() override
-    {
-        world.input().SetScreen(1080, 1920);
-        world.Step();
-        canvas = ui::CreateCanvas(world.scene(), "Canvas", nullptr, {1080, 1920}, 0.5f);
-    }
-    RectTransform* Element(const char* name, SceneObject* parent = nullptr)
-    {
-        return ui::CreateElement(world.scene(), name, parent ? parent : canvas->gameObject());
-    }
-};
+using test::UiFixture;
 
 TEST_F(UiFixture, AnchorsPivotAndPositionPlaceTheRectangle)
 {
