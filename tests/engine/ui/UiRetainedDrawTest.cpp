@@ -176,6 +176,7 @@ TEST_F(RetainedFixture, DrawOrderFollowsSiblingChangesAndNewOrDestroyedElements)
     RectTransform* a = Element("A");
     ui::AddImage(a->gameObject(), {1, 0, 0, 1});
     RectTransform* b = Element("B");
+    b->anchoredPosition = {300, 0};
     ui::AddImage(b->gameObject(), {0, 1, 0, 1});
     auto colours = [&] {
         std::vector<Color> out;
@@ -195,9 +196,11 @@ TEST_F(RetainedFixture, DrawOrderFollowsSiblingChangesAndNewOrDestroyedElements)
     EXPECT_EQ(colours(), (std::vector<Color>{{0, 1, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}}));
 
     // Moved under another parent, then destroyed.
+    EXPECT_NEAR(Draws()[2].mesh->vertices()[0].x, 490, Eps);
     c->transform().SetParent(&b->transform(), false);
     world.Step();
     EXPECT_EQ(colours(), (std::vector<Color>{{0, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}}));
+    EXPECT_NEAR(Draws()[1].mesh->vertices()[0].x, 790, Eps);
     // A destroyed object still draws in its last frame (it goes at the end of it).
     world.scene().Destroy(b->gameObject());
     world.Step(2);
@@ -337,10 +340,13 @@ TEST_F(RetainedFixture, AButtonSeesGroupsAddedAboveItAndItsNewParent)
     EXPECT_FALSE(button->IsInteractable());
     locked->SetEnabled(false);
     EXPECT_TRUE(button->IsInteractable());
+    button->transform().SetParent(&canvas->transform(), false);
     locked->SetEnabled(true);
-    canvas->gameObject()->AddComponent<CanvasGroup>();
+    EXPECT_TRUE(button->IsInteractable());
+    CanvasGroup* above = canvas->gameObject()->AddComponent<CanvasGroup>();
+    above->interactable = false;
     EXPECT_FALSE(button->IsInteractable());
-    world.scene().Destroy(locked);
+    world.scene().Destroy(above);
     EXPECT_TRUE(button->IsInteractable());
 }
 
