@@ -7,6 +7,7 @@
 // down arrow), and writes "calibration_round.png" (the whole screen) and "calibration_sights.png" (the
 // sight picture through a narrow field of view, without the HUD). The JSON gives the files, the aim and
 // where the target centre and the rear sight fall on the full screen, in pixels from the bottom left.
+#include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -18,12 +19,8 @@
 #include "Weapons/WeaponView.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
-#include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -42,16 +39,6 @@ nlohmann::ordered_json Point(vk::Vec3 p)
     return nlohmann::ordered_json::array({std::round(p.x * 10) / 10 + 0.0, std::round(p.y * 10) / 10 + 0.0});
 }
 
-bool Draw(vk::RenderSystem& drawing, const std::filesystem::path& file, std::string& error)
-{
-    auto picture = drawing.ReadPixels(nullptr);
-    if (!picture) {
-        error = "no picture";
-        return false;
-    }
-    return vk::image::SavePng(file.string(), *picture, &error);
-}
-
 int RunCalibrationShot(const std::vector<std::string>& argv)
 {
     SimArgs args;
@@ -66,41 +53,18 @@ int RunCalibrationShot(const std::vector<std::string>& argv)
     const std::filesystem::path dir = args.GetOr("--calibration-shot", "");
     if (dir.empty())
         return UsageError("--calibration-shot needs a directory");
-    int width = 720, height = 1280;
-    if (const auto size = args.Get("--size")) {
-        char tail = 0;
-        if (std::sscanf(size->c_str(), "%dx%d%c", &width, &height, &tail) != 2 || width < 16 || height < 16 ||
-            width > 8192 || height > 8192)
-            return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *size + "'");
-    }
-    int nudgeRear = 0, nudgeFront = 0;
-    if (!args.GetInt("--nudge-rear", nudgeRear, error) || !args.GetInt("--nudge-front", nudgeFront, error))
+    int width = 720, height = 1280, nudgeRear = 0, nudgeFront = 0;
+    if (!args.GetSize("--size", width, height, error) || !args.GetInt("--nudge-rear", nudgeRear, error) ||
+        !args.GetInt("--nudge-front", nudgeFront, error))
         return UsageError(error);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::cerr << "velkaro-sim: cannot create " << dir.string() << ": " << ec.message() << "\n";
+    if (!CreateOutputFolder(dir))
         return 1;
-    }
 
-    auto windowOptions = vk::GlesWindowOptions::ContextOnly();
-    windowOptions.title = "velkaro-sim";
-    auto window = vk::GlesWindow::Create(windowOptions, &error);
-    if (!window) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
     SimSession session(args.GetOr("--data-dir", ""));
-    auto renderer = vk::GlesRenderSystem::Create(&error);
-    if (!renderer) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
-    renderer->RenderScreenOffscreen(width, height, 4);
     vk::Engine& engine = session.engine();
-    engine.input().SetScreen(width, height);
-    vk::RenderSystem& drawing = *renderer;
-    engine.SetRenderer(std::move(renderer));
+    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    if (!drawing)
+        return 1;
     RuntimeBootstrap::Initialize();
     // The menu comes up once the display has settled; the round starts from it.
     for (int i = 0; i < MenuWaitFrames && !state.activeMenu; ++i)
@@ -114,10 +78,8 @@ int RunCalibrationShot(const std::vector<std::string>& argv)
                 state.activeWeaponDefinition = state.availableWeapons[i];
                 found = true;
             }
-        if (!found) {
-            engine.SetRenderer(nullptr);
+        if (!found)
             return UsageError("no weapon \"" + *weaponId + "\"");
-        }
     }
     state.debugSightAdjustActive = true;
     state.targetDistance = 25 * RuntimeBootstrap::YardToMeters;
@@ -136,17 +98,13 @@ int RunCalibrationShot(const std::vector<std::string>& argv)
     const vk::SceneObject* target = state.activeTargetTransform.Get();
     if (!camera || !view || !target) {
         std::cerr << "velkaro-sim: the calibration round has no camera, gun view or target\n";
-        engine.SetRenderer(nullptr);
         return 1;
     }
     nlohmann::ordered_json out;
-    const std::filesystem::path round = dir / "calibration_round.png";
-    if (!Draw(drawing, round, error)) {
-        std::cerr << "velkaro-sim: cannot write " << round.string() << ": " << error << "\n";
-        engine.SetRenderer(nullptr);
+    const std::string round = (dir / "calibration_round.png").string();
+    if (!drawing->Save(round))
         return 1;
-    }
-    out["round"] = round.string();
+    out["round"] = round;
     out["weapon"] = view->GetCalibrationScopeId();
     const AimSolver* aim = state.activeAimSolver.Get();
     out["fixedAim"] = aim && aim->IsFixedAim();
@@ -162,18 +120,14 @@ int RunCalibrationShot(const std::vector<std::string>& argv)
     if (vk::SceneObject* hud = state.activeHud.Get())
         hud->SetActive(false);
     engine.RunFrames(1, SimSession::FrameDelta);
-    const std::filesystem::path sights = dir / "calibration_sights.png";
-    const bool drawn = Draw(drawing, sights, error);
+    const std::string sights = (dir / "calibration_sights.png").string();
+    const bool drawn = drawing->Save(sights).has_value();
     camera->fieldOfView = fov;
-    if (!drawn) {
-        std::cerr << "velkaro-sim: cannot write " << sights.string() << ": " << error << "\n";
-        engine.SetRenderer(nullptr);
+    if (!drawn)
         return 1;
-    }
-    out["sights"] = sights.string();
+    out["sights"] = sights;
     std::cout << out.dump() << std::endl;
     RuntimeBootstrap::EndRange();
-    engine.SetRenderer(nullptr);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 // stands instead. --seconds lets the course run (the star and the spinning rack turn) before the
 // picture. Prints one JSON line: the file, whether the fallback course was built, the units, the
 // number of hittable plates and the course's mean distance.
+#include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -19,9 +20,6 @@
 #include "Targets/Target.h"
 
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
-#include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,8 +58,8 @@ int RunCourseShot(const std::vector<std::string>& argv)
     if (file.empty())
         return UsageError("--course-shot needs a file name");
     int width = 1280, height = 720;
-    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
-        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
+    if (!args.GetSize("--size", width, height, error))
+        return UsageError(error);
     double seconds = 0.1;
     if (const auto s = args.Get("--seconds")) {
         const auto [end, ec] = std::from_chars(s->data(), s->data() + s->size(), seconds);
@@ -69,24 +67,11 @@ int RunCourseShot(const std::vector<std::string>& argv)
             return UsageError("--seconds needs a number from 0 to 600, got '" + *s + "'");
     }
 
-    auto windowOptions = vk::GlesWindowOptions::ContextOnly();
-    windowOptions.title = "velkaro-sim";
-    auto window = vk::GlesWindow::Create(windowOptions, &error);
-    if (!window) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
     SimSession session(args.GetOr("--data-dir", ""));
-    auto renderer = vk::GlesRenderSystem::Create(&error);
-    if (!renderer) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
-    renderer->RenderScreenOffscreen(width, height, 4);
     vk::Engine& engine = session.engine();
-    engine.input().SetScreen(width, height);
-    vk::RenderSystem& drawing = *renderer;
-    engine.SetRenderer(std::move(renderer));
+    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    if (!drawing)
+        return 1;
     RuntimeBootstrap::Initialize();
     engine.RunFrames(1, SimSession::FrameDelta);
 
@@ -141,11 +126,8 @@ int RunCourseShot(const std::vector<std::string>& argv)
     const int frames = std::max(2, static_cast<int>(seconds / SimSession::FrameDelta));
     engine.RunFrames(frames, SimSession::FrameDelta);
 
-    auto picture = drawing.ReadPixels(nullptr);
-    if (!picture || !vk::image::SavePng(file, *picture, &error)) {
-        std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
+    if (!drawing->Save(file))
         return 1;
-    }
     nlohmann::ordered_json out;
     out["screenshot"] = file;
     vk::SceneObject* group = state.activeTargetTransform.Get();
@@ -161,7 +143,6 @@ int RunCourseShot(const std::vector<std::string>& argv)
     out["plates"] = plates;
     out["targetDistance"] = state.targetDistance;
     std::cout << out.dump() << std::endl;
-    engine.SetRenderer(nullptr);
     return 0;
 }
 

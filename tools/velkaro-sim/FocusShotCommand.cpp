@@ -8,6 +8,7 @@
 // target's upper rings), so the
 // blur of the plane out of focus can be checked without looking.
 //   velkaro-sim --focus-shot DIR [--size WxH] [--quality low|medium|high|extra-high]
+#include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -19,11 +20,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -156,36 +155,20 @@ int RunFocusShot(const std::vector<std::string>& argv)
     if (directory.empty())
         return UsageError("--focus-shot needs a directory");
     int width = 720, height = 1280;
-    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height, 64))
-        return UsageError("--size needs WxH with each side between 64 and 8192, got '" + *args.Get("--size") + "'");
+    if (!args.GetSize("--size", width, height, error, 64))
+        return UsageError(error);
     GraphicsQualityMode quality = GraphicsQualityMode::High;
     if (args.Has("--quality") && !ParseQuality(*args.Get("--quality"), quality))
         return UsageError("--quality needs low, medium, high or extra-high, got '" + *args.Get("--quality") + "'");
-    std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
-    if (ec) {
-        std::cerr << "velkaro-sim: cannot create " << directory.string() << ": " << ec.message() << "\n";
+    if (!CreateOutputFolder(directory))
         return 1;
-    }
 
-    auto windowOptions = vk::GlesWindowOptions::ContextOnly();
-    windowOptions.title = "velkaro-sim";
-    auto window = vk::GlesWindow::Create(windowOptions, &error);
-    if (!window) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
     SimSession session("");
-    auto renderer = vk::GlesRenderSystem::Create(&error);
-    if (!renderer) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
-    renderer->RenderScreenOffscreen(width, height);
     vk::Engine& engine = session.engine();
-    engine.input().SetScreen(width, height);
-    vk::RenderSystem& drawing = *renderer;
-    engine.SetRenderer(std::move(renderer));
+    // Single-sampled: the sharpness figures measure the edges as the back end draws them.
+    const auto drawing = OffscreenDrawing::Open(engine, width, height, 1);
+    if (!drawing)
+        return 1;
     RuntimeBootstrap::state.graphicsQualityMode = quality;
 
     const FocusScene scene = BuildFocusScene(engine.scene());
@@ -194,24 +177,21 @@ int RunFocusShot(const std::vector<std::string>& argv)
     focus->useTargetDistanceForFarFocus = true;
 
     nlohmann::ordered_json out;
-    out["backend"] = drawing.backendName();
-    out["driver"] = window->Describe();
-    out["depthOfField"] = drawing.SupportsDepthOfField();
+    out["backend"] = drawing->backendName();
+    out["driver"] = drawing->driver();
+    out["depthOfField"] = drawing->renderer().SupportsDepthOfField();
     const int half = std::max(6, height / 64); // the target's measuring square, half its side
     const std::pair<FocusPlane, const char*> planes[] = {
         {FocusPlane::Back, "back"}, {FocusPlane::Front, "front"}, {FocusPlane::Target, "target"}};
     for (const auto& [plane, name] : planes) {
         focus->SetFocusPlane(plane);
         engine.RunFrames(2, SimSession::FrameDelta);
-        auto picture = drawing.ReadPixels(nullptr);
-        const std::filesystem::path file = directory / (std::string("focus_") + name + ".png");
-        if (!picture || !vk::image::SavePng(file, *picture, &error)) {
-            std::cerr << "velkaro-sim: cannot write " << file.string() << ": " << (picture ? error : "no picture") << "\n";
-            engine.SetRenderer(nullptr);
+        const std::string file = (directory / (std::string("focus_") + name + ".png")).string();
+        const auto picture = drawing->Save(file);
+        if (!picture)
             return 1;
-        }
         nlohmann::ordered_json shot;
-        shot["file"] = file.string();
+        shot["file"] = file;
         shot["focusDistance"] = focus->GetFocusSettings().distance;
         const vk::Vec3 sight = scene.camera->WorldToScreenPoint(scene.frontSightDot->transform().position());
         shot["frontSightSharpness"] = Sharpness(*picture, sight, std::max(4, height / 200));
@@ -221,7 +201,6 @@ int RunFocusShot(const std::vector<std::string>& argv)
         out[name] = shot;
     }
     std::cout << out.dump() << std::endl;
-    engine.SetRenderer(nullptr);
     return 0;
 }
 

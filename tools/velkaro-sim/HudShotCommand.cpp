@@ -2,6 +2,7 @@
 // lit range view, put the round into a known state (magazine in, a round chambered, a timer running,
 // the side-on warning showing) and draw one frame through the GLES back end offscreen into a PNG.
 //   velkaro-sim --hud-screenshot FILE [--size WxH] [--safe-top PIXELS] [--data-dir DIR]
+#include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -12,15 +13,12 @@
 #include "Weapons/WeaponState.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
+#include "engine/render/RenderSystem.h"
 
-#include <charconv>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -64,31 +62,17 @@ int RunHudScreenshot(const std::vector<std::string>& argv)
     if (file.empty())
         return UsageError("--hud-screenshot needs a file name");
     int width = 720, height = 1280, safeTop = 0;
-    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
-        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
-    if (!args.GetInt("--safe-top", safeTop, error))
+    if (!args.GetSize("--size", width, height, error) || !args.GetInt("--safe-top", safeTop, error))
         return UsageError(error);
     if (safeTop < 0 || safeTop >= height)
         return UsageError("--safe-top must lie between 0 and the screen height");
 
-    auto windowOptions = vk::GlesWindowOptions::ContextOnly();
-    windowOptions.title = "velkaro-sim";
-    auto window = vk::GlesWindow::Create(windowOptions, &error);
-    if (!window) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
     SimSession session(args.GetOr("--data-dir", ""));
-    auto renderer = vk::GlesRenderSystem::Create(&error);
-    if (!renderer) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
-    renderer->RenderScreenOffscreen(width, height, 4);
     vk::Engine& engine = session.engine();
+    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    if (!drawing)
+        return 1;
     engine.input().SetScreen(width, height, vk::Rect{0, 0, float(width), float(height - safeTop)});
-    vk::RenderSystem& drawing = *renderer;
-    engine.SetRenderer(std::move(renderer));
     RuntimeBootstrap::Initialize();
     engine.RunFrames(1, SimSession::FrameDelta);
     vk::Scene& scene = engine.scene();
@@ -116,21 +100,18 @@ int RunHudScreenshot(const std::vector<std::string>& argv)
         controller->OperationShotFired.Invoke();
     engine.RunFrames(2, SimSession::FrameDelta);
 
-    auto picture = drawing.ReadPixels(nullptr);
-    if (!picture || !vk::image::SavePng(file, *picture, &error)) {
-        std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
+    const auto picture = drawing->Save(file);
+    if (!picture)
         return 1;
-    }
     nlohmann::ordered_json out;
     out["screenshot"] = file;
     out["width"] = picture->width;
     out["height"] = picture->height;
-    out["backend"] = drawing.backendName();
+    out["backend"] = drawing->backendName();
     out["hud"] = hud ? hud->name() : "";
-    out["overlayDraws"] = drawing.lastOverlay().size();
+    out["overlayDraws"] = drawing->renderer().lastOverlay().size();
     std::cout << out.dump() << std::endl;
     RuntimeBootstrap::state.gameStarted = false;
-    engine.SetRenderer(nullptr);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 // at it before the trigger is pressed, the weapon is reloaded whenever it runs dry, and dispersion is
 // off, so the group is where the points put it (a little low with the bullet's drop). The default is
 // ten points in a loose group around the centre, one per shot of the default round.
+#include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -27,10 +28,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
 #include "engine/ui/Button.h"
 
 #include <cmath>
@@ -121,14 +119,10 @@ bool FireAt(vk::Engine& engine, WeaponController& controller, WeaponState& weapo
     return fired;
 }
 
-bool Save(vk::RenderSystem& drawing, const std::string& file, nlohmann::ordered_json& out, const char* key)
+bool Save(OffscreenDrawing& drawing, const std::string& file, nlohmann::ordered_json& out, const char* key)
 {
-    std::string error;
-    auto picture = drawing.ReadPixels(nullptr);
-    if (!picture || !vk::image::SavePng(file, *picture, &error)) {
-        std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
+    if (!drawing.Save(file))
         return false;
-    }
     out[key] = file;
     return true;
 }
@@ -156,24 +150,11 @@ int RunMagnifierShot(const std::vector<std::string>& argv)
     if (width < 16 || height < 16 || width > 8192 || height > 8192)
         return UsageError("--width and --height must each lie between 16 and 8192");
 
-    auto windowOptions = vk::GlesWindowOptions::ContextOnly();
-    windowOptions.title = "velkaro-sim";
-    auto window = vk::GlesWindow::Create(windowOptions, &error);
-    if (!window) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
     SimSession session(args.GetOr("--data-dir", ""));
-    auto renderer = vk::GlesRenderSystem::Create(&error);
-    if (!renderer) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
-    renderer->RenderScreenOffscreen(width, height, 4);
     vk::Engine& engine = session.engine();
-    engine.input().SetScreen(width, height);
-    vk::RenderSystem& drawing = *renderer;
-    engine.SetRenderer(std::move(renderer));
+    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    if (!drawing)
+        return 1;
     RuntimeBootstrap::Initialize();
     engine.RunFrames(5, SimSession::FrameDelta);
 
@@ -199,7 +180,7 @@ int RunMagnifierShot(const std::vector<std::string>& argv)
     engine.RunFrames(30, SimSession::FrameDelta);
 
     nlohmann::ordered_json out;
-    if (const auto rangeFile = args.Get("--range"); rangeFile && !Save(drawing, *rangeFile, out, "range"))
+    if (const auto rangeFile = args.Get("--range"); rangeFile && !Save(*drawing, *rangeFile, out, "range"))
         return 1;
     const vk::Transform& faceTransform = face->transform();
     int shots = 0;
@@ -211,7 +192,7 @@ int RunMagnifierShot(const std::vector<std::string>& argv)
                 break;
             hold->SetHeld(true);
             engine.RunFrames(3, SimSession::FrameDelta);
-            if (!Save(drawing, heldFile, out, "held"))
+            if (!Save(*drawing, heldFile, out, "held"))
                 return 1;
             out["heldScore"] = scores->DisplayScore();
             out["heldGroup"] = scores->DisplayGroup();
@@ -236,7 +217,7 @@ int RunMagnifierShot(const std::vector<std::string>& argv)
     out["score"] = scores->Score;
     out["xCount"] = scores->XCount;
     out["displayGroup"] = scores->DisplayGroup();
-    if (!Save(drawing, resultFile, out, "result"))
+    if (!Save(*drawing, resultFile, out, "result"))
         return 1;
     if (const vk::Camera* camera = RuntimeBootstrap::GetMagnifierTargetCamera(); camera && camera->targetTexture)
         out["magnifierPicture"] = {camera->targetTexture->width(), camera->targetTexture->height()};
@@ -253,7 +234,6 @@ int RunMagnifierShot(const std::vector<std::string>& argv)
         }
     }
     std::cout << out.dump() << std::endl;
-    engine.SetRenderer(nullptr);
     return 0;
 }
 

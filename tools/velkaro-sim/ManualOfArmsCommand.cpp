@@ -7,6 +7,7 @@
 // seated, and the slide released. One picture per stage ("01-staged.png" ...) and one JSON line each
 // with the slide pull, magazine pull and hammer state. --side picks the swing of the operation pose
 // (left by default); --fov widens the gameplay camera so the whole gun, grip and magazine are in view.
+#include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -23,15 +24,12 @@
 #include "Weapons/WeaponView.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
 
-#include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -63,18 +61,6 @@ public:
             slidePull_ = slideHeldPull;
     }
 };
-
-bool ParseArmsSize(const std::string& text, int& w, int& h)
-{
-    const auto x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    const char* b = text.data();
-    auto [p1, e1] = std::from_chars(b, b + x, w);
-    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), h);
-    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && w >= 16 && h >= 16 &&
-           w <= 8192 && h <= 8192;
-}
 
 void Slab(vk::Scene& scene, vk::Transform* parent, const char* name, vk::Vec3 centre, vk::Vec3 size, vk::Color colour)
 {
@@ -113,8 +99,8 @@ int RunArmsShots(const std::vector<std::string>& argv)
     if (folder.empty())
         return UsageError("--arms-shots needs a folder");
     int width = 720, height = 1280;
-    if (args.Has("--size") && !ParseArmsSize(*args.Get("--size"), width, height))
-        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
+    if (!args.GetSize("--size", width, height, error))
+        return UsageError(error);
     const std::string side = args.GetOr("--side", "left");
     if (side != "left" && side != "right")
         return UsageError("--side must be left or right, got '" + side + "'");
@@ -123,36 +109,14 @@ int RunArmsShots(const std::vector<std::string>& argv)
         return UsageError(error);
     if (args.Has("--fov") && (fov < 10 || fov > 150))
         return UsageError("--fov must lie between 10 and 150 degrees");
-    std::error_code fsError;
-    std::filesystem::create_directories(folder, fsError);
-    if (fsError) {
-        std::cerr << "velkaro-sim: cannot create " << folder.string() << ": " << fsError.message() << "\n";
+    if (!CreateOutputFolder(folder))
         return 1;
-    }
 
-    vk::GlesWindowOptions windowOptions;
-    windowOptions.title = "velkaro-sim";
-    windowOptions.width = windowOptions.height = 16;
-    windowOptions.hidden = true;
-    windowOptions.fitToDisplay = false;
-    windowOptions.msaaSamples = 0;
-    windowOptions.vsync = false;
-    auto window = vk::GlesWindow::Create(windowOptions, &error);
-    if (!window) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
     SimSession session(args.GetOr("--data-dir", ""));
-    auto renderer = vk::GlesRenderSystem::Create(&error);
-    if (!renderer) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
-    renderer->RenderScreenOffscreen(width, height, 4);
     vk::Engine& engine = session.engine();
-    engine.input().SetScreen(width, height);
-    vk::RenderSystem& drawing = *renderer;
-    engine.SetRenderer(std::move(renderer));
+    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    if (!drawing)
+        return 1;
     RuntimeBootstrap::Initialize();
     // The menu is built once the display has settled (a few frames); it is not part of these pictures.
     engine.RunFrames(15, SimSession::FrameDelta);
@@ -198,9 +162,7 @@ int RunArmsShots(const std::vector<std::string>& argv)
         char name[64];
         std::snprintf(name, sizeof name, "%02d-%s.png", ++index, stage);
         const std::string file = (folder / name).string();
-        auto picture = drawing.ReadPixels(nullptr);
-        if (!picture || !vk::image::SavePng(file, *picture, &error)) {
-            std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
+        if (!drawing->Save(file)) {
             ok = false;
             return;
         }
@@ -262,7 +224,6 @@ int RunArmsShots(const std::vector<std::string>& argv)
     gestures->release = true;
     run(0.4f);
     shoot("released");
-    engine.SetRenderer(nullptr);
     return ok ? 0 : 1;
 }
 

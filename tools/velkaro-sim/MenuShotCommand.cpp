@@ -5,17 +5,14 @@
 // menu_settings, menu_height, menu_history, menu_history_preview (when there is a bullseye card),
 // menu_quit. A --data-dir with recorded rounds fills the history screen. Prints one JSON line with the
 // files written.
+#include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
 #include "App/RuntimeBootstrap.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Image.h"
-#include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
 #include "engine/ui/Button.h"
 
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -25,7 +22,7 @@ namespace {
 
 class MenuShots {
 public:
-    MenuShots(vk::Engine& engine, vk::RenderSystem& drawing, std::filesystem::path folder)
+    MenuShots(vk::Engine& engine, OffscreenDrawing& drawing, std::filesystem::path folder)
         : engine_(engine), drawing_(drawing), folder_(std::move(folder))
     {
     }
@@ -54,12 +51,9 @@ public:
     bool Shoot(const std::string& name, std::string& error)
     {
         engine_.RunFrames(1, SimSession::FrameDelta);
-        auto picture = drawing_.ReadPixels(nullptr);
         const std::string file = (folder_ / (name + ".png")).string();
-        if (!picture || !vk::image::SavePng(file, *picture, &error)) {
-            error = "cannot write " + file + ": " + (picture ? error : "no picture");
+        if (!drawing_.Save(file, error))
             return false;
-        }
         written_.push_back(file);
         return true;
     }
@@ -67,7 +61,7 @@ public:
 
 private:
     vk::Engine& engine_;
-    vk::RenderSystem& drawing_;
+    OffscreenDrawing& drawing_;
     std::filesystem::path folder_;
     std::vector<std::string> written_;
 };
@@ -136,38 +130,21 @@ int RunMenuShots(const std::vector<std::string>& argv)
     if (folder.empty())
         return UsageError("--menu-shots needs a folder");
     int width = 720, height = 1280;
-    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
-        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        std::cerr << "velkaro-sim: cannot create " << folder.string() << ": " << ec.message() << "\n";
+    if (!args.GetSize("--size", width, height, error))
+        return UsageError(error);
+    if (!CreateOutputFolder(folder))
         return 1;
-    }
 
-    auto windowOptions = vk::GlesWindowOptions::ContextOnly();
-    windowOptions.title = "velkaro-sim";
-    auto window = vk::GlesWindow::Create(windowOptions, &error);
-    if (!window) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
     SimSession session(args.GetOr("--data-dir", ""));
-    auto renderer = vk::GlesRenderSystem::Create(&error);
-    if (!renderer) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
-    renderer->RenderScreenOffscreen(width, height, 4);
     vk::Engine& engine = session.engine();
-    engine.input().SetScreen(width, height);
-    vk::RenderSystem& drawing = *renderer;
-    engine.SetRenderer(std::move(renderer));
+    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    if (!drawing)
+        return 1;
     RuntimeBootstrap::Initialize();
     // The display-ready wait, then the showcase a frame later and a little of its turn.
     engine.RunFrames(30, SimSession::FrameDelta);
 
-    MenuShots shots(engine, drawing, folder);
+    MenuShots shots(engine, *drawing, folder);
     const bool ok = ShootAll(shots, error);
     int code = 0;
     if (!ok) {
@@ -178,9 +155,8 @@ int RunMenuShots(const std::vector<std::string>& argv)
     out["menuShots"] = shots.written();
     out["width"] = width;
     out["height"] = height;
-    out["driver"] = window->Describe();
+    out["driver"] = drawing->driver();
     std::cout << out.dump() << std::endl;
-    engine.SetRenderer(nullptr);
     return code;
 }
 

@@ -4,6 +4,7 @@
 //               [--cocked] [--slide-back]
 // --cocked turns a hammer back by the presentation's 60 degrees; --slide-back draws the slide locked
 // open. Prints JSON with the model's node count and its render bounds (metres).
+#include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -11,14 +12,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
 
-#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -74,39 +71,20 @@ int RunModelShot(const std::vector<std::string>& argv)
     if (view == views.end())
         return UsageError("--view must be right, left, quarter, rear, front or top, got '" + viewName + "'");
     int width = 1200, height = 800;
-    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
-        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
+    if (!args.GetSize("--size", width, height, error))
+        return UsageError(error);
 
-    vk::GlesWindowOptions windowOptions;
-    windowOptions.title = "velkaro-sim";
-    windowOptions.width = windowOptions.height = 16;
-    windowOptions.hidden = true;
-    windowOptions.fitToDisplay = false;
-    windowOptions.msaaSamples = 0;
-    windowOptions.vsync = false;
-    auto window = vk::GlesWindow::Create(windowOptions, &error);
-    if (!window) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
     SimSession session(args.GetOr("--data-dir", ""));
-    auto renderer = vk::GlesRenderSystem::Create(&error);
-    if (!renderer) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
-    renderer->RenderScreenOffscreen(width, height, 4);
     vk::Engine& engine = session.engine();
-    engine.input().SetScreen(width, height);
-    vk::RenderSystem& drawing = *renderer;
-    engine.SetRenderer(std::move(renderer));
+    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    if (!drawing)
+        return 1;
     vk::Scene& scene = engine.scene();
 
     auto model = PrefabLibrary::LoadModel(path);
     vk::SceneObject* root = model ? model->Instantiate(scene) : nullptr;
     if (!root) {
         std::cerr << "velkaro-sim: no model at " << path << "\n";
-        engine.SetRenderer(nullptr);
         return 1;
     }
     if (args.Has("--cocked"))
@@ -139,12 +117,8 @@ int RunModelShot(const std::vector<std::string>& argv)
     Light(scene, "RimLight", {-20, 180, 0}, 0.3f, {1, 1, 1, 1});
     engine.RunFrames(2, SimSession::FrameDelta);
 
-    auto picture = drawing.ReadPixels(nullptr);
-    if (!picture || !vk::image::SavePng(file, *picture, &error)) {
-        std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
-        engine.SetRenderer(nullptr);
+    if (!drawing->Save(file))
         return 1;
-    }
     int nodes = 0;
     std::vector<vk::Transform*> stack{&root->transform()};
     while (!stack.empty()) {
@@ -160,9 +134,8 @@ int RunModelShot(const std::vector<std::string>& argv)
     out["nodes"] = nodes;
     out["boundsCenter"] = {bounds.center.x, bounds.center.y, bounds.center.z};
     out["boundsSize"] = {bounds.size().x, bounds.size().y, bounds.size().z};
-    out["driver"] = window->Describe();
+    out["driver"] = drawing->driver();
     std::cout << out.dump() << std::endl;
-    engine.SetRenderer(nullptr);
     return 0;
 }
 

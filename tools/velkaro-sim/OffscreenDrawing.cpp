@@ -1,12 +1,13 @@
 #include "OffscreenDrawing.h"
 
-#include "engine/render/Image.h"
 #include "engine/render/gles/GlesRenderSystem.h"
 #include "engine/render/gles/GlesWindow.h"
 
+#include <iostream>
+
 namespace velkaro::sim {
 
-std::unique_ptr<OffscreenDrawing> OffscreenDrawing::Create(int width, int height, std::string& error)
+std::unique_ptr<OffscreenDrawing> OffscreenDrawing::Create(int width, int height, std::string& error, int antiAliasing)
 {
     std::unique_ptr<OffscreenDrawing> drawing(new OffscreenDrawing());
     // The window only carries the context; the picture is drawn into a texture of the requested size.
@@ -18,11 +19,23 @@ std::unique_ptr<OffscreenDrawing> OffscreenDrawing::Create(int width, int height
     auto renderer = vk::GlesRenderSystem::Create(&error);
     if (!renderer)
         return nullptr;
-    renderer->RenderScreenOffscreen(width, height, 4);
+    renderer->RenderScreenOffscreen(width, height, antiAliasing);
     drawing->drawing_ = renderer.get();
     drawing->pending_ = std::move(renderer);
     drawing->width_ = width;
     drawing->height_ = height;
+    return drawing;
+}
+
+std::unique_ptr<OffscreenDrawing> OffscreenDrawing::Open(vk::Engine& engine, int width, int height, int antiAliasing)
+{
+    std::string error;
+    auto drawing = Create(width, height, error, antiAliasing);
+    if (!drawing) {
+        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
+        return nullptr;
+    }
+    drawing->Install(engine);
     return drawing;
 }
 
@@ -43,16 +56,24 @@ void OffscreenDrawing::Install(vk::Engine& engine)
     engine_ = &engine;
 }
 
-bool OffscreenDrawing::Save(const std::string& file, int& width, int& height, std::string& error)
+std::optional<vk::Image> OffscreenDrawing::Save(const std::string& file, std::string& error)
 {
     auto picture = drawing_->ReadPixels(nullptr);
-    if (!picture) {
-        error = "no picture";
-        return false;
+    std::string reason = "no picture";
+    if (!picture || !vk::image::SavePng(file, *picture, &reason)) {
+        error = "cannot write " + file + ": " + reason;
+        return std::nullopt;
     }
-    width = picture->width;
-    height = picture->height;
-    return vk::image::SavePng(file, *picture, &error);
+    return picture;
+}
+
+std::optional<vk::Image> OffscreenDrawing::Save(const std::string& file)
+{
+    std::string error;
+    auto picture = Save(file, error);
+    if (!picture)
+        std::cerr << "velkaro-sim: " << error << "\n";
+    return picture;
 }
 
 const char* OffscreenDrawing::backendName() const { return drawing_->backendName(); }

@@ -28,10 +28,8 @@ bool RunScreenshotAction(ScriptContext& context, const nlohmann::json& line, std
         context.drawing->Install(context.engine);
     }
     context.engine.RunFrames(1, SimSession::FrameDelta);
-    int width = 0, height = 0;
-    if (!context.drawing->Save(file->get<std::string>(), width, height, error)) {
+    if (!context.drawing->Save(file->get<std::string>(), error)) {
         context.actionFailed = true;
-        error = "cannot write " + file->get<std::string>() + ": " + error;
         return false;
     }
     return true;

@@ -17,7 +17,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
 
-#include <charconv>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -130,21 +129,16 @@ int RunScreenshot(const std::vector<std::string>& argv)
     if (file.empty())
         return UsageError("--screenshot needs a file name");
     int width = 720, height = 1280, frames = 3;
-    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
-        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
-    if (!args.GetInt("--frames", frames, error))
+    if (!args.GetSize("--size", width, height, error) || !args.GetInt("--frames", frames, error))
         return UsageError(error);
     if (frames < 1)
         return UsageError("--frames must be at least 1");
 
     SimSession session(args.GetOr("--data-dir", ""));
-    auto drawing = OffscreenDrawing::Create(width, height, error);
-    if (!drawing) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
     vk::Engine& engine = session.engine();
-    drawing->Install(engine);
+    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    if (!drawing)
+        return 1;
     RuntimeBootstrap::Initialize();
     engine.RunFrames(1, SimSession::FrameDelta);
     const bool testScene = engine.scene().FindObjectsOfType<vk::Camera>().empty();
@@ -152,15 +146,13 @@ int RunScreenshot(const std::vector<std::string>& argv)
         BuildTestScene(engine.scene());
     engine.RunFrames(frames, SimSession::FrameDelta);
 
-    int savedWidth = 0, savedHeight = 0;
-    if (!drawing->Save(file, savedWidth, savedHeight, error)) {
-        std::cerr << "velkaro-sim: cannot write " << file << ": " << error << "\n";
+    const auto picture = drawing->Save(file);
+    if (!picture)
         return 1;
-    }
     nlohmann::ordered_json out;
     out["screenshot"] = file;
-    out["width"] = savedWidth;
-    out["height"] = savedHeight;
+    out["width"] = picture->width;
+    out["height"] = picture->height;
     out["backend"] = drawing->backendName();
     out["driver"] = drawing->driver();
     out["testScene"] = testScene;

@@ -2,6 +2,7 @@
 // velkaro-sim is a set of modes, each in its own file, chosen by a trigger word or option on the
 // command line ("--weapon-ops", "trajectory", ...). A mode registers itself with a static
 // SimCommandRegistration; the mode without a trigger ("" - stepping frames) runs when no trigger is given.
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ public:
     // Numeric value; false with a message when present but not a number.
     bool GetInt(const std::string& name, int& out, std::string& error) const;
     bool GetFloat(const std::string& name, float& out, std::string& error) const;
+    // Picture size "WxH", both sides whole numbers from minimumSide to 8192; false with a message when
+    // present but not such a size.
+    bool GetSize(const std::string& name, int& width, int& height, std::string& error, int minimumSide = 16) const;
     const std::vector<std::string>& words() const { return words_; }
 
 private:
@@ -36,8 +40,9 @@ struct SimCommandRegistration {
     SimCommandRegistration(const char* trigger, SimCommandFn run);
 };
 
-// "WxH" with both sides whole numbers from minimumSide to 8192 (picture sizes of the screenshot modes).
-bool ParseSize(const std::string& text, int& width, int& height, int minimumSide = 16);
+// Creates the folder a mode writes its files into; false after "velkaro-sim: cannot create FOLDER:
+// reason" on stderr (the mode then exits with 1).
+bool CreateOutputFolder(const std::filesystem::path& folder);
 
 // Prints a message on stderr and returns exit code 2 (bad command line).
 int UsageError(const std::string& message);

@@ -4,6 +4,7 @@
 // Starts the application headless, builds a plain lit range and the camera rig with the weapon's
 // gun, settles the pose for --frames frames (aim: over the sights; right/left: swung side-on), then
 // optionally fires N shots and draws --after-shot seconds later (flash, kick and casings in the air).
+#include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -18,15 +19,11 @@
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
 
-#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -91,37 +88,17 @@ int RunViewShot(const std::vector<std::string>& argv)
         return UsageError("--pose must be aim, right or left, got '" + pose + "'");
     int width = 720, height = 1280, frames = 90, shots = 0;
     float afterShot = 0.03f;
-    if (args.Has("--size") && !ParseSize(*args.Get("--size"), width, height))
-        return UsageError("--size needs WxH with each side between 16 and 8192, got '" + *args.Get("--size") + "'");
-    if (!args.GetInt("--frames", frames, error) || !args.GetInt("--shots", shots, error) ||
-        !args.GetFloat("--after-shot", afterShot, error))
+    if (!args.GetSize("--size", width, height, error) || !args.GetInt("--frames", frames, error) ||
+        !args.GetInt("--shots", shots, error) || !args.GetFloat("--after-shot", afterShot, error))
         return UsageError(error);
     if (frames < 1 || shots < 0 || afterShot < 0)
         return UsageError("--frames must be at least 1, --shots and --after-shot at least 0");
 
-    vk::GlesWindowOptions windowOptions;
-    windowOptions.title = "velkaro-sim";
-    windowOptions.width = windowOptions.height = 16;
-    windowOptions.hidden = true;
-    windowOptions.fitToDisplay = false;
-    windowOptions.msaaSamples = 0;
-    windowOptions.vsync = false;
-    auto window = vk::GlesWindow::Create(windowOptions, &error);
-    if (!window) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
     SimSession session(args.GetOr("--data-dir", ""));
-    auto renderer = vk::GlesRenderSystem::Create(&error);
-    if (!renderer) {
-        std::cerr << "velkaro-sim: cannot draw: " << error << "\n";
-        return 1;
-    }
-    renderer->RenderScreenOffscreen(width, height, 4);
     vk::Engine& engine = session.engine();
-    engine.input().SetScreen(width, height);
-    vk::RenderSystem& drawing = *renderer;
-    engine.SetRenderer(std::move(renderer));
+    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    if (!drawing)
+        return 1;
     RuntimeBootstrap::Initialize();
     // The menu appears once the display has settled (a few frames); wait for it so it can be removed.
     for (int frame = 0; frame < 20 && !RuntimeBootstrap::state.activeMenu; ++frame)
@@ -166,11 +143,9 @@ int RunViewShot(const std::vector<std::string>& argv)
         engine.RunFrames(after, SimSession::FrameDelta);
     }
 
-    auto picture = drawing.ReadPixels(nullptr);
-    if (!picture || !vk::image::SavePng(file, *picture, &error)) {
-        std::cerr << "velkaro-sim: cannot write " << file << ": " << (picture ? error : "no picture") << "\n";
+    const auto picture = drawing->Save(file);
+    if (!picture)
         return 1;
-    }
     const vk::Vec3 sight = view->GetRearSightPoint();
     nlohmann::ordered_json out;
     out["screenshot"] = file;
@@ -183,7 +158,6 @@ int RunViewShot(const std::vector<std::string>& argv)
     out["rearSight"] = {sight.x, sight.y, sight.z};
     out["recoilMountEuler"] = {view->recoilMountEuler.x, view->recoilMountEuler.y, view->recoilMountEuler.z};
     std::cout << out.dump() << std::endl;
-    engine.SetRenderer(nullptr);
     return 0;
 }
 

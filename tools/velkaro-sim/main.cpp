@@ -18,16 +18,13 @@ std::map<std::string, SimCommandFn>& Registry()
 
 SimCommandRegistration::SimCommandRegistration(const char* trigger, SimCommandFn run) { Registry()[trigger] = run; }
 
-bool ParseSize(const std::string& text, int& width, int& height, int minimumSide)
+bool CreateOutputFolder(const std::filesystem::path& folder)
 {
-    const auto x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    const char* b = text.data();
-    auto [p1, e1] = std::from_chars(b, b + x, width);
-    auto [p2, e2] = std::from_chars(b + x + 1, b + text.size(), height);
-    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + text.size() && width >= minimumSide &&
-           height >= minimumSide && width <= 8192 && height <= 8192;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        std::cerr << "velkaro-sim: cannot create " << folder.string() << ": " << ec.message() << "\n";
+    return !ec;
 }
 
 int UsageError(const std::string& message)
@@ -113,6 +110,30 @@ bool SimArgs::GetFloat(const std::string& name, float& out, std::string& error) 
         return false;
     }
     out = f;
+    return true;
+}
+
+bool SimArgs::GetSize(const std::string& name, int& width, int& height, std::string& error, int minimumSide) const
+{
+    auto v = Get(name);
+    if (!v)
+        return true;
+    const auto x = v->find('x');
+    const char* b = v->data();
+    int w = 0, h = 0;
+    bool ok = x != std::string::npos;
+    if (ok) {
+        auto [p1, e1] = std::from_chars(b, b + x, w);
+        auto [p2, e2] = std::from_chars(b + x + 1, b + v->size(), h);
+        ok = e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + v->size() && w >= minimumSide &&
+             h >= minimumSide && w <= 8192 && h <= 8192;
+    }
+    if (!ok) {
+        error = name + " needs WxH with each side between " + std::to_string(minimumSide) + " and 8192, got '" + *v + "'";
+        return false;
+    }
+    width = w;
+    height = h;
     return true;
 }
 
