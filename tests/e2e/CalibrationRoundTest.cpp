@@ -1,54 +1,23 @@
 // velkaro-sim drives a sight calibration round and a normal round after it: the calibration round pins
 // the aim on the target and keeps the gun in the aiming pose, its pads and "CALIBRATE" button store the
 // adjusted sights for the weapon in the settings file, and the next round aims freely again.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "SimProcess.h"
 
-#include <array>
+#include <gtest/gtest.h>
+
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
-std::vector<nlohmann::json> RunScript(const std::filesystem::path& dataDir, const std::string& script, int& exitCode)
-{
-    const auto path = dataDir / "script.jsonl";
-    std::ofstream(path) << script;
-    const std::string command = std::string(VELKARO_SIM_PATH) + " --script " + path.string() + " --data-dir " +
-                                dataDir.string() + " 2>/dev/null";
-    std::vector<nlohmann::json> lines;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    size_t start = 0;
-    while (start < output.size()) {
-        const size_t end = output.find('\n', start);
-        const std::string line = output.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty())
-            lines.push_back(nlohmann::json::parse(line, nullptr, false));
-        start = end == std::string::npos ? output.size() : end + 1;
-    }
-    return lines;
-}
+using velkaro::e2e::ScratchDirectory;
+using velkaro::e2e::ShellQuote;
+using velkaro::e2e::SimProcess;
 
 double Signed(double degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 
 TEST(CalibrationRound, PinsTheAimStoresTheWeaponsSightsAndTheNextRoundAimsFreely)
 {
-    const auto dataDir = std::filesystem::temp_directory_path() / ("velkaro-calibration-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    const ScratchDirectory dataDir("velkaro-calibration");
     const std::string script = R"(# wait for the menu
 {"do":"frames","n":120}
 {"do":"select","weapon":"m1911","calibration":true}
@@ -73,9 +42,12 @@ TEST(CalibrationRound, PinsTheAimStoresTheWeaponsSightsAndTheNextRoundAimsFreely
 {"do":"frames","n":120}
 {"do":"state"}
 )";
-    int exitCode = -1;
-    const std::vector<nlohmann::json> lines = RunScript(dataDir, script, exitCode);
-    ASSERT_EQ(exitCode, 0);
+    const auto scriptFile = dataDir.path / "script.jsonl";
+    std::ofstream(scriptFile) << script;
+    const SimProcess run =
+        SimProcess::Run("--script " + ShellQuote(scriptFile.string()) + " --data-dir " + ShellQuote(dataDir.path.string()));
+    const std::vector<nlohmann::json>& lines = run.lines;
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     ASSERT_EQ(lines.size(), 4u);
     const auto pitch = [&](size_t i) { return Signed(lines[i]["aim"]["euler"][0].get<double>()); };
     const auto yaw = [&](size_t i) { return Signed(lines[i]["aim"]["euler"][1].get<double>()); };
@@ -102,7 +74,7 @@ TEST(CalibrationRound, PinsTheAimStoresTheWeaponsSightsAndTheNextRoundAimsFreely
     for (int axis = 0; axis < 2; ++axis)
         EXPECT_NEAR(lines[3]["aim"]["euler"][axis].get<double>(), lines[3]["sensor"]["euler"][axis].get<double>(), 0.1);
 
-    std::ifstream file(dataDir / "settings.json");
+    std::ifstream file(dataDir.path / "settings.json");
     const nlohmann::json stored = nlohmann::json::parse(file, nullptr, false);
     ASSERT_TRUE(stored.is_object() && stored.contains("ints") && stored.contains("floats")) << stored.dump();
     const nlohmann::json& settings = stored["floats"];
@@ -116,7 +88,6 @@ TEST(CalibrationRound, PinsTheAimStoresTheWeaponsSightsAndTheNextRoundAimsFreely
     for (const auto& group : stored)
         for (const auto& [key, value] : group.items())
             EXPECT_TRUE(key.rfind("gyro.calibration.", 0) != 0 || key.rfind(scope, 0) == 0) << key;
-    std::filesystem::remove_all(dataDir);
 }
 
 } // namespace

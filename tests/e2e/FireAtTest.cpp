@@ -1,42 +1,11 @@
 // velkaro-sim --fire-at: the built runner fires real shots into every built-in paper target.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "SimProcess.h"
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 namespace {
 
-struct FireAtRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-FireAtRun RunFireAt(const std::vector<std::string>& args)
-{
-    const auto errFile = std::filesystem::temp_directory_path() / ("velkaro-fireat-" + std::to_string(::getpid()) + ".err");
-    std::string command = std::string("'") + VELKARO_SIM_PATH + "'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    command += " 2>'" + errFile.string() + "'";
-    FireAtRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        run.out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile);
-    run.err.assign(std::istreambuf_iterator<char>(err), {});
-    std::filesystem::remove(errFile);
-    return run;
-}
+using velkaro::e2e::SimProcess;
 
 struct FireAtCase {
     const char* target;
@@ -56,11 +25,11 @@ TEST(FireAtTest, EveryPaperTargetScoresAtTenTwentyFiveAndFiftyYards)
 {
     for (const FireAtCase& c : Cases) {
         const std::string label = std::string(c.target) + " at " + std::to_string(c.yards) + " yd";
-        const FireAtRun run =
-            RunFireAt({"--fire-at", "0,0;0.05,0;0,0.1", "--target", c.target, "--distance-yards", std::to_string(c.yards)});
-        ASSERT_EQ(run.exitCode, 0) << label << "\n" << run.err;
-        const auto j = nlohmann::json::parse(run.out, nullptr, false);
-        ASSERT_TRUE(j.is_object()) << run.out;
+        const SimProcess run = SimProcess::RunArguments(
+            {"--fire-at", "0,0;0.05,0;0,0.1", "--target", c.target, "--distance-yards", std::to_string(c.yards)});
+        ASSERT_EQ(run.exitCode, 0) << label << "\n" << run.stderrText;
+        const auto j = nlohmann::json::parse(run.stdoutText, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << run.stdoutText;
         EXPECT_EQ(j["score"], c.score) << label;
         EXPECT_EQ(j["xCount"], c.xCount) << label;
         EXPECT_EQ(j["displayScore"], c.displayScore) << label;
@@ -83,9 +52,9 @@ TEST(FireAtTest, EveryPaperTargetScoresAtTenTwentyFiveAndFiftyYards)
 TEST(FireAtTest, MissesAndBadRequests)
 {
     // Far off the paper: the backer or the room takes the shot and the group is spoiled.
-    const FireAtRun miss = RunFireAt({"--fire-at", "0,0;1.5,0", "--weapon", "glock19"});
-    ASSERT_EQ(miss.exitCode, 0) << miss.err;
-    const auto j = nlohmann::json::parse(miss.out, nullptr, false);
+    const SimProcess miss = SimProcess::RunArguments({"--fire-at", "0,0;1.5,0", "--weapon", "glock19"});
+    ASSERT_EQ(miss.exitCode, 0) << miss.stderrText;
+    const auto j = nlohmann::json::parse(miss.stdoutText, nullptr, false);
     EXPECT_EQ(j["score"], 10);
     EXPECT_EQ(j["hasGroup"], false);
     EXPECT_EQ(j["displayGroup"], "-");
@@ -97,10 +66,10 @@ TEST(FireAtTest, MissesAndBadRequests)
              {"--fire-at", "0;1"}, {"--fire-at", ""}, {"--fire-at", "0,0", "--target", "nope"},
              {"--fire-at", "0,0", "--target", "watermelon"}, {"--fire-at", "0,0", "--distance-yards", "0"},
              {"--fire-at", "0,0", "--weapon", "bazooka"}}) {
-        const FireAtRun run = RunFireAt(bad);
+        const SimProcess run = SimProcess::RunArguments(bad);
         EXPECT_EQ(run.exitCode, 2) << bad.back();
-        EXPECT_TRUE(run.out.empty()) << bad.back();
-        EXPECT_NE(run.err.find("velkaro-sim:"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.stdoutText.empty()) << bad.back();
+        EXPECT_NE(run.stderrText.find("velkaro-sim:"), std::string::npos) << run.stderrText;
     }
 }
 

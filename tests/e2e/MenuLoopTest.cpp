@@ -1,55 +1,23 @@
 // The whole loop through the menu's own controls, headless: choose a weapon, a level, a time and a
 // distance by tapping them, start, let the timed round run out, leave the result by its button and
 // find the round as a card in the history screen.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "SimProcess.h"
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
+#include <gtest/gtest.h>
 
 namespace {
 
-struct MenuSimRun {
-    int exitCode = -1;
-    std::vector<nlohmann::json> lines;
-    std::string errors;
-};
+using velkaro::e2e::ScratchDirectory;
+using velkaro::e2e::ShellQuote;
+using velkaro::e2e::SimProcess;
 
-MenuSimRun RunScript(const std::string& script)
+// From a file: the --script FILE path, where the other tests feed the script on standard input.
+SimProcess RunScript(const std::string& script)
 {
-    const auto base = std::filesystem::temp_directory_path() / ("velkaro-menu-" + std::to_string(::getpid()));
-    const auto scriptPath = base.string() + ".jsonl", errPath = base.string() + ".err";
-    std::ofstream(scriptPath) << script;
-    const std::string command =
-        std::string(VELKARO_SIM_PATH) + " --script '" + scriptPath + "' 2>'" + errPath + "'";
-    MenuSimRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    for (size_t start = 0; start < output.size();) {
-        const size_t end = output.find('\n', start);
-        const std::string line = output.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty())
-            run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
-        start = end == std::string::npos ? output.size() : end + 1;
-    }
-    std::ifstream err(errPath);
-    run.errors.assign(std::istreambuf_iterator<char>(err), {});
-    std::filesystem::remove(scriptPath);
-    std::filesystem::remove(errPath);
-    return run;
+    const ScratchDirectory dir("velkaro-menu");
+    const auto scriptFile = dir.path / "script.jsonl";
+    std::ofstream(scriptFile) << script;
+    return SimProcess::Run("--script " + ShellQuote(scriptFile.string()));
 }
 
 const char* const Options = "Card/List/Viewport/Content/";
@@ -73,9 +41,9 @@ TEST(MenuLoop, TappedChoicesPlayARoundThatLandsInTheHistory)
     script += Tap("RoundCompletePanel/BackToMenuButton") + "{\"do\":\"state\"}\n";
     script += Tap("MainPanel/HistoryButton") + "{\"do\":\"menuState\"}\n";
 
-    const MenuSimRun run = RunScript(script);
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    ASSERT_EQ(run.lines.size(), 7u) << run.errors;
+    const SimProcess run = RunScript(script);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.lines.size(), 7u) << run.stderrText;
 
     const auto& first = run.lines[0]["menu"];
     ASSERT_TRUE(first.is_object());
@@ -120,15 +88,15 @@ TEST(MenuLoop, TappedChoicesPlayARoundThatLandsInTheHistory)
 
 TEST(MenuLoop, TapOnAHiddenOrCoveredControlIsAnError)
 {
-    const MenuSimRun hidden = RunScript("{\"do\":\"frames\",\"n\":20}\n" + Tap("DistancePopup/CloseButton"));
+    const SimProcess hidden = RunScript("{\"do\":\"frames\",\"n\":20}\n" + Tap("DistancePopup/CloseButton"));
     EXPECT_EQ(hidden.exitCode, 2);
-    EXPECT_NE(hidden.errors.find("no active interface object"), std::string::npos) << hidden.errors;
+    EXPECT_NE(hidden.stderrText.find("no active interface object"), std::string::npos) << hidden.stderrText;
 
     // With the type popup open, the start button underneath cannot be reached.
-    const MenuSimRun covered = RunScript("{\"do\":\"frames\",\"n\":20}\n" + Tap("MainPanel/TargetRow/Button") +
+    const SimProcess covered = RunScript("{\"do\":\"frames\",\"n\":20}\n" + Tap("MainPanel/TargetRow/Button") +
                                          Tap("MainPanel/StartRoundButton"));
     EXPECT_EQ(covered.exitCode, 2);
-    EXPECT_NE(covered.errors.find("is covered by"), std::string::npos) << covered.errors;
+    EXPECT_NE(covered.stderrText.find("is covered by"), std::string::npos) << covered.stderrText;
 }
 
 } // namespace

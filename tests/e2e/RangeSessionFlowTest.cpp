@@ -10,27 +10,13 @@
 
 namespace {
 
+using velkaro::e2e::ScratchDirectory;
+using velkaro::e2e::ShellQuote;
 using velkaro::e2e::SimProcess;
-
-// A fresh data directory, removed when the value goes.
-struct ScratchDirectory {
-    std::filesystem::path path;
-    explicit ScratchDirectory(const std::string& name)
-        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 SimProcess RunSimScript(const std::filesystem::path& dataDir, const std::string& script)
 {
-    return SimProcess::Run("--script - --data-dir '" + dataDir.string() + "'", script);
+    return SimProcess::Run("--script - --data-dir " + ShellQuote(dataDir.string()), script);
 }
 
 TEST(RangeSessionFlow, BackKeyOpensAndClosesThePauseScreen)
@@ -128,7 +114,7 @@ TEST(RangeSessionFlow, TimedRoundRunsOutIntoTheResultAndIsRecordedOnTheWayBack)
     ASSERT_EQ(back.lines.size(), 1u);
     EXPECT_EQ(back.lines[0]["screen"], "menu");
     EXPECT_EQ(back.lines[0]["historyCount"], 1) << "a round ended by its rules is recorded";
-    const auto history = SimProcess::Run("--history --data-dir '" + dir.path.string() + "'");
+    const auto history = SimProcess::Run("--history --data-dir " + ShellQuote(dir.path.string()));
     ASSERT_EQ(history.exitCode, 0) << history.stderrText;
     ASSERT_EQ(history.lines.size(), 1u);
     ASSERT_EQ(history.lines[0]["entries"].size(), 1u);
@@ -224,7 +210,7 @@ TEST(RangeSessionFlow, TenShotBullseyeRoundFromAnEmptyGunToTheHistory)
     EXPECT_EQ(menu["screen"], "menu");
     EXPECT_EQ(menu["lastScore"], result["score"]);
     EXPECT_EQ(menu["historyCount"], 1);
-    const auto history = SimProcess::Run("--history --data-dir '" + dir.path.string() + "'");
+    const auto history = SimProcess::Run("--history --data-dir " + ShellQuote(dir.path.string()));
     ASSERT_EQ(history.exitCode, 0) << history.stderrText;
     ASSERT_EQ(history.lines.size(), 1u);
     ASSERT_EQ(history.lines[0]["entries"].size(), 1u);

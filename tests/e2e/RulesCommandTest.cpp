@@ -1,4 +1,5 @@
 // velkaro-sim --rules, run as a built program for every level the game ships.
+#include "SimProcess.h"
 #include "support/TestWorld.h"
 
 #include "App/GameConfig.h"
@@ -6,15 +7,6 @@
 #include "App/RuntimeBootstrapState.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace velkaro {
 namespace {
@@ -25,28 +17,14 @@ struct RulesRun {
     std::string stderrText;
 };
 
-std::string ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Arguments here are fixed words of this test, so no shell quoting is needed.
 RulesRun RunRules(const std::string& arguments)
 {
-    const auto base = std::filesystem::temp_directory_path() / ("velkaro-rules-" + std::to_string(::getpid()));
-    const std::string command = std::string(VELKARO_SIM_PATH) + " --rules " + arguments + " >" + base.string() + ".out 2>" +
-                                base.string() + ".err";
+    const e2e::SimProcess process = e2e::SimProcess::Run("--rules " + arguments);
     RulesRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream out(ReadFile(base.string() + ".out"));
-    std::string line;
-    std::getline(out, line);
-    run.round = nlohmann::json::parse(line, nullptr, false);
-    run.stderrText = ReadFile(base.string() + ".err");
-    std::filesystem::remove(base.string() + ".out");
-    std::filesystem::remove(base.string() + ".err");
+    run.exitCode = process.exitCode;
+    run.round = process.lines.empty() ? nlohmann::json(nlohmann::json::value_t::discarded) : process.lines.front();
+    run.stderrText = process.stderrText;
     return run;
 }
 

@@ -1,49 +1,12 @@
 // velkaro-sim driven by a script of attitude readings and touches: the aim follows the device, holds
 // still under a finger and returns to the device after it lifts.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "SimProcess.h"
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
-#include <vector>
+#include <gtest/gtest.h>
 
 namespace {
 
-struct SimRun {
-    int exitCode = -1;
-    std::vector<nlohmann::json> lines;
-};
-
-SimRun RunSim(const std::string& arguments, const std::string& script)
-{
-    const auto path = std::filesystem::temp_directory_path() / ("velkaro-script-" + std::to_string(::getpid()) + ".jsonl");
-    std::ofstream(path) << script;
-    SimRun run;
-    const std::string command = std::string(VELKARO_SIM_PATH) + " " + arguments + " < " + path.string() + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    size_t start = 0;
-    while (start < output.size()) {
-        const size_t end = output.find('\n', start);
-        const std::string line = output.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty())
-            run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
-        start = end == std::string::npos ? output.size() : end + 1;
-    }
-    std::filesystem::remove(path);
-    return run;
-}
+using velkaro::e2e::SimProcess;
 
 // Euler angle in (-180, 180].
 double Signed(double degrees) { return degrees > 180 ? degrees - 360 : degrees; }
@@ -65,7 +28,7 @@ TEST(ScriptedAim, AttitudeSequenceMovesTheAim)
 {"do":"touch","id":0,"phase":"ended","x":540,"y":900}
 {"do":"frames","n":300}
 )";
-    const SimRun run = RunSim("--state", script);
+    const SimProcess run = SimProcess::Run("--state", script);
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.lines.size(), 4u);
     for (const auto& line : run.lines)
@@ -88,7 +51,7 @@ TEST(ScriptedAim, BadLinesAreRefusedWithUsageExit)
     for (const char* line : {"not json", R"({"do":"teleport"})", R"({"do":"frames","n":-1})",
                              R"({"do":"attitude","euler":[1,2]})", R"({"do":"touch","phase":"sideways","x":0,"y":0})",
                              R"({"do":"key","key":"NoSuchKey"})"}) {
-        const SimRun run = RunSim("--script -", std::string(line) + "\n");
+        const SimProcess run = SimProcess::Run("--script -", std::string(line) + "\n");
         EXPECT_EQ(run.exitCode, 2) << line;
     }
 }

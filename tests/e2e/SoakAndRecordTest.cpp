@@ -6,6 +6,8 @@
 
 namespace {
 
+using velkaro::e2e::ScratchDirectory;
+using velkaro::e2e::ShellQuote;
 using velkaro::e2e::SimProcess;
 
 TEST(Soak, ShortRunAcrossRoundsAndScreensStaysSound)
@@ -33,14 +35,12 @@ TEST(Soak, BadOptionsAreUsageErrors)
 
 class Recording : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove(file); }
-
     // Runs the script with --record, then the recording; both print their final state line.
     std::pair<nlohmann::json, nlohmann::json> RecordAndReplay(const std::string& script)
     {
-        const SimProcess recorded = SimProcess::Run("--script - --state --record '" + file.string() + "'", script);
+        const SimProcess recorded = SimProcess::Run("--script - --state --record " + ShellQuote(file.string()), script);
         EXPECT_EQ(recorded.exitCode, 0) << recorded.stderrText;
-        const SimProcess replayed = SimProcess::Run("--script '" + file.string() + "' --state");
+        const SimProcess replayed = SimProcess::Run("--script " + ShellQuote(file.string()) + " --state");
         EXPECT_EQ(replayed.exitCode, 0) << replayed.stderrText;
         if (recorded.lines.empty() || replayed.lines.empty())
             return {};
@@ -53,8 +53,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("velkaro-record-" + std::to_string(::getpid()) + ".jsonl");
+    const ScratchDirectory scratch{"velkaro-record"};
+    const std::filesystem::path file = scratch.path / "recording.jsonl";
 };
 
 // A bullseye round through the session's actions, the aim moving between trigger presses, a pause, the

@@ -1,58 +1,11 @@
 // Runs the built headless runner as a player's tools would and checks what it prints.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "SimProcess.h"
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 namespace {
 
-struct SimRun {
-    int exitCode = -1;
-    std::vector<nlohmann::ordered_json> lines; // stdout, one JSON document per line
-    std::string stdoutText, stderrText;
-};
-
-std::string Quote(const std::string& arg)
-{
-    std::string out = "'";
-    for (char c : arg)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-SimRun RunSim(const std::vector<std::string>& args)
-{
-    const auto errFile = std::filesystem::temp_directory_path() / ("velkaro-e2e-" + std::to_string(::getpid()) + ".err");
-    std::string command = Quote(VELKARO_SIM_PATH);
-    for (const std::string& a : args)
-        command += " " + Quote(a);
-    command += " 2>" + Quote(errFile.string());
-
-    SimRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.stdoutText.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile);
-    run.stderrText.assign(std::istreambuf_iterator<char>(err), {});
-    std::filesystem::remove(errFile);
-
-    std::istringstream out(run.stdoutText);
-    for (std::string line; std::getline(out, line);)
-        run.lines.push_back(nlohmann::ordered_json::parse(line, nullptr, false));
-    return run;
-}
+using velkaro::e2e::OrderedSimProcess;
 
 const std::vector<std::string> WeaponKeys = {"MagazineRounds", "ChamberRounds",   "SpareMagazines", "IsSlideLocked",
                                              "HasMagazine",    "IsHammerCocked",  "ShotsFired",     "ShotsRemaining",
@@ -68,7 +21,7 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& object)
 
 TEST(VelkaroSimTest, FramesPrintsTheComposedStartUp)
 {
-    const SimRun run = RunSim({"--frames", "10"});
+    const OrderedSimProcess run = OrderedSimProcess::RunArguments({"--frames", "10"});
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     ASSERT_EQ(run.lines.size(), 1u) << run.stdoutText;
     const nlohmann::ordered_json& j = run.lines[0];
@@ -94,9 +47,10 @@ TEST(VelkaroSimTest, FramesPrintsTheComposedStartUp)
 
 TEST(VelkaroSimTest, WeaponOpsPrintsOneLinePerOperation)
 {
-    const SimRun run = RunSim({"--weapon", "glock19", "--weapon-ops",
-                               "ConfigureRound:2:true,ResetWeapon,TryEjectMagazine,RackSlide,TryInsertFreshMagazine,"
-                               "RackSlide,TryPullTrigger,TryPullTrigger,TryPullTrigger,TryReleaseSlide"});
+    const OrderedSimProcess run = OrderedSimProcess::RunArguments(
+        {"--weapon", "glock19", "--weapon-ops",
+         "ConfigureRound:2:true,ResetWeapon,TryEjectMagazine,RackSlide,TryInsertFreshMagazine,"
+         "RackSlide,TryPullTrigger,TryPullTrigger,TryPullTrigger,TryReleaseSlide"});
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     ASSERT_EQ(run.lines.size(), 10u) << run.stdoutText;
 
@@ -150,7 +104,7 @@ TEST(VelkaroSimTest, BadCommandLinesExitTwoWithAMessage)
         {"--frames", "10", "--bogus"},
     };
     for (const auto& args : bad) {
-        const SimRun run = RunSim(args);
+        const OrderedSimProcess run = OrderedSimProcess::RunArguments(args);
         SCOPED_TRACE(args.back());
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.stdoutText.empty()) << "nothing runs before the whole command line is checked";
