@@ -131,13 +131,17 @@ RectTransform* Canvas::rectTransform() const { return CachedRectTransform(*gameO
 bool Canvas::isRootCanvas() const
 {
     const Transform* parent = transform().parent();
-    if (ancestors_.Matches(parent))
-        return root_;
+    if (ancestors_.Matches(parent)) {
+        const Canvas* above = canvasAbove_.Get();
+        if (!hasCanvasAbove_ || (above && !above->IsDestroyPending()))
+            return !hasCanvasAbove_;
+    }
     ancestors_.Record(parent);
-    root_ = true;
-    for (const Transform* t = parent; t && root_; t = t->parent())
-        root_ = t->gameObject().GetComponent<Canvas>() == nullptr;
-    return root_;
+    canvasAbove_ = nullptr;
+    for (const Transform* t = parent; t && !canvasAbove_; t = t->parent())
+        canvasAbove_ = t->gameObject().GetComponent<Canvas>();
+    hasCanvasAbove_ = canvasAbove_.Get() != nullptr;
+    return !hasCanvasAbove_;
 }
 
 void Canvas::Awake()

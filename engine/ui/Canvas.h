@@ -82,7 +82,8 @@ private:
 
     mutable Ref<RectTransform> rect_;
     mutable AncestorChain ancestors_;
-    mutable bool root_ = true;
+    mutable Ref<Canvas> canvasAbove_;
+    mutable bool hasCanvasAbove_ = false;
 };
 
 // Lets pointers hit the graphics of the canvas it sits on (without it the canvas only draws).

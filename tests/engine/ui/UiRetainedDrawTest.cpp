@@ -328,6 +328,19 @@ TEST_F(RetainedFixture, PointersFindElementsAddedMovedOrDestroyedSinceTheLastFra
     EXPECT_EQ(EventSystem::Current(world.scene()), nullptr);
 }
 
+TEST_F(RetainedFixture, ACanvasBelowAnotherBecomesARootWhenTheOuterOneGoes)
+{
+    RectTransform* holder = Element("Holder");
+    Canvas* inner = holder->gameObject()->AddComponent<Canvas>();
+    EXPECT_FALSE(inner->isRootCanvas());
+    world.scene().Destroy(canvas);
+    EXPECT_TRUE(inner->isRootCanvas());
+    holder->transform().SetParent(nullptr);
+    Canvas* outer = ui::CreateCanvas(world.scene(), "Outer", nullptr, {1080, 1920}, 0.5f);
+    holder->transform().SetParent(&outer->transform());
+    EXPECT_FALSE(inner->isRootCanvas());
+}
+
 TEST_F(RetainedFixture, AButtonSeesGroupsAddedAboveItAndItsNewParent)
 {
     Button* button = ui::CreateButton(world.scene(), "Ok", canvas->gameObject(), "OK", 30, Color::White(), Color::Black());
