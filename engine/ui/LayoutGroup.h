@@ -6,12 +6,14 @@
 // text's). A layout element overrides an element's preferred size (values below 0 are unset).
 //
 // Preferred sizes: layout element, else layout group (padding + children + spacing), else text, else
-// the element's current size. The canvas runs LayoutRebuilder::Rebuild before drawing and hit tests:
-// widths first (fitters bottom-up, then groups top-down), then heights the same way, so that wrapped
-// text measures its height at its final width.
-#include "engine/ui/UiComponent.h"
+// the element's current size. The canvas lays out before drawing and hit tests: widths first (fitters
+// bottom-up, then groups top-down), then heights the same way, so that wrapped text measures its
+// height at its final width. Only the elements with a group or a fitter are visited (a LayoutPlan);
+// texts keep their measurements, and an element given the size it already has stays as it was, so an
+// unchanged layout costs a few sums and no rebuilds.
 #include "engine/core/Math.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/UiComponent.h"
 
 #include <vector>
 

@@ -35,7 +35,7 @@ RectTransform* ScrollRect::ViewportRect() const
 {
     if (RectTransform* v = viewport.Get())
         return v;
-    return GetComponent<RectTransform>();
+    return CachedRectTransform(*gameObject(), rect_);
 }
 
 float ScrollRect::CanvasScale() const

@@ -40,6 +40,7 @@ private:
     float CanvasScale() const;
     void Clamp();
     bool dragging_ = false;
+    mutable Ref<RectTransform> rect_;
 };
 
 } // namespace vk
