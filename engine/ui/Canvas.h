@@ -59,6 +59,8 @@ public:
     void CollectGraphics(std::vector<Entry>& out) const;
     // UpdateLayout, then the graphics as CollectGraphics finds them (what pointers are tested against).
     const std::vector<Entry>& UpdateEntries();
+    // The entries as the last UpdateLayout (of a root canvas with a rectangle) left them.
+    const std::vector<Entry>& entries() const { return entries_; }
 
     void Awake() override;
     void CollectOverlayDraws(int screenWidth, int screenHeight, std::vector<OverlayDraw>& out) override;

@@ -61,6 +61,10 @@ const std::vector<Ref<EventSystem>>& SceneEventSystems(const Scene& scene)
     return systems;
 }
 
+// Counts the pointer events sent, so that hit tests in one event-system update can tell whether any
+// handler (code that may change the interface) ran since the canvases were last brought up to date.
+std::uint64_t pointerEventsSent = 0;
+
 } // namespace
 
 SceneObject* FindPointerHandlerObject(SceneObject* start, PointerEventType type)
@@ -81,6 +85,7 @@ bool ExecutePointerEvent(SceneObject* target, PointerEventType type, const Point
 {
     if (!target || !target->activeInHierarchy())
         return false;
+    ++pointerEventsSent;
     bool any = false;
     ForEachHandler(target, type, [&](PointerHandler& h) {
         any = true;
@@ -115,18 +120,13 @@ EventSystem* EventSystem::Current(const Scene& scene)
 
 SceneObject* EventSystem::Raycast(Vec2 p) const
 {
-    std::vector<Canvas*>& canvases = canvases_;
-    Canvas::FindRootCanvases(scene(), canvases);
-    std::erase_if(canvases, [](const Canvas* c) {
-        const RectTransform* rt = c->rectTransform();
-        const GraphicRaycaster* r = rt ? rt->ui().raycasters.First() : c->gameObject()->GetComponent<GraphicRaycaster>();
-        return !r || !r->enabled();
-    });
-    // Drawn last is on top: the reverse of the drawing order.
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        const std::vector<Canvas::Entry>& entries = (*it)->UpdateEntries();
+    // Inside Update, until a handler runs, the canvases are as ForceUpdateCanvases left them.
+    const bool fresh = updating_ && canvasesFreshAt_ == pointerEventsSent;
+    if (!fresh)
+        FindRaycastCanvases();
+    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
+        const std::vector<Canvas::Entry>& entries =
+            fresh && (*it)->rectTransform() ? (*it)->entries() : (*it)->UpdateEntries();
         const RectTransform::ReadOnlyPass pass;
         for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
             if (!e->graphic->raycastTarget || !e->blocksRaycasts)
@@ -252,6 +252,8 @@ void EventSystem::Update()
         return;
     const Input& input = engine->input();
     Canvas::ForceUpdateCanvases(scene());
+    FindRaycastCanvases();
+    updating_ = true;
     std::vector<int>& live = live_;
     live.clear();
     for (const Touch& t : input.touches()) {
@@ -279,6 +281,21 @@ void EventSystem::Update()
         SetHovered(state, data, nullptr);
         it = pointers_.erase(it);
     }
+    updating_ = false;
+}
+
+void EventSystem::FindRaycastCanvases() const
+{
+    Canvas::FindRootCanvases(scene(), canvases_);
+    std::erase_if(canvases_, [](const Canvas* c) {
+        const RectTransform* rt = c->rectTransform();
+        const GraphicRaycaster* r = rt ? rt->ui().raycasters.First() : c->gameObject()->GetComponent<GraphicRaycaster>();
+        return !r || !r->enabled();
+    });
+    // Drawn last is on top: the reverse of the drawing order.
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    canvasesFreshAt_ = pointerEventsSent;
 }
 
 void EventSystem::OnDisable()

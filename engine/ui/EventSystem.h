@@ -56,9 +56,14 @@ private:
     void Release(PointerState& state, PointerEventData& data, SceneObject* under);
     void SetHovered(PointerState& state, PointerEventData& data, SceneObject* under);
 
+    // The root canvases pointers can hit, topmost last; then brought up to date one by one.
+    void FindRaycastCanvases() const;
+
     std::map<int, PointerState> pointers_;
     std::vector<int> live_;
     mutable std::vector<Canvas*> canvases_;
+    mutable std::uint64_t canvasesFreshAt_ = 0;
+    bool updating_ = false;
 };
 
 // The object from `start` up through its parents that has an active handler for `type`, or none.

@@ -328,6 +328,26 @@ TEST_F(RetainedFixture, PointersFindElementsAddedMovedOrDestroyedSinceTheLastFra
     EXPECT_EQ(EventSystem::Current(world.scene()), nullptr);
 }
 
+TEST_F(RetainedFixture, ATouchSeesWhatAnEarlierTouchsClickChangedInTheSameFrame)
+{
+    EventSystem* events = ui::EnsureEventSystem(world.scene(), nullptr);
+    Button* hide = ui::CreateButton(world.scene(), "Hide", canvas->gameObject(), "Hide", 30, Color::White(), Color::Black());
+    hide->GetComponent<RectTransform>()->anchoredPosition = {-300, 0};
+    // Beneath the panel: what the second touch must press once the panel is gone.
+    Button* back = ui::CreateButton(world.scene(), "Back", canvas->gameObject(), "", 30, Color::White(), Color::Black());
+    back->GetComponent<RectTransform>()->anchoredPosition = {300, 0};
+    Button* panel = ui::CreateButton(world.scene(), "Panel", canvas->gameObject(), "Panel", 30, Color::White(), Color::Black());
+    panel->GetComponent<RectTransform>()->anchoredPosition = {300, 0};
+    hide->onClick.Add([&] { panel->gameObject()->SetActive(false); });
+    world.input().QueueTouch(0, TouchPhase::Began, {240, 960});
+    world.Step();
+    world.input().QueueTouch(0, TouchPhase::Ended, {240, 960});
+    world.input().QueueTouch(1, TouchPhase::Began, {840, 960});
+    world.Step();
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(events->pressedObject(1), back->gameObject());
+}
+
 TEST_F(RetainedFixture, ACanvasBelowAnotherBecomesARootWhenTheOuterOneGoes)
 {
     RectTransform* holder = Element("Holder");
