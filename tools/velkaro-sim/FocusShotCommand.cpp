@@ -9,6 +9,7 @@
 // blur of the plane out of focus can be checked without looking.
 //   velkaro-sim --focus-shot DIR [--size WxH] [--quality low|medium|high|extra-high]
 #include "OffscreenDrawing.h"
+#include "Scenery.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -16,7 +17,6 @@
 #include "UI/VisionFocusController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -31,31 +31,6 @@
 namespace velkaro::sim {
 namespace {
 
-vk::SceneObject* Box(vk::Scene& scene, vk::Transform* parent, const char* name, vk::Vec3 centre, vk::Vec3 size,
-                     vk::Color colour)
-{
-    vk::SceneObject* o = vk::Primitives::Create(scene, vk::PrimitiveType::Box, name, parent);
-    o->transform().SetLocalPosition(centre);
-    o->transform().SetLocalScale(size);
-    o->GetComponent<vk::MeshRenderer>()->material()->color = colour;
-    return o;
-}
-
-std::shared_ptr<vk::Texture2D> BullseyeTexture()
-{
-    constexpr int N = 256;
-    auto t = std::make_shared<vk::Texture2D>(N, N, true);
-    t->wrapMode = vk::TextureWrapMode::Clamp;
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
-            const float r = std::hypot(x - (N - 1) / 2.0f, y - (N - 1) / 2.0f) / (N / 2.0f);
-            const bool ring = r < 0.3f || (r < 0.95f && std::fmod(r, 0.16f) < 0.03f);
-            t->SetPixel(x, y, ring ? vk::Color{0.05f, 0.05f, 0.05f, 1} : vk::Color{0.96f, 0.96f, 0.94f, 1});
-        }
-    t->Apply();
-    return t;
-}
-
 struct FocusScene {
     vk::Camera* camera = nullptr;
     vk::SceneObject* frontSightDot = nullptr;
@@ -68,48 +43,35 @@ FocusScene BuildFocusScene(vk::Scene& scene)
     FocusScene out;
     vk::SceneObject* root = scene.CreateObject("FocusShotRoom");
     vk::Transform* r = &root->transform();
-    Box(scene, r, "Floor", {0, -0.05f, 10}, {6, 0.1f, 22}, {0.42f, 0.42f, 0.4f, 1});
-    Box(scene, r, "LeftWall", {-3.1f, 1.5f, 10}, {0.2f, 3, 22}, {0.55f, 0.57f, 0.6f, 1});
-    Box(scene, r, "RightWall", {3.1f, 1.5f, 10}, {0.2f, 3, 22}, {0.55f, 0.57f, 0.6f, 1});
-    Box(scene, r, "BackWall", {0, 1.5f, 21.1f}, {6.4f, 3, 0.2f}, {0.3f, 0.32f, 0.36f, 1});
-    Box(scene, r, "Ceiling", {0, 3.06f, 10}, {6.4f, 0.12f, 22}, {0.8f, 0.8f, 0.78f, 1});
+    LaneShell(scene, r, -1, 21, {0.42f, 0.42f, 0.4f, 1});
+    SceneryBox(scene, r, "Ceiling", {0, 3.06f, 10}, {6.4f, 0.12f, 22}, {0.8f, 0.8f, 0.78f, 1});
     for (float z = 4; z < 21; z += 4)
-        Box(scene, r, "FloorStripe", {0, 0.008f, z}, {5.8f, 0.016f, 0.08f}, {0.95f, 0.82f, 0.22f, 1});
+        SceneryBox(scene, r, "FloorStripe", {0, 0.008f, z}, {5.8f, 0.016f, 0.08f}, {0.95f, 0.82f, 0.22f, 1});
 
     out.target = vk::Primitives::Create(scene, vk::PrimitiveType::Quad, "RangeTarget", r);
     out.target->transform().SetPosition({0, 1.6f, 19});
     out.target->transform().SetLocalScale({0.9f, 0.9f, 1});
     auto face = std::make_shared<vk::Material>(vk::ShaderKind::Unlit, "TargetFace");
-    face->mainTexture = BullseyeTexture();
+    face->mainTexture = BullseyeTexture(0.03f, vk::FilterMode::Bilinear);
     out.target->GetComponent<vk::MeshRenderer>()->SetSharedMaterial(face);
 
-    vk::SceneObject* key = scene.CreateObject("KeyLight", r);
-    key->transform().SetEulerAngles({36, 0, 0});
-    key->AddComponent<vk::Light>()->intensity = 0.6f;
-    vk::SceneObject* fill = scene.CreateObject("FillLight", r);
-    fill->transform().SetEulerAngles({62, 180, 0});
-    fill->AddComponent<vk::Light>()->intensity = 0.2f;
+    SceneryLight(scene, r, "KeyLight", {36, 0, 0}, 0.6f);
+    SceneryLight(scene, r, "FillLight", {62, 180, 0}, 0.2f);
 
-    vk::SceneObject* eye = scene.CreateObject("Main Camera", r);
-    eye->transform().SetPosition({0, 1.6f, 1});
-    eye->transform().LookAt({0, 1.6f, 19});
-    out.camera = eye->AddComponent<vk::Camera>();
-    out.camera->taggedMain = true;
-    out.camera->fieldOfView = 30;
-    out.camera->nearClipPlane = 0.02f;
+    out.camera = SceneryCamera(scene, r, {0, 1.6f, 1}, {0, 1.6f, 19}, 30);
 
     // Slide, rear sight blades either side of the notch and the front sight post, their tops on one
     // line just under the bull, each with white dots.
     const vk::Color steel{0.12f, 0.12f, 0.13f, 1}, dot{0.95f, 0.95f, 0.92f, 1};
-    vk::Transform* e = &eye->transform();
-    Box(scene, e, "Slide", {0, -0.034f, 0.71f}, {0.03f, 0.02f, 0.24f}, {0.22f, 0.22f, 0.24f, 1});
+    vk::Transform* e = &out.camera->transform();
+    SceneryBox(scene, e, "Slide", {0, -0.034f, 0.71f}, {0.03f, 0.02f, 0.24f}, {0.22f, 0.22f, 0.24f, 1});
     const float rearTop = -0.012f * 0.6f / 0.82f;
     for (float side : {-1.0f, 1.0f}) {
-        Box(scene, e, "RearSightBlade", {side * 0.0095f, rearTop - 0.01f, 0.6f}, {0.011f, 0.02f, 0.006f}, steel);
-        Box(scene, e, "RearSightDot", {side * 0.0095f, rearTop - 0.006f, 0.5965f}, {0.003f, 0.003f, 0.001f}, dot);
+        SceneryBox(scene, e, "RearSightBlade", {side * 0.0095f, rearTop - 0.01f, 0.6f}, {0.011f, 0.02f, 0.006f}, steel);
+        SceneryBox(scene, e, "RearSightDot", {side * 0.0095f, rearTop - 0.006f, 0.5965f}, {0.003f, 0.003f, 0.001f}, dot);
     }
-    Box(scene, e, "FrontSight", {0, -0.012f - 0.008f, 0.82f}, {0.006f, 0.016f, 0.005f}, steel);
-    out.frontSightDot = Box(scene, e, "FrontSightDot", {0, -0.016f, 0.8172f}, {0.003f, 0.003f, 0.001f}, dot);
+    SceneryBox(scene, e, "FrontSight", {0, -0.012f - 0.008f, 0.82f}, {0.006f, 0.016f, 0.005f}, steel);
+    out.frontSightDot = SceneryBox(scene, e, "FrontSightDot", {0, -0.016f, 0.8172f}, {0.003f, 0.003f, 0.001f}, dot);
     return out;
 }
 

@@ -3,6 +3,7 @@
 // the side-on warning showing) and draw one frame through the GLES back end offscreen into a PNG.
 //   velkaro-sim --hud-screenshot FILE [--size WxH] [--safe-top PIXELS] [--data-dir DIR]
 #include "OffscreenDrawing.h"
+#include "Scenery.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -13,10 +14,6 @@
 #include "Weapons/WeaponState.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 
 #include <iostream>
@@ -27,27 +24,11 @@ namespace {
 
 void BuildRangeView(vk::Scene& scene)
 {
-    vk::SceneObject* root = scene.CreateObject("HudShotRange");
-    auto box = [&](const char* name, vk::Vec3 centre, vk::Vec3 size, vk::Color colour) {
-        vk::SceneObject* o = vk::Primitives::Create(scene, vk::PrimitiveType::Box, name, &root->transform());
-        o->transform().SetPosition(centre);
-        o->transform().SetLocalScale(size);
-        o->GetComponent<vk::MeshRenderer>()->material()->color = colour;
-    };
-    box("Floor", {0, -0.05f, 10}, {6, 0.1f, 20}, {0.42f, 0.42f, 0.4f, 1});
-    box("LeftWall", {-3.1f, 1.5f, 10}, {0.2f, 3, 20}, {0.55f, 0.57f, 0.6f, 1});
-    box("RightWall", {3.1f, 1.5f, 10}, {0.2f, 3, 20}, {0.55f, 0.57f, 0.6f, 1});
-    box("BackWall", {0, 1.5f, 20.1f}, {6.4f, 3, 0.2f}, {0.3f, 0.32f, 0.36f, 1});
-    box("Target", {0, 1.4f, 12}, {0.8f, 0.8f, 0.02f}, {0.95f, 0.95f, 0.92f, 1});
-    vk::SceneObject* light = scene.CreateObject("KeyLight", &root->transform());
-    light->transform().SetEulerAngles({36, 0, 0});
-    light->AddComponent<vk::Light>()->intensity = 0.8f;
-    vk::SceneObject* cam = scene.CreateObject("Main Camera", &root->transform());
-    cam->transform().SetPosition({0, 1.6f, 1});
-    cam->transform().LookAt({0, 1.4f, 12});
-    auto* camera = cam->AddComponent<vk::Camera>();
-    camera->taggedMain = true;
-    camera->nearClipPlane = 0.02f;
+    vk::Transform* root = &scene.CreateObject("HudShotRange")->transform();
+    LaneShell(scene, root, 0, 20, {0.42f, 0.42f, 0.4f, 1});
+    SceneryBox(scene, root, "Target", {0, 1.4f, 12}, {0.8f, 0.8f, 0.02f}, {0.95f, 0.95f, 0.92f, 1});
+    SceneryLight(scene, root, "KeyLight", {36, 0, 0}, 0.8f);
+    SceneryCamera(scene, root, {0, 1.6f, 1}, {0, 1.4f, 12}, 60);
 }
 
 int RunHudScreenshot(const std::vector<std::string>& argv)

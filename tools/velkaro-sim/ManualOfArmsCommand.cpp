@@ -7,27 +7,18 @@
 // seated, and the slide released. One picture per stage ("01-staged.png" ...) and one JSON line each
 // with the slide pull, magazine pull and hammer state. --side picks the swing of the operation pose
 // (left by default); --fov widens the gameplay camera so the whole gun, grip and magazine are in view.
+#include "GunStage.h"
 #include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
 #include "App/RuntimeBootstrap.h"
-#include "App/WeaponCatalog.h"
-#include "Camera/CameraRigBuilder.h"
-#include "Input/AimSolver.h"
-#include "Input/RangeGestureInput.h"
-#include "Input/SensorInputService.h"
 #include "Input/VolumeButtonInput.h"
 #include "Weapons/WeaponController.h"
-#include "Weapons/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -39,16 +30,11 @@ namespace velkaro::sim {
 namespace {
 
 // Gestures as the recogniser would report them, set by the script for the next frame.
-class ScriptedArmsGestures : public RangeGestureInput {
+class ScriptedArmsGestures : public PosedGestureInput {
 public:
     bool rack = false, release = false, insert = false, eject = false;
     bool slideHeld = false;
     float slideHeldPull = 0;
-    void Pose(bool rotated, GunSide side)
-    {
-        isGunRotated_ = rotated;
-        rotationSide_ = side;
-    }
     void Update() override
     {
         rackTriggered_ = std::exchange(rack, false);
@@ -61,31 +47,6 @@ public:
             slidePull_ = slideHeldPull;
     }
 };
-
-void Slab(vk::Scene& scene, vk::Transform* parent, const char* name, vk::Vec3 centre, vk::Vec3 size, vk::Color colour)
-{
-    vk::SceneObject* o = vk::Primitives::Create(scene, vk::PrimitiveType::Box, name, parent);
-    o->transform().SetPosition(centre);
-    o->transform().SetLocalScale(size);
-    o->GetComponent<vk::MeshRenderer>()->material()->color = colour;
-}
-
-// A short lane with a bench below the gun, so that a dropped magazine has something to land on.
-void BuildLane(vk::Scene& scene)
-{
-    vk::Transform* r = &scene.CreateObject("ArmsLane")->transform();
-    Slab(scene, r, "Floor", {0, -0.05f, 12}, {6, 0.1f, 26}, {0.4f, 0.4f, 0.38f, 1});
-    Slab(scene, r, "BackWall", {0, 1.5f, 25.1f}, {6.4f, 3, 0.2f}, {0.3f, 0.32f, 0.36f, 1});
-    Slab(scene, r, "LeftWall", {-3.1f, 1.5f, 12}, {0.2f, 3, 26}, {0.55f, 0.57f, 0.6f, 1});
-    Slab(scene, r, "RightWall", {3.1f, 1.5f, 12}, {0.2f, 3, 26}, {0.55f, 0.57f, 0.6f, 1});
-    Slab(scene, r, "Bench", {0, 0.9f, 1.45f}, {1.6f, 0.06f, 0.5f}, {0.43f, 0.37f, 0.3f, 1});
-    vk::SceneObject* key = scene.CreateObject("KeyLight", r);
-    key->transform().SetEulerAngles({40, 20, 0});
-    key->AddComponent<vk::Light>()->intensity = 0.7f;
-    vk::SceneObject* fill = scene.CreateObject("FillLight", r);
-    fill->transform().SetEulerAngles({60, 200, 0});
-    fill->AddComponent<vk::Light>()->intensity = 0.2f;
-}
 
 int RunArmsShots(const std::vector<std::string>& argv)
 {
@@ -118,40 +79,29 @@ int RunArmsShots(const std::vector<std::string>& argv)
     if (!drawing)
         return 1;
     RuntimeBootstrap::Initialize();
-    // The menu is built once the display has settled (a few frames); it is not part of these pictures.
+    // The menu is built once the display has settled (a few frames); the stage removes it.
     engine.RunFrames(15, SimSession::FrameDelta);
     vk::Scene& scene = engine.scene();
-    if (vk::SceneObject* menu = RuntimeBootstrap::state.activeMenu.Get())
-        scene.DestroyImmediate(menu);
-
-    std::shared_ptr<WeaponDefinition> definition = RuntimeBootstrap::GetActiveWeaponDefinition();
-    if (args.Has("--weapon")) {
-        definition = RuntimeBootstrap::FindWeaponDefinitionById(*args.Get("--weapon"));
-        if (!definition)
-            return UsageError("unknown weapon '" + *args.Get("--weapon") + "'");
-    }
-    auto* sensor = scene.FindObjectOfType<SensorInputService>();
-    auto* aim = scene.FindObjectOfType<AimSolver>();
-    auto* state = scene.FindObjectOfType<WeaponState>();
-    auto* controller = scene.FindObjectOfType<WeaponController>();
-    auto* view = scene.FindObjectOfType<WeaponView>();
+    GunStage gunStage;
+    if (const int failure = gunStage.Open(scene, args.Get("--weapon")))
+        return failure;
     auto* volume = scene.FindObjectOfType<VolumeButtonInput>();
-    if (!sensor || !aim || !state || !controller || !view || !volume) {
+    if (!volume) {
         std::cerr << "velkaro-sim: the start-up components are missing\n";
         return 1;
     }
+    WeaponState* state = gunStage.state;
+    WeaponController* controller = gunStage.controller;
+    const WeaponView* view = gunStage.view;
     // Created after the controller: the controller reads its triggers in the following frame.
     auto* gestures = scene.CreateObject("ArmsGestures")->AddComponent<ScriptedArmsGestures>();
-    BuildLane(scene);
-    const CameraRigBuildResult rig = RuntimeBootstrap::BuildCameraRig(aim, controller, definition.get());
-    state->ConfigureWeapon(definition.get());
+    gunStage.Build(scene);
+    state->ConfigureWeapon(gunStage.definition.get());
     state->ConfigureRound(100, true);
     state->ResetWeapon();
-    controller->Configure(volume, gestures, state, &rig.muzzle->transform(), 0.05f);
+    controller->Configure(volume, gestures, state, &gunStage.rig.muzzle->transform(), 0.05f);
     volume->SetVolumeCaptureEnabled(true);
-    view->ApplyWeaponDefinition(definition.get());
-    view->SetRuntimeModelParts(nullptr, {}, {}, false);
-    view->Configure(controller, state, &rig.gun->transform(), &rig.gunMount->transform(), gestures, sensor);
+    gunStage.MountGun(gestures);
 
     const auto run = [&](float seconds) {
         engine.RunFrames(std::max(1, int(std::lround(seconds / SimSession::FrameDelta))), SimSession::FrameDelta);

@@ -5,6 +5,7 @@
 // --cocked turns a hammer back by the presentation's 60 degrees; --slide-back draws the slide locked
 // open. Prints JSON with the model's node count and its render bounds (metres).
 #include "OffscreenDrawing.h"
+#include "Scenery.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -38,15 +39,6 @@ bool RenderBounds(vk::SceneObject& root, vk::Bounds& out)
         any = true;
     }
     return any;
-}
-
-void Light(vk::Scene& scene, const char* name, vk::Vec3 euler, float intensity, vk::Color color)
-{
-    vk::SceneObject* o = scene.CreateObject(name);
-    o->transform().SetEulerAngles(euler);
-    auto* light = o->AddComponent<vk::Light>();
-    light->intensity = intensity;
-    light->color = color;
 }
 
 int RunModelShot(const std::vector<std::string>& argv)
@@ -112,9 +104,9 @@ int RunModelShot(const std::vector<std::string>& argv)
     camera->farClipPlane = distance * 4 + radius * 4;
     camera->clearFlags = vk::CameraClearFlags::SolidColor;
     camera->backgroundColor = {0.62f, 0.64f, 0.67f, 1};
-    Light(scene, "KeyLight", {35, -60, 0}, 0.95f, {1, 0.98f, 0.95f, 1});
-    Light(scene, "FillLight", {15, 120, 0}, 0.35f, {0.85f, 0.9f, 1, 1});
-    Light(scene, "RimLight", {-20, 180, 0}, 0.3f, {1, 1, 1, 1});
+    SceneryLight(scene, nullptr, "KeyLight", {35, -60, 0}, 0.95f)->color = {1, 0.98f, 0.95f, 1};
+    SceneryLight(scene, nullptr, "FillLight", {15, 120, 0}, 0.35f)->color = {0.85f, 0.9f, 1, 1};
+    SceneryLight(scene, nullptr, "RimLight", {-20, 180, 0}, 0.3f)->color = {1, 1, 1, 1};
     engine.RunFrames(2, SimSession::FrameDelta);
 
     if (!drawing->Save(file))

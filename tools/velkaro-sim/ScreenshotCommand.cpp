@@ -4,6 +4,7 @@
 // While the game has nothing to draw (no enabled camera), a small lit test room is built instead so the
 // drawing path can still be seen and checked.
 #include "OffscreenDrawing.h"
+#include "Scenery.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
@@ -23,54 +24,27 @@
 namespace velkaro::sim {
 namespace {
 
-vk::SceneObject* Box(vk::Scene& scene, vk::Transform* parent, const char* name, vk::Vec3 centre, vk::Vec3 size,
-                     vk::Color colour)
-{
-    vk::SceneObject* o = vk::Primitives::Create(scene, vk::PrimitiveType::Box, name, parent);
-    o->transform().SetPosition(centre);
-    o->transform().SetLocalScale(size);
-    vk::Material* m = o->GetComponent<vk::MeshRenderer>()->material();
-    m->color = colour;
-    m->smoothness = 0.15f;
-    return o;
-}
-
-// A bullseye face drawn pixel by pixel: paper white with black rings and a black centre.
-std::shared_ptr<vk::Texture2D> RingTexture()
-{
-    constexpr int N = 256;
-    auto t = std::make_shared<vk::Texture2D>(N, N, true);
-    t->wrapMode = vk::TextureWrapMode::Clamp;
-    t->filterMode = vk::FilterMode::Trilinear;
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
-            const float r = std::hypot(x - (N - 1) / 2.0f, y - (N - 1) / 2.0f) / (N / 2.0f);
-            const bool ring = r < 0.3f || (r < 0.95f && std::fmod(r, 0.16f) < 0.02f);
-            t->SetPixel(x, y, ring ? vk::Color{0.05f, 0.05f, 0.05f, 1} : vk::Color{0.96f, 0.96f, 0.94f, 1});
-        }
-    t->Apply();
-    return t;
-}
-
 void BuildTestScene(vk::Scene& scene)
 {
     vk::SceneObject* root = scene.CreateObject("ScreenshotTestRoom");
     vk::Transform* r = &root->transform();
-    Box(scene, r, "Floor", {0, -0.05f, 10}, {6, 0.1f, 20}, {0.42f, 0.42f, 0.4f, 1});
-    Box(scene, r, "LeftWall", {-3.1f, 1.5f, 10}, {0.2f, 3, 20}, {0.55f, 0.57f, 0.6f, 1});
-    Box(scene, r, "RightWall", {3.1f, 1.5f, 10}, {0.2f, 3, 20}, {0.55f, 0.57f, 0.6f, 1});
-    Box(scene, r, "BackWall", {0, 1.5f, 20.1f}, {6.4f, 3, 0.2f}, {0.3f, 0.32f, 0.36f, 1});
-    Box(scene, r, "Ceiling", {0, 3.06f, 10}, {6.4f, 0.12f, 20}, {0.8f, 0.8f, 0.78f, 1});
-    Box(scene, r, "Table", {0, 0.8f, 2.4f}, {1.8f, 0.07f, 0.78f}, {0.43f, 0.37f, 0.3f, 1});
-    Box(scene, r, "RedCrate", {-1.6f, 0.4f, 6}, {0.8f, 0.8f, 0.8f}, {0.8f, 0.15f, 0.1f, 1});
-    Box(scene, r, "BlueCrate", {1.7f, 0.3f, 8}, {0.6f, 0.6f, 0.6f}, {0.15f, 0.3f, 0.8f, 1});
-    Box(scene, r, "Stripe", {0, 0.008f, 1.6f}, {5.8f, 0.016f, 0.08f}, {0.95f, 0.82f, 0.22f, 1});
+    LaneShell(scene, r, 0, 20, {0.42f, 0.42f, 0.4f, 1});
+    SceneryBox(scene, r, "Ceiling", {0, 3.06f, 10}, {6.4f, 0.12f, 20}, {0.8f, 0.8f, 0.78f, 1});
+    SceneryBox(scene, r, "Table", {0, 0.8f, 2.4f}, {1.8f, 0.07f, 0.78f}, {0.43f, 0.37f, 0.3f, 1});
+    SceneryBox(scene, r, "RedCrate", {-1.6f, 0.4f, 6}, {0.8f, 0.8f, 0.8f}, {0.8f, 0.15f, 0.1f, 1});
+    SceneryBox(scene, r, "BlueCrate", {1.7f, 0.3f, 8}, {0.6f, 0.6f, 0.6f}, {0.15f, 0.3f, 0.8f, 1});
+    SceneryBox(scene, r, "Stripe", {0, 0.008f, 1.6f}, {5.8f, 0.016f, 0.08f}, {0.95f, 0.82f, 0.22f, 1});
+    // The room's surfaces a little glossier than the default.
+    std::vector<vk::MeshRenderer*> surfaces;
+    root->GetComponentsInChildren<vk::MeshRenderer>(surfaces);
+    for (vk::MeshRenderer* surface : surfaces)
+        surface->material()->smoothness = 0.15f;
 
     vk::SceneObject* target = vk::Primitives::Create(scene, vk::PrimitiveType::Quad, "RangeTarget", r);
     target->transform().SetPosition({0, 1.4f, 12});
     target->transform().SetLocalScale({0.8f, 0.8f, 1});
     auto face = std::make_shared<vk::Material>(vk::ShaderKind::Unlit, "TargetFace");
-    face->mainTexture = RingTexture();
+    face->mainTexture = BullseyeTexture(0.02f, vk::FilterMode::Trilinear);
     target->GetComponent<vk::MeshRenderer>()->SetSharedMaterial(face);
 
     vk::SceneObject* label = scene.CreateObject("Label", r);
@@ -90,14 +64,8 @@ void BuildTestScene(vk::Scene& scene)
     line->startColor = {0.2f, 0.6f, 1, 1};
     line->endColor = {0.2f, 0.6f, 1, 0.2f};
 
-    vk::SceneObject* key = scene.CreateObject("KeyLight", r);
-    key->transform().SetEulerAngles({36, 0, 0});
-    key->AddComponent<vk::Light>()->intensity = 0.56f;
-    vk::SceneObject* fill = scene.CreateObject("FillLight", r);
-    fill->transform().SetEulerAngles({62, 180, 0});
-    auto* fillLight = fill->AddComponent<vk::Light>();
-    fillLight->intensity = 0.12f;
-    fillLight->color = {0.88f, 0.91f, 0.98f, 1};
+    SceneryLight(scene, r, "KeyLight", {36, 0, 0}, 0.56f);
+    SceneryLight(scene, r, "FillLight", {62, 180, 0}, 0.12f)->color = {0.88f, 0.91f, 0.98f, 1};
     vk::SceneObject* spot = scene.CreateObject("SpotLight", r);
     spot->transform().SetPosition({0, 2.9f, 6});
     spot->transform().LookAt({0, 0.5f, 11});
@@ -108,13 +76,7 @@ void BuildTestScene(vk::Scene& scene)
     spotLight->intensity = 1.2f;
     spotLight->color = {1, 0.98f, 0.94f, 1};
 
-    vk::SceneObject* cam = scene.CreateObject("Main Camera", r);
-    cam->transform().SetPosition({0, 1.6f, 1});
-    cam->transform().LookAt({0, 1.4f, 12});
-    auto* camera = cam->AddComponent<vk::Camera>();
-    camera->taggedMain = true;
-    camera->fieldOfView = 58;
-    camera->nearClipPlane = 0.02f;
+    SceneryCamera(scene, r, {0, 1.6f, 1}, {0, 1.4f, 12}, 58);
 }
 
 int RunScreenshot(const std::vector<std::string>& argv)
