@@ -1,44 +1,50 @@
 #pragma once
-// GLSL 300 es sources of the depth-of-field pass, drawn with the full-screen copy's vertex shader in
-// three steps: a half-size picture with each pixel's signed blur radius, a gather blur over a disc at
-// half size, and the composite that mixes the sharp picture with the blurred one at full size.
+// GLSL 300 es sources of the depth-of-field pass. Under a software rasteriser every full-size pass
+// costs about as much as a third of the whole frame, so the pass does its work at a quarter of the
+// picture's width and height and touches the full picture once:
+//   1. the sharp picture is copied to the destination (a framebuffer copy, no shader);
+//   2. a quarter-size picture: each 4 x 4 block's colour with its signed blur radius;
+//   3. a gather blur over a small disc at quarter size, written with premultiplied alpha = how much
+//      of the blurred picture each pixel shows;
+//   4. that picture drawn over the sharp copy with the full-screen copy's shaders and blending.
 //
-// Blur radii are in pixels: negative nearer than the focus, positive beyond it. The half-size picture
-// keeps the radius in alpha as 0.5 + radius / (2 x uMaxRadius). The gather treats every tap as a disc
-// of its own radius spread over the picture (weight: how much of the tap's light lands here), except
-// that a tap farther than the pixel cannot spread over it beyond the pixel's own blur, so a sharp
-// gun does not drown in the blurred room behind it and a blurred background does not creep over it.
+// Blur radii are in full-size pixels: negative nearer than the focus, positive beyond it. The
+// quarter-size picture keeps the radius in alpha as 0.5 + radius / (2 x uLens.z). The gather treats
+// every tap as a disc of its own radius spread over the picture (weight: how much of the tap's light
+// lands here), except that a tap farther than the pixel cannot spread over it beyond the pixel's own
+// blur, so a sharp gun does not drown in the blurred room behind it and a blurred background does not
+// creep over it.
 namespace vk::gles {
 
 // r(d) = uLens.y * (d - uLens.x) / d, clamped to +-uLens.z; uClip = near, far, orthographic (0/1).
-inline constexpr const char* DepthOfFieldCommon = R"(
+// uTexel: one full-size pixel in texture coordinates. The two colour taps sit on the corners shared
+// by the block's upper left and lower right 2 x 2 quarters, so bilinear filtering averages half of its
+// sixteen pixels (one tap alone leaves fine stripes shimmering); the radius is the depth's at the
+// block's centre.
+inline constexpr const char* DepthOfFieldPrefilter = R"(
+uniform sampler2D uTexture;
 uniform sampler2D uDepth;
 uniform vec3 uLens;
 uniform vec3 uClip;
-float ViewDistance(vec2 uv) {
-    float z = texture(uDepth, uv).r;
-    float n = uClip.x, f = uClip.y;
-    if (uClip.z > 0.5) return n + z * (f - n);
-    return 2.0 * n * f / (f + n - (z * 2.0 - 1.0) * (f - n));
-}
-float BlurRadius(vec2 uv) {
-    float d = max(ViewDistance(uv), 1e-4);
-    return clamp(uLens.y * (d - uLens.x) / d, -uLens.z, uLens.z);
-}
-)";
-
-inline constexpr const char* DepthOfFieldPrefilter = R"(
-uniform sampler2D uTexture;
+uniform vec2 uTexel;
 in vec2 vUv;
 out vec4 fragColor;
+float BlurRadius(vec2 uv) {
+    float z = texture(uDepth, uv).r;
+    float n = uClip.x, f = uClip.y;
+    float d = uClip.z > 0.5 ? n + z * (f - n) : 2.0 * n * f / (f + n - (z * 2.0 - 1.0) * (f - n));
+    d = max(d, 1e-4);
+    return clamp(uLens.y * (d - uLens.x) / d, -uLens.z, uLens.z);
+}
 void main() {
-    float r = BlurRadius(vUv);
-    fragColor = vec4(texture(uTexture, vUv).rgb, 0.5 + 0.5 * r / uLens.z);
+    vec3 colour = 0.5 * (texture(uTexture, vUv - uTexel).rgb + texture(uTexture, vUv + uTexel).rgb);
+    fragColor = vec4(colour, 0.5 + 0.5 * BlurRadius(vUv) / uLens.z);
 }
 )";
 
-// uMaxRadius and uSpacing (distance between tap rings) in half-size pixels; uTaps on the unit disc,
-// spread evenly over its area; uTapArea = the area one tap stands for, in half-size pixels.
+// uMaxRadius and uSpacing (distance between tap rings) in quarter-size pixels; uTaps: offsets on the
+// unit disc (xy) spread evenly over its area and their distance from the centre (z); uTapArea = the
+// area one tap stands for, in quarter-size pixels.
 inline constexpr const char* DepthOfFieldBlur = R"(
 uniform sampler2D uTexture;
 uniform vec2 uTexel;
@@ -46,44 +52,33 @@ uniform float uMaxRadius;
 uniform float uSpacing;
 uniform float uTapArea;
 uniform int uTapCount;
-uniform vec2 uTaps[48];
+uniform vec3 uTaps[37];
 in vec2 vUv;
 out vec4 fragColor;
-float Radius(float a) { return (a * 2.0 - 1.0) * uMaxRadius; }
 void main() {
-    float center = Radius(texture(uTexture, vUv).a);
+    float toRadius = 2.0 * uMaxRadius;
+    float center = texture(uTexture, vUv).a * toRadius - uMaxRadius;
+    float farReach = max(center, 0.0);
+    vec2 step = uTexel * uMaxRadius;
+    float coverScale = 1.0 / uSpacing;
     vec3 sum = vec3(0.0);
     float weights = 0.0;
     float nearSpread = 0.0;
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < 37; ++i) {
         if (i >= uTapCount) break;
-        vec2 offset = uTaps[i] * uMaxRadius;
-        float r = length(offset);
-        vec4 s = texture(uTexture, vUv + offset * uTexel);
-        float sr = Radius(s.a);
-        float reach = sr > center ? min(abs(sr), max(center, 0.0)) : abs(sr);
-        float cover = clamp((reach - r) / uSpacing + 1.0, 0.0, 1.0);
-        float w = cover * min(1.0, uTapArea / (3.14159265 * max(reach * reach, 0.25)));
+        vec4 s = texture(uTexture, vUv + uTaps[i].xy * step);
+        float sr = s.a * toRadius - uMaxRadius;
+        float reach = sr > center ? min(abs(sr), farReach) : abs(sr);
+        float cover = clamp((reach - uTaps[i].z * uMaxRadius) * coverScale + 1.0, 0.0, 1.0);
+        float w = cover * min(1.0, uTapArea / max(reach * reach * 3.14159265, 0.8));
         sum += s.rgb * w;
         weights += w;
-        if (sr < 0.0) nearSpread = max(nearSpread, cover * -sr);
+        nearSpread = max(nearSpread, cover * -sr);
     }
-    fragColor = vec4(sum / max(weights, 1e-4), clamp(max(abs(center), nearSpread) / uMaxRadius, 0.0, 1.0));
-}
-)";
-
-// uBlurred: the blurred half-size picture, alpha = how far blur reaches this pixel / uLens.z. The
-// depth is not read again at full size: on a software rasteriser that read costs more than the blur.
-inline constexpr const char* DepthOfFieldComposite = R"(
-uniform sampler2D uTexture;
-uniform sampler2D uBlurred;
-in vec2 vUv;
-out vec4 fragColor;
-void main() {
-    vec4 sharp = texture(uTexture, vUv);
-    vec4 blurred = texture(uBlurred, vUv);
-    float reach = blurred.a * uLens.z;
-    fragColor = vec4(mix(sharp.rgb, blurred.rgb, smoothstep(0.6, 1.8, reach)), sharp.a);
+    // How far the blur reaches here, in quarter-size pixels: it starts to show at 0.6 full-size
+    // pixel and takes over at 1.8.
+    float shown = smoothstep(0.15, 0.45, max(abs(center), nearSpread));
+    fragColor = vec4(sum * (shown / max(weights, 1e-4)), shown);
 }
 )";
 

@@ -174,38 +174,33 @@ GLint WrapOf(TextureWrapMode m)
     return GL_REPEAT;
 }
 
-// The three programs of the depth-of-field pass and the uniforms the mesh programs do not have.
+// The two programs of the depth-of-field pass (its last step is the full-screen copy's) and the
+// uniforms the mesh programs do not have.
 struct DepthOfFieldPrograms {
-    Program prefilter, blur, composite;
-    GLint prefilterDepth = -1, prefilterLens = -1, prefilterClip = -1;
+    Program prefilter, blur;
+    GLint prefilterDepth = -1, prefilterLens = -1, prefilterClip = -1, prefilterTexel = -1;
     GLint blurTexel = -1, blurMaxRadius = -1, blurSpacing = -1, blurTapArea = -1, blurTapCount = -1, blurTaps = -1;
-    GLint compositeDepth = -1, compositeLens = -1, compositeClip = -1, compositeBlurred = -1;
     bool ready = false;
 
     bool Build(std::string& log)
     {
-        const std::string head = std::string("#version 300 es\nprecision highp float;\n") + gles::DepthOfFieldCommon;
+        const std::string head = "#version 300 es\nprecision highp float;\n";
         const std::string prefilterSource = head + gles::DepthOfFieldPrefilter;
-        const std::string blurSource = std::string("#version 300 es\nprecision highp float;\n") + gles::DepthOfFieldBlur;
-        const std::string compositeSource = head + gles::DepthOfFieldComposite;
+        const std::string blurSource = head + gles::DepthOfFieldBlur;
         if (!Link(prefilter, gles::BlitVertex, prefilterSource.c_str(), log) ||
-            !Link(blur, gles::BlitVertex, blurSource.c_str(), log) ||
-            !Link(composite, gles::BlitVertex, compositeSource.c_str(), log))
+            !Link(blur, gles::BlitVertex, blurSource.c_str(), log))
             return false;
         auto u = [](const Program& p, const char* name) { return glGetUniformLocation(p.id, name); };
         prefilterDepth = u(prefilter, "uDepth");
         prefilterLens = u(prefilter, "uLens");
         prefilterClip = u(prefilter, "uClip");
+        prefilterTexel = u(prefilter, "uTexel");
         blurTexel = u(blur, "uTexel");
         blurMaxRadius = u(blur, "uMaxRadius");
         blurSpacing = u(blur, "uSpacing");
         blurTapArea = u(blur, "uTapArea");
         blurTapCount = u(blur, "uTapCount");
         blurTaps = u(blur, "uTaps");
-        compositeDepth = u(composite, "uDepth");
-        compositeLens = u(composite, "uLens");
-        compositeClip = u(composite, "uClip");
-        compositeBlurred = u(composite, "uBlurred");
         ready = true;
         return true;
     }
@@ -213,21 +208,21 @@ struct DepthOfFieldPrograms {
     {
         glDeleteProgram(prefilter.id);
         glDeleteProgram(blur.id);
-        glDeleteProgram(composite.id);
     }
 };
 
-// Taps on the unit disc spread evenly over its area: the centre and `rings` rings of 7, 14, 21 taps.
-std::vector<Vec2> DiscTaps(int rings)
+// Taps on the unit disc spread evenly over its area, each with its distance from the centre: the
+// centre and `rings` rings of 6, 12, 18 taps.
+std::vector<Vec3> DiscTaps(int rings)
 {
-    std::vector<Vec2> taps{{0, 0}};
+    std::vector<Vec3> taps{{0, 0, 0}};
     for (int ring = 1; ring <= rings; ++ring) {
-        const int count = 7 * ring;
+        const int count = 6 * ring;
         const float radius = static_cast<float>(ring) / static_cast<float>(rings);
         for (int i = 0; i < count; ++i) {
             // Alternate rings are turned by half a step so taps do not line up along spokes.
             const float angle = (static_cast<float>(i) + 0.5f * static_cast<float>(ring % 2)) * 2 * math::Pi / static_cast<float>(count);
-            taps.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+            taps.push_back({radius * std::cos(angle), radius * std::sin(angle), radius});
         }
     }
     return taps;
@@ -247,6 +242,11 @@ struct GlesRenderSystem::Impl {
     std::vector<Vertex> scratch;
     bool reportedIncomplete = false;
     std::shared_ptr<RenderTexture> offscreenScreen; // the screen, when drawing without a window
+    // The depth-of-field pass's own quarter-size pictures (with blur radii, blurred), kept across
+    // frames and resized with the source; neither has a depth buffer.
+    std::shared_ptr<RenderTexture> dofRadii, dofBlurred;
+    std::vector<Vec3> dofTaps[3]; // the blur's taps for one, two and three rings, made once
+    int windowSamples = -1; // samples of the window's screen, asked on first need
 
     ~Impl()
     {
@@ -420,6 +420,15 @@ struct GlesRenderSystem::Impl {
         }
         ApplySampling(*tex, *gpu);
         return tex->hasMipMaps();
+    }
+
+    static RenderTexture& PassTexture(std::shared_ptr<RenderTexture>& slot, int width, int height)
+    {
+        if (!slot)
+            slot = std::make_shared<RenderTexture>(width, height, 0);
+        else if (slot->width() != width || slot->height() != height)
+            slot->Resize(width, height);
+        return *slot;
     }
 
     void BindFramebuffer(RenderTexture* target, Rect viewport)
@@ -745,12 +754,31 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
         return;
     }
     const DepthOfFieldPrograms& p = d.dof;
-    const int halfWidth = std::max(1, src->width / 2), halfHeight = std::max(1, src->height / 2);
-    RenderTexture& radii = GetTemporary(halfWidth, halfHeight);
-    RenderTexture& blurred = GetTemporary(halfWidth, halfHeight);
+    const int smallWidth = std::max(1, src->width / 4), smallHeight = std::max(1, src->height / 4);
+    GpuTarget* radii = d.Target(Impl::PassTexture(d.dofRadii, smallWidth, smallHeight));
+    GpuTarget* blurred = d.Target(Impl::PassTexture(d.dofBlurred, smallWidth, smallHeight));
     const float maxRadius = std::max(0.5f, pass.maxRadiusPixels);
     const Vec3 lens(pass.focusDistance, pass.radiusAtInfinity, maxRadius);
     const Vec3 clip(pass.nearClipPlane, pass.farClipPlane, pass.orthographic ? 1.0f : 0.0f);
+    RenderTexture* target = destination ? destination : d.offscreenScreen.get();
+    GpuTarget* out = target ? d.Target(*target) : nullptr;
+    const int outWidth = out ? out->width : d.screenWidth, outHeight = out ? out->height : d.screenHeight;
+    if (!out && d.windowSamples < 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_SAMPLES, &d.windowSamples);
+    }
+
+    // 1. The sharp picture as it is. A framebuffer copy is nearly free where a full-screen pass is
+    // not; a multisampled destination cannot take one and gets the full-screen copy.
+    if (out ? out->msaaFbo == 0 : d.windowSamples <= 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out ? out->fbo : 0);
+        const bool sameSize = src->width == outWidth && src->height == outHeight;
+        glBlitFramebuffer(0, 0, src->width, src->height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
+    } else {
+        Blit(source, destination, {1, 1}, {0, 0});
+    }
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -765,54 +793,54 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     };
-    auto start = [](const Program& program) {
+    auto start = [](const Program& program, GLuint fbo, int width, int height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, width, height);
         glUseProgram(program.id);
         glUniform4f(program.scaleOffset, 1, 1, 0, 0);
         glUniform1i(program.texture, 0);
     };
 
-    // 1. Half size: the colour of each 2 x 2 block with its blur radius.
-    d.BindFramebuffer(&radii, {0, 0, float(halfWidth), float(halfHeight)});
-    start(p.prefilter);
+    // 2. Quarter size: the colour of each 4 x 4 block with its blur radius.
+    start(p.prefilter, radii->fbo, smallWidth, smallHeight);
     glUniform1i(p.prefilterDepth, 1);
     glUniform3fv(p.prefilterLens, 1, glm::value_ptr(lens));
     glUniform3fv(p.prefilterClip, 1, glm::value_ptr(clip));
+    glUniform2f(p.prefilterTexel, 1.0f / float(src->width), 1.0f / float(src->height));
     bind(GL_TEXTURE1, src->depth, GL_NEAREST);
     bind(GL_TEXTURE0, src->color, GL_LINEAR);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
-    // 2. Half size: the gather over a disc of the largest radius.
-    const int rings = maxRadius > 10 ? 3 : 2;
-    const std::vector<Vec2> taps = DiscTaps(rings);
-    const float halfRadius = 0.5f * maxRadius;
-    d.BindFramebuffer(&blurred, {0, 0, float(halfWidth), float(halfHeight)});
-    start(p.blur);
-    glUniform2f(p.blurTexel, 1.0f / float(halfWidth), 1.0f / float(halfHeight));
-    glUniform1f(p.blurMaxRadius, halfRadius);
-    glUniform1f(p.blurSpacing, halfRadius / float(rings));
-    glUniform1f(p.blurTapArea, math::Pi * halfRadius * halfRadius / float(taps.size()));
+    // 3. Quarter size: the gather over a disc of the largest radius, with rings of taps at most two
+    // pixels apart; bilinear taps fill the gaps between them, so no ghost copies show.
+    const float smallRadius = 0.25f * maxRadius;
+    const int rings = std::clamp(static_cast<int>(std::ceil(smallRadius / 2)), 1, 3);
+    std::vector<Vec3>& taps = d.dofTaps[rings - 1];
+    if (taps.empty())
+        taps = DiscTaps(rings);
+    start(p.blur, blurred->fbo, smallWidth, smallHeight);
+    glUniform2f(p.blurTexel, 1.0f / float(smallWidth), 1.0f / float(smallHeight));
+    glUniform1f(p.blurMaxRadius, smallRadius);
+    glUniform1f(p.blurSpacing, smallRadius / float(rings));
+    glUniform1f(p.blurTapArea, math::Pi * smallRadius * smallRadius / float(taps.size()));
     glUniform1i(p.blurTapCount, static_cast<GLint>(taps.size()));
-    glUniform2fv(p.blurTaps, static_cast<GLsizei>(taps.size()), glm::value_ptr(taps[0]));
-    bind(GL_TEXTURE0, d.Target(radii)->color, GL_NEAREST);
+    glUniform3fv(p.blurTaps, static_cast<GLsizei>(taps.size()), glm::value_ptr(taps[0]));
+    bind(GL_TEXTURE0, radii->color, GL_LINEAR);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
-    // 3. Full size: sharp where in focus, blurred where the blur reaches.
-    const Rect full = destination ? Rect{0, 0, float(destination->width()), float(destination->height())}
-                                  : Rect{0, 0, float(d.screenWidth), float(d.screenHeight)};
-    d.BindFramebuffer(destination, full);
-    start(p.composite);
-    glUniform1i(p.compositeDepth, 1);
-    glUniform1i(p.compositeBlurred, 2);
-    glUniform3fv(p.compositeLens, 1, glm::value_ptr(lens));
-    glUniform3fv(p.compositeClip, 1, glm::value_ptr(clip));
-    bind(GL_TEXTURE2, d.Target(blurred)->color, GL_LINEAR);
-    bind(GL_TEXTURE1, src->depth, GL_NEAREST);
-    bind(GL_TEXTURE0, src->color, GL_LINEAR);
+    // 4. Full size: the blurred picture over the sharp one as far as its blur reaches (premultiplied,
+    // keeping the destination's alpha).
+    start(d.blit, out ? out->drawFbo() : 0, outWidth, outHeight);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    bind(GL_TEXTURE0, blurred->color, GL_LINEAR);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    d.Resolve(destination ? destination : d.offscreenScreen.get());
+    // The screen is resolved once at the end of the frame, after the overlays.
+    if (destination)
+        d.Resolve(destination);
 }
 
 void GlesRenderSystem::WaitForGpu() { glFinish(); }
