@@ -2,7 +2,7 @@
 // software renderer on a machine without a GPU): a 50 m lane of boxes with baffles, a prep table, a
 // textured target with its backer and posts, marks and labels, a gun-sized cluster of parts on its own
 // layer with two fill lights, two room lights. Reports frames per second; the "focusblur" case adds
-// the eye's depth of field on the camera as the High preset runs it (focus on the front sight).
+// the eye's depth of field on the camera as the Extra High preset runs it (focus on the front sight).
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/velkaro_bench --benchmark_filter=Render
 #include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"

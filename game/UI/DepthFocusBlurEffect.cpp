@@ -33,7 +33,9 @@ vk::DepthOfFieldKernel DepthFocusBlurEffect::GetKernelSize(float strength)
 
 bool DepthFocusBlurEffect::IsBlurAllowedByQuality(GraphicsQualityMode mode)
 {
-    // The blur costs two thirds of a frame under a software renderer; only the top preset affords it.
+    // Under a software renderer the blur still costs about two fifths of a gameplay frame, which
+    // takes the frame below its rate budget; only the top preset, which trades rate for looks,
+    // affords it.
     return mode == GraphicsQualityMode::ExtraHigh;
 }
 

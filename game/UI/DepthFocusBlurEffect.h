@@ -7,8 +7,8 @@
 //
 // Lives on the camera's object for the camera's life; it adds the depth-of-field effect there (or
 // takes the one it finds) and owns an effect it added. The blur runs only where the renderer has the
-// pass and the graphics preset allows it (High and Extra High); elsewhere the focus choice still works
-// and the picture stays sharp.
+// pass and the graphics preset allows it (Extra High); elsewhere the focus choice still works and the
+// picture stays sharp.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/DepthOfField.h"
