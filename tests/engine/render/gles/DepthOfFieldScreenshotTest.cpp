@@ -1,6 +1,6 @@
 // The depth-of-field pass through the GLES back end offscreen: black and white bars near the camera
 // (left half of the picture) and far from it (right half); whichever distance is in focus keeps its
-// hard edges and the other one blurs.
+// hard edges and the other one blurs, on the screen and in a camera's own picture.
 #include "support/TestWorld.h"
 
 #include "engine/render/Camera.h"
@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/gles/GlesRenderSystem.h"
 #include "engine/render/gles/GlesWindow.h"
 
@@ -73,9 +74,33 @@ protected:
     Image Frame()
     {
         world->Step();
-        auto image = renderer->ReadPixels(nullptr);
+        auto image = renderer->ReadPixels(cam->targetTexture.get());
         EXPECT_TRUE(image);
         return image ? *image : Image{};
+    }
+    // Sharp without the effect, then each distance in focus keeps its bars and blurs the others.
+    void ExpectFocusOnEitherDistance()
+    {
+        dof->SetEnabled(false);
+        const Image sharp = Frame();
+        const double nearSharp = Sharpness(sharp, true), farSharp = Sharpness(sharp, false);
+        ASSERT_GT(nearSharp, 10);
+        ASSERT_GT(farSharp, 10);
+
+        dof->SetEnabled(true);
+        dof->focusDistance = Near;
+        const Image nearFocus = Frame();
+        EXPECT_GT(Sharpness(nearFocus, true), 0.85 * nearSharp) << "in focus: as drawn";
+        EXPECT_LT(Sharpness(nearFocus, false), 0.5 * farSharp) << "far bars blurred";
+
+        dof->focusDistance = Far;
+        const Image farFocus = Frame();
+        EXPECT_GT(Sharpness(farFocus, false), 0.85 * farSharp);
+        EXPECT_LT(Sharpness(farFocus, true), 0.5 * nearSharp) << "near bars blurred";
+        // A blurred bar edge becomes grey, not a shifted copy of the sharp one.
+        const std::uint8_t* middle = farFocus.Pixel(W / 4, H / 2);
+        EXPECT_GT(middle[0], 20);
+        EXPECT_LT(middle[0], 235);
     }
     // Mean difference between horizontal neighbours along the middle row, over one half.
     static double Sharpness(const Image& image, bool leftHalf)
@@ -96,26 +121,18 @@ protected:
 
 TEST_F(DepthOfFieldScreenshotTest, TheDistanceInFocusStaysSharpAndTheOtherBlurs)
 {
-    dof->SetEnabled(false);
-    const Image sharp = Frame();
-    const double nearSharp = Sharpness(sharp, true), farSharp = Sharpness(sharp, false);
-    ASSERT_GT(nearSharp, 10);
-    ASSERT_GT(farSharp, 10);
+    ExpectFocusOnEitherDistance();
+}
 
-    dof->SetEnabled(true);
-    dof->focusDistance = Near;
-    const Image nearFocus = Frame();
-    EXPECT_GT(Sharpness(nearFocus, true), 0.85 * nearSharp) << "in focus: as drawn";
-    EXPECT_LT(Sharpness(nearFocus, false), 0.5 * farSharp) << "far bars blurred";
-
-    dof->focusDistance = Far;
-    const Image farFocus = Frame();
-    EXPECT_GT(Sharpness(farFocus, false), 0.85 * farSharp);
-    EXPECT_LT(Sharpness(farFocus, true), 0.5 * nearSharp) << "near bars blurred";
-    // A blurred bar edge becomes grey, not a shifted copy of the sharp one.
-    const std::uint8_t* middle = farFocus.Pixel(W / 4, H / 2);
-    EXPECT_GT(middle[0], 20);
-    EXPECT_LT(middle[0], 235);
+// A camera drawing into a picture of its own: the pass writes there (the multisampled one through its
+// resolve) and leaves the screen alone.
+TEST_F(DepthOfFieldScreenshotTest, RenderTextureTargetsGetTheBlurToo)
+{
+    for (int samples : {1, 4}) {
+        SCOPED_TRACE(samples);
+        cam->targetTexture = std::make_shared<RenderTexture>(W, H, 24, samples);
+        ExpectFocusOnEitherDistance();
+    }
 }
 
 } // namespace
