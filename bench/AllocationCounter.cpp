@@ -1,5 +1,7 @@
 #include "AllocationCounter.h"
 
+#include "AllocationSiteScope.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -14,6 +16,7 @@ std::uint64_t velkaro::bench::AllocationCount() { return allocations.load(std::m
 void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    velkaro::bench::RecordAllocationSite();
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -22,6 +25,7 @@ void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    velkaro::bench::RecordAllocationSite();
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }

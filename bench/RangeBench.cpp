@@ -2,8 +2,12 @@
 // round with shots fired through the controller and its bullets in flight, the same round between
 // shots, a plinking course of 30 steel plates, and building the range from the menu's start action.
 // allocs_per_frame counts heap allocations over the measured frames; in steady state it must be 0.
+// The round with shots also reports the frames in which no shot was fired on their own
+// (allocs_per_flight_frame): a shot may allocate (its hole, its sound), a bullet merely flying may not.
+// VELKARO_ALLOC_SITES=<n> prints where the measured frames allocate (see AllocationCounter.h).
 //   build/dev/bench/velkaro_bench --benchmark_filter='Range|Bullseye|Plinking'
 #include "AllocationCounter.h"
+#include "AllocationSiteScope.h"
 #include "BenchWorld.h"
 
 #include "App/PlinkingCourse.h"
@@ -17,6 +21,7 @@
 namespace {
 
 using velkaro::bench::AllocationCount;
+using velkaro::bench::AllocationSiteScope;
 using velkaro::bench::BenchWorld;
 
 constexpr int FramesBetweenShots = 13; // just over the controller's 0.2 s cooldown
@@ -29,14 +34,16 @@ void SetAllocationsPerFrame(benchmark::State& state, std::uint64_t allocations, 
 }
 
 // One frame per iteration, with nothing else happening.
-void MeasureFrames(benchmark::State& state, BenchWorld& world)
+void MeasureFrames(benchmark::State& state, BenchWorld& world, const char* label)
 {
-    const auto before = AllocationCount();
     std::int64_t frames = 0;
+    AllocationSiteScope sites(label, frames);
+    const auto before = AllocationCount();
     for (auto _ : state) {
         world.Frames(1);
         ++frames;
     }
+    AllocationSiteScope::Pause();
     SetAllocationsPerFrame(state, AllocationCount() - before, frames);
 }
 
@@ -49,33 +56,53 @@ void BullseyeRoundFrame(benchmark::State& state)
     world.StartRange();
     world.Frames(30);
     constexpr int cycle = ShotsPerVolley * FramesBetweenShots + LandingFrames;
-    std::int64_t frames = 0, shots = 0;
-    std::uint64_t allocations = 0;
+    std::int64_t frames = 0, flightFrames = 0, shots = 0;
+    std::uint64_t allocations = 0, flightAllocations = 0;
+    const velkaro::WeaponState* weapon = world.engine().scene().FindObjectOfType<velkaro::WeaponState>(true);
     int frameInCycle = 0;
+    AllocationSiteScope sites("BullseyeRoundFrame (frames without a shot)", flightFrames);
     for (auto _ : state) {
         if (frameInCycle < ShotsPerVolley * FramesBetweenShots && frameInCycle % FramesBetweenShots == 0) {
             state.PauseTiming();
+            AllocationSiteScope::Pause();
             // Magazines hold fewer than ten: a reload between shots, outside the timing.
             world.LoadGun();
-            state.ResumeTiming();
             world.PressTrigger();
+            AllocationSiteScope::Resume();
+            state.ResumeTiming();
         }
+        const auto shotsBefore = weapon ? weapon->ShotsFired() : 0;
         const auto before = AllocationCount();
+        AllocationSiteScope::BeginFrame();
         world.Frames(1);
-        allocations += AllocationCount() - before;
+        const auto made = AllocationCount() - before;
+        allocations += made;
         ++frames;
+        const bool shot = weapon && weapon->ShotsFired() != shotsBefore;
+        // Sites are reported for frames without a shot only; a shot's allocations are expected.
+        AllocationSiteScope::EndFrame(!shot);
+        if (!shot) {
+            flightAllocations += made;
+            ++flightFrames;
+        }
         if (++frameInCycle == cycle) {
             state.PauseTiming();
-            if (const auto* weapon = world.engine().scene().FindObjectOfType<velkaro::WeaponState>(true))
+            AllocationSiteScope::Pause();
+            if (weapon)
                 shots += weapon->ShotsFired();
             world.EndRange();
             world.StartRange();
             world.Frames(30);
+            weapon = world.engine().scene().FindObjectOfType<velkaro::WeaponState>(true);
             frameInCycle = 0;
+            AllocationSiteScope::Resume();
             state.ResumeTiming();
         }
     }
+    AllocationSiteScope::Pause();
     SetAllocationsPerFrame(state, allocations, frames);
+    state.counters["allocs_per_flight_frame"] =
+        static_cast<double>(flightAllocations) / static_cast<double>(std::max<std::int64_t>(flightFrames, 1));
     state.counters["shots"] = static_cast<double>(shots);
 }
 BENCHMARK(BullseyeRoundFrame)->Unit(benchmark::kMicrosecond);
@@ -93,7 +120,7 @@ void BullseyeRoundSteadyFrame(benchmark::State& state)
         world.Frames(FramesBetweenShots);
     }
     world.Frames(LandingFrames);
-    MeasureFrames(state, world);
+    MeasureFrames(state, world, "BullseyeRoundSteadyFrame");
 }
 BENCHMARK(BullseyeRoundSteadyFrame)->Unit(benchmark::kMicrosecond);
 
@@ -119,7 +146,7 @@ void PlinkingCourseFrame(benchmark::State& state)
     world.StartRange();
     world.Frames(30);
     const auto plates = world.engine().scene().FindObjectsOfType<velkaro::Target>(true).size();
-    MeasureFrames(state, world);
+    MeasureFrames(state, world, "PlinkingCourseFrame");
     state.counters["plates"] = static_cast<double>(plates);
     velkaro::RuntimeBootstrap::InstallTimedPlinkingCourse();
 }

@@ -1,5 +1,6 @@
 // Start-up to the first menu frame, and the steady-state cost of a frame once start-up is done.
 #include "AllocationCounter.h"
+#include "AllocationSiteScope.h"
 #include "BenchWorld.h"
 
 #include "App/RuntimeBootstrap.h"
@@ -35,12 +36,14 @@ void MenuFrame(benchmark::State& state)
     auto engine = NewBenchEngine();
     velkaro::RuntimeBootstrap::Initialize();
     engine->RunFrames(30);
-    const auto before = velkaro::bench::AllocationCount();
     std::int64_t frames = 0;
+    velkaro::bench::AllocationSiteScope sites("MenuFrame", frames);
+    const auto before = velkaro::bench::AllocationCount();
     for (auto _ : state) {
         engine->Frame(1.0f / 60.0f);
         ++frames;
     }
+    velkaro::bench::AllocationSiteScope::Pause();
     state.counters["allocs_per_frame"] =
         static_cast<double>(velkaro::bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
     engine.reset();

@@ -4,11 +4,14 @@
 // active object (or when its object first becomes active), OnEnable/OnDisable follow the enabled
 // and active flags, Start runs before the first Update, OnDestroy when it is destroyed.
 // Disabling or destroying a component stops the routines it owns.
+#include "engine/core/ComponentClass.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -66,16 +69,37 @@ public:
     // override them may say so to keep the frame cheap.
     virtual bool WantsUpdate() const { return true; }
 
+    // What is known of this component's class; set when it is attached to its object.
+    ComponentClass* componentClass() const { return class_; }
+
 private:
     friend class Scene;
     friend class SceneObject;
     SceneObject* owner_ = nullptr;
+    ComponentClass* class_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable was the last of OnEnable/OnDisable to run
     std::uint64_t creationIndex_ = 0;
 };
+
+// c as a T when it is one (the engine's dynamic_cast for components, answered from its class), else null.
+template <typename T> T* ComponentCast(Component* c)
+{
+    if constexpr (std::is_base_of_v<Component, T> && requires { static_cast<T*>(std::declval<Component*>()); }) {
+        if (!c)
+            return nullptr;
+        if (ComponentClass* type = c->componentClass())
+            return type->Is<T>(c) ? static_cast<T*>(c) : nullptr;
+    } else if (c) {
+        // A type beside Component (an interface a component also implements) still needs the cast
+        // itself once the class is known to be one.
+        if (ComponentClass* type = c->componentClass(); type && !type->Is<T>(c))
+            return nullptr;
+    }
+    return dynamic_cast<T*>(c);
+}
 
 } // namespace vk
 

@@ -106,6 +106,25 @@ void Scene::RegisterComponent(Component& c)
 {
     c.creationIndex_ = nextCreationIndex_++;
     components_.push_back(&c);
+    // The newest component is the last in creation order: appending keeps every list in order.
+    for (TypeRegistry* r : builtRegistries_)
+        if (r->test(c))
+            r->members.push_back(&c);
+}
+
+const std::vector<Component*>& Scene::Registry(std::uint32_t slot, bool (*test)(Component&)) const
+{
+    if (slot < registries_.size() && registries_[slot])
+        return registries_[slot]->members;
+    if (slot >= registries_.size())
+        registries_.resize(slot + 1);
+    auto& r = registries_[slot];
+    r = std::make_unique<TypeRegistry>(TypeRegistry{test, {}});
+    for (Component* c : components_)
+        if (c && test(*c))
+            r->members.push_back(c);
+    builtRegistries_.push_back(r.get());
+    return r->members;
 }
 
 void Scene::UpdateEnabledState(Component& c)
@@ -211,6 +230,9 @@ void Scene::DestroyComponentNow(Component& component)
         *it = nullptr;
         componentsDirty_ = true;
     }
+    for (TypeRegistry* r : builtRegistries_)
+        if (r->test(component))
+            std::erase(r->members, &component);
     SceneObject* owner = component.owner_;
     auto& list = owner->components_;
     auto owned = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -47,21 +48,35 @@ public:
 
     // Active object by name, or by path "A/B/C" starting at a root object.
     SceneObject* Find(std::string_view nameOrPath) const;
+    // By component type, in creation order: the components that are a T (a base class finds its
+    // subclasses), on active objects unless includeInactive; components marked for destruction are
+    // left out. The scene keeps, per type asked about, the list of its components of that type up to
+    // date as components come and go, so these cost no scan of the whole scene.
     template <typename T> T* FindObjectOfType(bool includeInactive = false) const
     {
-        for (Component* c : components_)
-            if (c && !c->IsDestroyPending())
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+        return FindObjectOfType<T>([](const T&) { return true; }, includeInactive);
+    }
+    // The first whose match(const T&) holds; match must not add or destroy components.
+    template <typename T, typename Match> T* FindObjectOfType(Match&& match, bool includeInactive = false) const
+    {
+        for (Component* c : ComponentsOfType<T>())
+            if (!c->IsDestroyPending() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                if (T* t = ComponentCast<T>(c); match(std::as_const(*t)))
                     return t;
         return nullptr;
+    }
+    // Into out (cleared first), so a caller in the frame loop can keep its vector and not allocate.
+    template <typename T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const
+    {
+        out.clear();
+        for (Component* c : ComponentsOfType<T>())
+            if (!c->IsDestroyPending() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                out.push_back(ComponentCast<T>(c));
     }
     template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
     {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->IsDestroyPending())
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
-                    out.push_back(t);
+        FindObjectsOfType(out, includeInactive);
         return out;
     }
     std::vector<SceneObject*> RootObjects() const;
@@ -105,6 +120,17 @@ private:
         std::string objectName, message, argument;
     };
     enum class Phase { Idle, Fixed, Update, EndOfFrame };
+    // The live components of one type, in creation order; made on the first lookup of the type.
+    struct TypeRegistry {
+        bool (*test)(Component&);
+        std::vector<Component*> members;
+    };
+
+    template <typename T> const std::vector<Component*>& ComponentsOfType() const
+    {
+        return Registry(ComponentClass::QuerySlot<T>(), [](Component& c) { return ComponentCast<T>(&c) != nullptr; });
+    }
+    const std::vector<Component*>& Registry(std::uint32_t slot, bool (*test)(Component&)) const;
 
     void RegisterComponent(Component& c);
     void AddRoot(SceneObject& object) { roots_.push_back(&object); }
@@ -129,6 +155,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;    // root objects in sibling order
     std::vector<Component*> components_; // creation order; null where destroyed until compacted
+    mutable std::vector<std::unique_ptr<TypeRegistry>> registries_; // by ComponentClass::QuerySlot
+    mutable std::vector<TypeRegistry*> builtRegistries_;            // the ones made, kept current
     std::vector<SceneSystem*> systems_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<RoutineEntry*> routineScratch_;

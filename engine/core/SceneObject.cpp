@@ -38,6 +38,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component)
 {
     Component& c = *component;
     c.owner_ = this;
+    c.class_ = &ComponentClass::Of(c);
     components_.push_back(std::move(component));
     scene_.RegisterComponent(c);
     scene_.UpdateEnabledState(c);

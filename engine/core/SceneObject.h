@@ -76,7 +76,7 @@ namespace vk {
 template <typename T> T* SceneObject::GetComponent() const
 {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending())
+        if (T* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending())
             return t;
     return nullptr;
 }
@@ -84,7 +84,7 @@ template <typename T> T* SceneObject::GetComponent() const
 template <typename T> void SceneObject::GetComponents(std::vector<T*>& out) const
 {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending())
+        if (T* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending())
             out.push_back(t);
 }
 

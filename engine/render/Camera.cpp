@@ -16,10 +16,7 @@ Camera* Camera::main()
 
 Camera* Camera::main(const Scene& scene)
 {
-    for (Camera* c : scene.FindObjectsOfType<Camera>())
-        if (c->taggedMain && c->enabled())
-            return c;
-    return nullptr;
+    return scene.FindObjectOfType<Camera>([](const Camera& c) { return c.taggedMain && c.enabled(); });
 }
 
 int Camera::targetWidth() const

@@ -11,6 +11,8 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vk {
 
@@ -41,6 +43,15 @@ float DistanceToBounds(Vec3 p, const Bounds& b) { return glm::length(glm::clamp(
 
 bool OnMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask >> layer & 1u) != 0; }
 
+// Stable insertion sort, for the short lists of a frame (cameras, overlays, a renderer's lights):
+// std::stable_sort would take a buffer from the heap on every call.
+template <typename T, typename Less> void SortSmallStable(std::vector<T>& items, Less less)
+{
+    for (size_t i = 1; i < items.size(); ++i)
+        for (size_t j = i; j > 0 && less(items[j], items[j - 1]); --j)
+            std::swap(items[j], items[j - 1]);
+}
+
 const Material& DefaultMaterial()
 {
     static const Material fallback(ShaderKind::Lit, "Default");
@@ -70,11 +81,9 @@ RenderTexture& RenderSystem::GetTemporary(int width, int height, int antiAliasin
 
 void RenderSystem::Collect(Scene& scene)
 {
-    renderers_ = scene.FindObjectsOfType<Renderer>();
-    lights_.clear();
-    for (Light* l : scene.FindObjectsOfType<Light>())
-        if (l->enabled())
-            lights_.push_back(l);
+    scene.FindObjectsOfType(renderers_);
+    scene.FindObjectsOfType(lights_);
+    std::erase_if(lights_, [](const Light* l) { return !l->enabled(); });
 }
 
 void RenderSystem::BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& out)
@@ -94,7 +103,8 @@ void RenderSystem::BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& o
     const Frustum frustum(out.projection * out.view);
     const Vec3 forward = camera.transform().forward();
     const int maxLights = std::clamp(settings.maxLightsPerObject, 0, 8);
-    std::vector<std::pair<float, int>> candidates;
+    std::vector<std::pair<float, int>>& candidates = lightCandidates_;
+    int sequence = 0;
     for (Renderer* r : renderers_) {
         if (!r->enabled())
             continue;
@@ -113,6 +123,8 @@ void RenderSystem::BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& o
         base.mesh = mesh;
         base.model = r->meshToWorldMatrix();
         base.depth = glm::dot(b.center - out.position, forward);
+        if (std::isnan(base.depth)) // a broken placement sorts as the farthest rather than breaking the sort
+            base.depth = std::numeric_limits<float>::infinity();
         base.sortingOrder = r->sortingOrder;
         base.layer = layer;
         candidates.clear();
@@ -128,8 +140,7 @@ void RenderSystem::BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& o
             if (d <= l->range)
                 candidates.push_back({d, i});
         }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const auto& a, const auto& c) { return a.first < c.first; });
+        SortSmallStable(candidates, [](const auto& a, const auto& c) { return a.first < c.first; });
         for (const auto& [d, index] : candidates) {
             if (base.lightCount >= maxLights)
                 break;
@@ -146,32 +157,38 @@ void RenderSystem::BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& o
                                                   : materials[std::min(static_cast<size_t>(s), materials.size() - 1)].get();
             item.material = m ? m : &DefaultMaterial();
             item.queue = item.material->renderQueue;
+            item.sequence = sequence++;
             (item.queue > renderqueue::LastOpaque ? out.transparent : out.opaque).push_back(item);
         }
     }
-    std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    // The sequence decides between equal keys, which makes std::sort as stable as std::stable_sort
+    // without the buffer the latter allocates.
+    std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue)
             return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder)
             return a.sortingOrder < b.sortingOrder;
-        return a.depth < b.depth;
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        return a.sequence < b.sequence;
     });
-    std::stable_sort(out.transparent.begin(), out.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(out.transparent.begin(), out.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue)
             return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder)
             return a.sortingOrder < b.sortingOrder;
-        return a.depth > b.depth;
+        if (a.depth != b.depth)
+            return a.depth > b.depth;
+        return a.sequence < b.sequence;
     });
 }
 
 void RenderSystem::Render(Scene& scene)
 {
-    std::vector<Camera*> cameras;
-    for (Camera* c : scene.FindObjectsOfType<Camera>())
-        if (c->enabled())
-            cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*>& cameras = cameras_;
+    scene.FindObjectsOfType(cameras);
+    std::erase_if(cameras, [](const Camera* c) { return !c->enabled(); });
+    SortSmallStable(cameras, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     for (Temporary& t : temporaries_)
         t.inUse = false;
@@ -180,15 +197,21 @@ void RenderSystem::Render(Scene& scene)
     const int screenHeight = engine ? engine->input().screenHeight() : 2400;
     BeginDraw(screenWidth, screenHeight);
     frames_.resize(cameras.size());
-    std::vector<ImageEffect*> effects;
+    std::vector<ImageEffect*>& effects = effects_;
     for (size_t i = 0; i < cameras.size(); ++i) {
         Camera& camera = *cameras[i];
         CameraFrame& frame = frames_[i];
         BuildCameraFrame(scene, camera, frame);
+        // The enabled effects, those reading the camera's depth first, each group in component order.
         effects.clear();
-        camera.gameObject()->GetComponents(effects);
-        std::erase_if(effects, [](ImageEffect* e) { return !e->enabled(); });
-        std::stable_partition(effects.begin(), effects.end(), [](const ImageEffect* e) { return e->UsesCameraDepth(); });
+        cameraEffects_.clear();
+        camera.gameObject()->GetComponents(cameraEffects_);
+        for (ImageEffect* e : cameraEffects_)
+            if (e->enabled() && e->UsesCameraDepth())
+                effects.push_back(e);
+        for (ImageEffect* e : cameraEffects_)
+            if (e->enabled() && !e->UsesCameraDepth())
+                effects.push_back(e);
         frame.keepDepth = !effects.empty() && effects.front()->UsesCameraDepth();
         if (effects.empty()) {
             DrawCamera(frame);
@@ -209,12 +232,10 @@ void RenderSystem::Render(Scene& scene)
         }
     }
     overlay_.clear();
-    std::vector<ScreenOverlay*> overlays;
-    for (ScreenOverlay* o : scene.FindObjectsOfType<ScreenOverlay>())
-        if (o->enabled())
-            overlays.push_back(o);
-    std::stable_sort(overlays.begin(), overlays.end(),
-                     [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<ScreenOverlay*>& overlays = overlays_;
+    scene.FindObjectsOfType(overlays);
+    std::erase_if(overlays, [](const ScreenOverlay* o) { return !o->enabled(); });
+    SortSmallStable(overlays, [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->sortingOrder < b->sortingOrder; });
     for (ScreenOverlay* o : overlays)
         o->CollectOverlayDraws(screenWidth, screenHeight, overlay_);
     std::erase_if(overlay_, [](const OverlayDraw& d) { return !d.mesh || !d.material || d.mesh->vertexCount() == 0; });

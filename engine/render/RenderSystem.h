@@ -23,6 +23,7 @@
 namespace vk {
 
 class Camera;
+class ImageEffect;
 class Light;
 class Material;
 class Mesh;
@@ -41,6 +42,7 @@ struct DrawItem {
     int layer = 0;
     std::array<std::uint8_t, 8> lights{}; // indices into CameraFrame::lights
     int lightCount = 0;
+    int sequence = 0; // position in collection order: equal keys keep it when the lists are sorted
 };
 
 struct CameraFrame {
@@ -99,10 +101,15 @@ protected:
 private:
     void Collect(Scene& scene);
 
+    // Every list below is refilled each frame and keeps its storage, so a steady frame allocates nothing.
     std::vector<CameraFrame> frames_;
     std::vector<OverlayDraw> overlay_;
     std::vector<Renderer*> renderers_;
     std::vector<Light*> lights_;
+    std::vector<Camera*> cameras_;
+    std::vector<ImageEffect*> effects_, cameraEffects_; // in drawing order; all on the camera
+    std::vector<ScreenOverlay*> overlays_;
+    std::vector<std::pair<float, int>> lightCandidates_;
     struct Temporary {
         std::shared_ptr<RenderTexture> texture;
         bool inUse = false;

@@ -10,6 +10,7 @@
 #include "engine/render/RenderTexture.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace vk {
 namespace {
@@ -183,6 +184,48 @@ TEST_F(RenderSystemTest, ImageEffectsReceiveTheCameraPictureAndBlitToTheScreen)
     world.Step();
     EXPECT_EQ(null.blitCount(), 1);
     EXPECT_EQ(FrameOf(cam).target, nullptr);
+}
+
+TEST_F(RenderSystemTest, EqualKeysKeepCreationOrderAndABrokenPlacementSortsLast)
+{
+    auto glass = std::make_shared<Material>(ShaderKind::UnlitTransparent, "Glass");
+    for (const char* name : {"C", "A", "B"})
+        Box(name, {0, 0, 2});
+    for (const char* name : {"Tc", "Ta", "Tb"})
+        Box(name, {0, 0, 2})->GetComponent<MeshRenderer>()->SetSharedMaterial(glass);
+    world.Step();
+    EXPECT_EQ(Drawn(FrameOf(cam).opaque), (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_EQ(Drawn(FrameOf(cam).transparent), (std::vector<std::string>{"Tc", "Ta", "Tb"}));
+
+    // Not a number anywhere in a placement must not upset the order of the rest.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Box("Broken", {0, 0, nan});
+    Box("Near", {0, 0, 1});
+    world.Step();
+    auto drawn = Drawn(FrameOf(cam).opaque);
+    std::erase(drawn, "Broken");
+    EXPECT_EQ(drawn, (std::vector<std::string>{"Near", "C", "A", "B"}));
+}
+
+class DepthEffect : public FlipEffect {
+public:
+    bool UsesCameraDepth() const override { return true; }
+};
+
+TEST_F(RenderSystemTest, EffectsReadingDepthRunFirstThenTheRestInComponentOrder)
+{
+    auto* plain = camObject->AddComponent<FlipEffect>();
+    auto* disabled = camObject->AddComponent<DepthEffect>();
+    disabled->SetEnabled(false);
+    auto* depth = camObject->AddComponent<DepthEffect>();
+    auto* last = camObject->AddComponent<FlipEffect>();
+    world.Step();
+    EXPECT_TRUE(FrameOf(cam).keepDepth);
+    EXPECT_EQ(depth->seenSource, FrameOf(cam).target) << "the depth reader gets the camera's own picture";
+    EXPECT_EQ(plain->seenSource, depth->seenDestination);
+    EXPECT_EQ(last->seenSource, plain->seenDestination);
+    EXPECT_EQ(last->seenDestination, nullptr);
+    EXPECT_EQ(disabled->seenSource, nullptr);
 }
 
 } // namespace
