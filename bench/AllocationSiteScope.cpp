@@ -13,7 +13,7 @@
 namespace {
 
 // The site table lives in static storage: recording runs inside operator new and must not allocate.
-constexpr int MaxDepth = 16;
+constexpr int MaxDepth = 32;
 constexpr int SkippedFrames = 2; // RecordAllocationSite and operator new
 constexpr std::size_t TableSize = 1 << 13;
 
@@ -174,12 +174,12 @@ void Report(const char* label, std::int64_t frames, int wanted)
                      static_cast<unsigned long long>(s->count));
         int shown = 0;
         const std::string* previous = nullptr;
-        for (int i = 0; i < s->depth && shown < 10; ++i) {
+        for (int i = 0; i < s->depth && shown < 16; ++i) {
             const auto it = names.find(s->frames[i]);
             if (it == names.end())
                 continue;
             for (const std::string& frame : it->second)
-                if (!IsLibraryFrame(frame) && shown < 10 && (!previous || *previous != frame)) {
+                if (!IsLibraryFrame(frame) && shown < 16 && (!previous || *previous != frame)) {
                     std::fprintf(stderr, "     %s\n", frame.c_str());
                     previous = &frame;
                     ++shown;

@@ -2,8 +2,9 @@
 // round with shots fired through the controller and its bullets in flight, the same round between
 // shots, a plinking course of 30 steel plates, and building the range from the menu's start action.
 // allocs_per_frame counts heap allocations over the measured frames; in steady state it must be 0.
-// The round with shots also reports the frames in which no shot was fired on their own
-// (allocs_per_flight_frame): a shot may allocate (its hole, its sound), a bullet merely flying may not.
+// The round with shots also reports, on their own, the frames in which bullets merely fly
+// (allocs_per_flight_frame: at least one bullet in the air, none fired and none landing): a shot may
+// allocate (the bullet, its casing, its sound) and so may a landing (the hole), a flight may not.
 // VELKARO_ALLOC_SITES=<n> prints where the measured frames allocate (see AllocationCounter.h).
 //   build/dev/bench/velkaro_bench --benchmark_filter='Range|Bullseye|Plinking'
 #include "AllocationCounter.h"
@@ -14,6 +15,7 @@
 #include "App/PlinkingSummaries.h"
 #include "App/RangeEnvironmentBuilder.h"
 #include "Targets/Target.h"
+#include "Weapons/BallisticsShot.h"
 #include "Weapons/WeaponState.h"
 
 #include <benchmark/benchmark.h>
@@ -59,8 +61,10 @@ void BullseyeRoundFrame(benchmark::State& state)
     std::int64_t frames = 0, flightFrames = 0, shots = 0;
     std::uint64_t allocations = 0, flightAllocations = 0;
     const velkaro::WeaponState* weapon = world.engine().scene().FindObjectOfType<velkaro::WeaponState>(true);
+    std::vector<velkaro::BallisticsShot*> bullets;
+    world.engine().scene().FindObjectsOfType(bullets);
     int frameInCycle = 0;
-    AllocationSiteScope sites("BullseyeRoundFrame (frames without a shot)", flightFrames);
+    AllocationSiteScope sites("BullseyeRoundFrame (frames with bullets merely flying)", flightFrames);
     for (auto _ : state) {
         if (frameInCycle < ShotsPerVolley * FramesBetweenShots && frameInCycle % FramesBetweenShots == 0) {
             state.PauseTiming();
@@ -72,16 +76,22 @@ void BullseyeRoundFrame(benchmark::State& state)
             state.ResumeTiming();
         }
         const auto shotsBefore = weapon ? weapon->ShotsFired() : 0;
+        const size_t flyingBefore = bullets.size();
         const auto before = AllocationCount();
         AllocationSiteScope::BeginFrame();
         world.Frames(1);
         const auto made = AllocationCount() - before;
         allocations += made;
         ++frames;
+        // The bullets are counted outside the frame's allocation count; the list keeps its storage.
+        AllocationSiteScope::Pause();
+        world.engine().scene().FindObjectsOfType(bullets);
+        AllocationSiteScope::Resume();
         const bool shot = weapon && weapon->ShotsFired() != shotsBefore;
-        // Sites are reported for frames without a shot only; a shot's allocations are expected.
-        AllocationSiteScope::EndFrame(!shot);
-        if (!shot) {
+        const bool flight = !shot && flyingBefore > 0 && bullets.size() == flyingBefore;
+        // Sites are reported for flight frames only: a shot's or a landing's allocations are expected.
+        AllocationSiteScope::EndFrame(flight);
+        if (flight) {
             flightAllocations += made;
             ++flightFrames;
         }
@@ -103,6 +113,7 @@ void BullseyeRoundFrame(benchmark::State& state)
     SetAllocationsPerFrame(state, allocations, frames);
     state.counters["allocs_per_flight_frame"] =
         static_cast<double>(flightAllocations) / static_cast<double>(std::max<std::int64_t>(flightFrames, 1));
+    state.counters["flight_frames"] = static_cast<double>(flightFrames);
     state.counters["shots"] = static_cast<double>(shots);
 }
 BENCHMARK(BullseyeRoundFrame)->Unit(benchmark::kMicrosecond);

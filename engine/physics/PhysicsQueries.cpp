@@ -73,7 +73,10 @@ struct ClosestCallback final : CastCallback {
 };
 
 struct AllCallback final : CastCallback {
-    using CastCallback::CastCallback;
+    AllCallback(const btVector3& from, const btVector3& to, float reach, const CastFilter& filter, std::vector<RaycastHit>& out)
+        : CastCallback(from, to, reach, filter), hits(out)
+    {
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
         m_collisionObject = r.m_collisionObject;
@@ -86,7 +89,7 @@ struct AllCallback final : CastCallback {
             *same = std::move(hit);
         return m_closestHitFraction; // keep going: every hit counts
     }
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits;
 };
 
 bool HitsTriggers(QueryTriggerInteraction q, bool global)
@@ -130,17 +133,27 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                                  QueryTriggerInteraction triggers)
 {
+    std::vector<RaycastHit> hits;
+    RaycastAll(origin, direction, hits, maxDistance, mask, triggers);
+    return hits;
+}
+
+void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits, float maxDistance,
+                              LayerMask mask, QueryTriggerInteraction triggers)
+{
+    hits.clear();
     btVector3 from, to;
     float reach = 0;
     if (!Span(origin, direction, maxDistance, from, to, reach))
-        return {};
+        return;
     if (autoSyncTransforms)
         SyncTransforms();
-    AllCallback cb(from, to, reach, {mask, HitsTriggers(triggers, queriesHitTriggers)});
+    AllCallback cb(from, to, reach, {mask, HitsTriggers(triggers, queriesHitTriggers)}, hits);
     impl_->world.rayTest(from, to, cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return std::move(cb.hits);
+    // A ray crosses few colliders: a stable insertion sort, without the buffer std::stable_sort takes.
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j)
+            std::swap(hits[j], hits[j - 1]);
 }
 
 bool PhysicsWorld::Linecast(Vec3 start, Vec3 end, RaycastHit& hit, LayerMask mask, QueryTriggerInteraction triggers)

@@ -182,10 +182,10 @@ void PhysicsWorld::Detach(Rigidbody& b)
 
 void PhysicsWorld::OnComponentDestroyed(Component& component)
 {
-    if (auto* c = dynamic_cast<Collider*>(&component)) {
+    if (auto* c = ComponentCast<Collider>(&component)) {
         Detach(*c);
         std::erase_if(impl_->ignoredPairs, [&](const auto& p) { return p.first == c || p.second == c; });
-    } else if (auto* b = dynamic_cast<Rigidbody*>(&component)) {
+    } else if (auto* b = ComponentCast<Rigidbody>(&component)) {
         Detach(*b);
     }
 }

@@ -55,6 +55,10 @@ public:
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = Infinity,
                                        LayerMask mask = layers::DefaultRaycast,
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into hits (cleared first), for callers that cast every frame and keep their vector.
+    void RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits, float maxDistance = Infinity,
+                    LayerMask mask = layers::DefaultRaycast,
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // First hit on the segment from start to end; distance is measured from start.
     bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, LayerMask mask = layers::DefaultRaycast,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderPairIndex.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -70,9 +71,20 @@ struct ContactPair {
     const Collider* b = nullptr;
     Ref<Collider> colliderA, colliderB;
     Ref<Rigidbody> bodyA, bodyB;
-    std::vector<ContactPoint> contacts; // from A's point of view (normals towards A)
+    // This pair's points in Impl::contactPoints, from A's point of view (normals towards A); good
+    // until the next step gathers contacts again.
+    std::size_t firstContact = 0, contactCount = 0;
     Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
     Vec3 impulse{0, 0, 0}; // on A
+    bool forgotten = false; // one of its colliders left the world while contacts were being delivered
+};
+
+enum class ContactPhase { Enter, Stay, Exit };
+
+// One callback round of a step: Enter and Stay name a pair of this step, Exit one of the step before.
+struct ContactEvent {
+    ContactPhase phase;
+    std::size_t pair;
 };
 
 struct PhysicsWorld::Impl : public btOverlapFilterCallback {
@@ -96,7 +108,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     void Sync(PhysicsEntry& entry);
     void PushBodyState(PhysicsEntry& entry);
     void ReadBack(PhysicsEntry& entry);
-    void GatherContacts(std::vector<ContactPair>& out) const;
+    void GatherContacts(std::vector<ContactPair>& out);
     void DeliverContacts();
     void ForgetContacts(const Collider* c);
     bool PairIgnored(const PhysicsEntry& a, const PhysicsEntry& b) const;
@@ -119,6 +131,19 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::set<std::pair<const Collider*, const Collider*>> ignoredPairs; // ordered by address
     std::vector<ContactPair> previousContacts;
     std::vector<ContactPair> currentContacts;
+    // Working storage of the contact callbacks, kept from step to step so steps do not allocate.
+    struct GatheredPoint {
+        std::size_t pair;
+        ContactPoint point;
+    };
+    std::vector<GatheredPoint> gatheredPoints;
+    std::vector<ContactPoint> contactPoints;
+    ColliderPairIndex pairIndex;
+    std::vector<char> previousMatched;
+    std::vector<ContactEvent> contactEvents;
+    std::vector<Ref<Component>> receiversA, receiversB;
+    Collision collisionView;
+    bool deliveringContacts = false;
 };
 
 } // namespace vk

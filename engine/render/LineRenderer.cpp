@@ -54,7 +54,8 @@ const Mesh* LineRenderer::PrepareMesh(const Camera& camera)
     const Mat4 toMesh = glm::inverse(meshToWorldMatrix());
     const Vec3 eye = Vec3(toMesh * Vec4(camera.transform().position(), 1));
     float total = 0;
-    std::vector<float> along(positions_.size(), 0);
+    std::vector<float>& along = along_;
+    along.assign(positions_.size(), 0);
     for (size_t i = 1; i < positions_.size(); ++i)
         along[i] = total += glm::length(positions_[i] - positions_[i - 1]);
     const size_t n = positions_.size();

@@ -32,6 +32,7 @@ private:
     std::vector<Vec3> positions_;
     Mesh mesh_{"Line"};
     MeshBuilder builder_;
+    std::vector<float> along_; // distance of each point from the start, kept between builds
 };
 
 } // namespace vk

@@ -2,31 +2,81 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace vk {
 
-void Mesh::SetVertices(std::vector<Vec3> vertices)
+namespace {
+// Copies source into target's storage; growing, it at least doubles, so a mesh whose size creeps up
+// frame by frame reallocates only now and then.
+template <typename T> void CopyInto(std::vector<T>& target, const std::vector<T>& source)
+{
+    if (&target == &source)
+        return;
+    if (target.capacity() < source.size())
+        target.reserve(std::max(source.size(), 2 * target.capacity()));
+    target.assign(source.begin(), source.end());
+}
+} // namespace
+
+void Mesh::SetVertices(const std::vector<Vec3>& vertices)
+{
+    CopyInto(vertices_, vertices);
+    RecalculateBounds();
+    Touch();
+}
+
+void Mesh::SetVertices(std::vector<Vec3>&& vertices)
 {
     vertices_ = std::move(vertices);
     RecalculateBounds();
     Touch();
 }
 
-void Mesh::SetNormals(std::vector<Vec3> normals)
+void Mesh::SetNormals(const std::vector<Vec3>& normals)
+{
+    CopyInto(normals_, normals);
+    Touch();
+}
+
+void Mesh::SetNormals(std::vector<Vec3>&& normals)
 {
     normals_ = std::move(normals);
     Touch();
 }
 
-void Mesh::SetUVs(std::vector<Vec2> uv)
+void Mesh::SetUVs(const std::vector<Vec2>& uv)
+{
+    CopyInto(uv_, uv);
+    Touch();
+}
+
+void Mesh::SetUVs(std::vector<Vec2>&& uv)
 {
     uv_ = std::move(uv);
     Touch();
 }
 
-void Mesh::SetColors(std::vector<Color> colors)
+void Mesh::SetColors(const std::vector<Color>& colors)
+{
+    CopyInto(colors_, colors);
+    Touch();
+}
+
+void Mesh::SetColors(std::vector<Color>&& colors)
 {
     colors_ = std::move(colors);
     Touch();
+}
+
+void Mesh::Reserve(std::size_t vertexCount, std::size_t indexCount, int submesh)
+{
+    vertices_.reserve(vertexCount);
+    normals_.reserve(vertexCount);
+    uv_.reserve(vertexCount);
+    colors_.reserve(vertexCount);
+    if (EnsureSubmesh(submesh))
+        submeshes_[static_cast<size_t>(submesh)].reserve(indexCount);
 }
 
 void Mesh::SetSubMeshCount(int count)
@@ -35,28 +85,62 @@ void Mesh::SetSubMeshCount(int count)
     Touch();
 }
 
-void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int submesh)
+bool Mesh::EnsureSubmesh(int submesh)
 {
     if (submesh < 0) {
         Log::Warning("Mesh", "Submesh index " + std::to_string(submesh) + " is negative on '" + name_ + "'.");
-        return;
+        return false;
     }
     if (submesh >= subMeshCount())
         submeshes_.resize(static_cast<size_t>(submesh) + 1);
+    return true;
+}
+
+void Mesh::DropInvalidTriangles(std::vector<std::uint32_t>& indices) const
+{
     const size_t whole = indices.size() - indices.size() % 3;
-    std::vector<std::uint32_t> kept;
-    kept.reserve(whole);
     size_t dropped = indices.size() - whole;
+    size_t kept = 0;
+    const auto n = static_cast<std::uint32_t>(vertices_.size());
     for (size_t i = 0; i < whole; i += 3) {
-        const auto n = static_cast<std::uint32_t>(vertices_.size());
-        if (indices[i] < n && indices[i + 1] < n && indices[i + 2] < n)
-            kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
-        else
+        if (indices[i] < n && indices[i + 1] < n && indices[i + 2] < n) {
+            indices[kept] = indices[i];
+            indices[kept + 1] = indices[i + 1];
+            indices[kept + 2] = indices[i + 2];
+            kept += 3;
+        } else {
             dropped += 3;
+        }
     }
+    indices.resize(kept);
     if (dropped)
         Log::Warning("Mesh", "Dropped " + std::to_string(dropped) + " invalid triangle indices on '" + name_ + "'.");
-    submeshes_[static_cast<size_t>(submesh)] = std::move(kept);
+}
+
+void Mesh::SetTriangles(const std::vector<std::uint32_t>& indices, int submesh)
+{
+    // The indices may be one of this mesh's own lists, which making room for another could move.
+    for (const auto& own : submeshes_)
+        if (&own == &indices && submesh >= subMeshCount()) {
+            SetTriangles(std::vector<std::uint32_t>(indices), submesh);
+            return;
+        }
+    if (!EnsureSubmesh(submesh))
+        return;
+    auto& target = submeshes_[static_cast<size_t>(submesh)];
+    CopyInto(target, indices);
+    DropInvalidTriangles(target);
+    Touch();
+}
+
+void Mesh::SetTriangles(std::vector<std::uint32_t>&& indices, int submesh)
+{
+    if (!EnsureSubmesh(submesh))
+        return;
+    auto& target = submeshes_[static_cast<size_t>(submesh)];
+    if (&target != &indices)
+        target = std::move(indices);
+    DropInvalidTriangles(target);
     Touch();
 }
 
@@ -116,7 +200,9 @@ void Mesh::Clear()
     normals_.clear();
     uv_.clear();
     colors_.clear();
-    submeshes_.assign(1, {});
+    // One empty submesh, keeping the first one's storage for the mesh's next build.
+    submeshes_.resize(1);
+    submeshes_.front().clear();
     bounds_ = {};
     Touch();
 }

@@ -27,17 +27,27 @@ public:
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
     // Setting positions recomputes the bounds. Streams of another length than the positions are
-    // ignored when drawing (defaults are used instead), so they may be set in any order.
-    void SetVertices(std::vector<Vec3> vertices);
-    void SetNormals(std::vector<Vec3> normals);
-    void SetUVs(std::vector<Vec2> uv);
-    void SetColors(std::vector<Color> colors);
+    // ignored when drawing (defaults are used instead), so they may be set in any order. A stream given
+    // by reference is copied into the mesh's own storage, which is kept from one call to the next (a
+    // mesh rebuilt every frame stops allocating once it has seen its largest size); one given as an
+    // rvalue is taken over.
+    void SetVertices(const std::vector<Vec3>& vertices);
+    void SetVertices(std::vector<Vec3>&& vertices);
+    void SetNormals(const std::vector<Vec3>& normals);
+    void SetNormals(std::vector<Vec3>&& normals);
+    void SetUVs(const std::vector<Vec2>& uv);
+    void SetUVs(std::vector<Vec2>&& uv);
+    void SetColors(const std::vector<Color>& colors);
+    void SetColors(std::vector<Color>&& colors);
+    // Room for this many vertices and indices (of the given submesh) before any is set.
+    void Reserve(std::size_t vertexCount, std::size_t indexCount, int submesh = 0);
 
     int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
     void SetSubMeshCount(int count);
     // Indices of one submesh; indices past the vertex list and a count not divisible by three are
     // dropped with a warning so a drawing back end never reads out of range.
-    void SetTriangles(std::vector<std::uint32_t> indices, int submesh = 0);
+    void SetTriangles(const std::vector<std::uint32_t>& indices, int submesh = 0);
+    void SetTriangles(std::vector<std::uint32_t>&& indices, int submesh = 0);
     const std::vector<std::uint32_t>& GetTriangles(int submesh = 0) const;
     // All submeshes' indices in one list.
     std::vector<std::uint32_t> triangles() const;
@@ -54,6 +64,10 @@ public:
 
 private:
     void Touch() { ++version_; }
+    // Makes room for the submesh; false (with a warning) when the index is negative.
+    bool EnsureSubmesh(int submesh);
+    // Drops the indices past the vertex list and a trailing incomplete triangle, in place.
+    void DropInvalidTriangles(std::vector<std::uint32_t>& indices) const;
 
     std::string name_;
     std::vector<Vec3> vertices_, normals_;

@@ -37,6 +37,14 @@ struct MeshBuilder {
         AddTriangle(a, b, c, towards);
         AddTriangle(a, c, d, towards);
     }
+    void Reserve(std::size_t vertexCount, std::size_t indexCount)
+    {
+        vertices.reserve(vertexCount);
+        normals.reserve(vertexCount);
+        uv.reserve(vertexCount);
+        colors.reserve(vertexCount);
+        indices.reserve(indexCount);
+    }
     void Clear()
     {
         vertices.clear();
@@ -45,7 +53,9 @@ struct MeshBuilder {
         colors.clear();
         indices.clear();
     }
-    // Moves the content into the mesh (as one submesh) and leaves the builder empty but with its capacity.
+    // Copies the content into the mesh (as one submesh, into the mesh's kept storage) and leaves the
+    // builder empty but with its capacity: rebuilding a mesh every frame allocates nothing once both
+    // have seen the largest size.
     void ApplyTo(Mesh& mesh)
     {
         mesh.Clear();

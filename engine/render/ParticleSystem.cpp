@@ -6,6 +6,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vk {
 
 namespace {
@@ -53,6 +56,7 @@ void ParticleSystem::Play(bool withChildren)
             p.playing_ = true;
             p.cycleTime_ = 0;
             p.rateCarry_ = 0;
+            p.ReserveForPlay();
         }
         p.everPlayed_ = true;
     });
@@ -71,6 +75,20 @@ void ParticleSystem::Stop(bool withChildren, bool clear)
 void ParticleSystem::Clear(bool withChildren)
 {
     ForEachSystem(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
+}
+
+void ParticleSystem::ReserveForPlay()
+{
+    double alive = 1;
+    for (const ParticleBurst& b : bursts)
+        alive += std::max(0, b.count);
+    const float longestLife = std::max(startLifetime.min, startLifetime.max);
+    if (rateOverTime > 0 && longestLife > 0)
+        alive += std::ceil(static_cast<double>(rateOverTime) * longestLife);
+    const auto n = static_cast<size_t>(std::clamp(alive, 0.0, static_cast<double>(std::max(0, maxParticles))));
+    particles_.reserve(n);
+    builder_.Reserve(4 * n, 6 * n);
+    mesh_.Reserve(4 * n, 6 * n);
 }
 
 float ParticleSystem::Random(MinMax range)

@@ -75,6 +75,9 @@ public:
 private:
     template <typename F> void ForEachSystem(bool withChildren, F f);
     float Random(MinMax range);
+    // Room for as many particles as one cycle can have alive, taken when play starts so the frames
+    // that follow do not allocate.
+    void ReserveForPlay();
 
     std::vector<Particle> particles_;
     std::mt19937 random_{12345};

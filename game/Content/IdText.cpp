@@ -9,6 +9,8 @@ namespace {
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
+} // namespace
+
 std::string_view TrimView(std::string_view text)
 {
     while (!text.empty() && IsSpace(text.front()))
@@ -17,8 +19,6 @@ std::string_view TrimView(std::string_view text)
         text.remove_suffix(1);
     return text;
 }
-
-} // namespace
 
 std::string TrimText(std::string_view text) { return std::string(TrimView(text)); }
 

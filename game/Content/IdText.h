@@ -6,8 +6,9 @@
 
 namespace velkaro {
 
-// The text without leading and trailing white space.
+// The text without leading and trailing white space (the view looks into the given text).
 std::string TrimText(std::string_view text);
+std::string_view TrimView(std::string_view text);
 bool IsBlankText(std::string_view text);
 // Whether the two ids are equal once trimmed, ignoring ASCII case.
 bool IdsMatch(std::string_view a, std::string_view b);

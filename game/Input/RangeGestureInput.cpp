@@ -515,9 +515,9 @@ bool RangeGestureInput::IsNodeUnderTouch(const vk::SceneObject* node, vk::Vec2 p
                IsOnNode(hit, *node);
     }
     // A part behind the frame's collider still counts.
-    const std::vector<vk::RaycastHit> hits = physics->RaycastAll(ray.origin, ray.direction, touchRaycastDistance, gunTouchMask,
-                                                                 vk::QueryTriggerInteraction::Collide);
-    return std::any_of(hits.begin(), hits.end(), [&](const vk::RaycastHit& hit) { return IsOnNode(hit, *node); });
+    physics->RaycastAll(ray.origin, ray.direction, touchHits_, touchRaycastDistance, gunTouchMask,
+                        vk::QueryTriggerInteraction::Collide);
+    return std::any_of(touchHits_.begin(), touchHits_.end(), [&](const vk::RaycastHit& hit) { return IsOnNode(hit, *node); });
 }
 
 bool RangeGestureInput::IsTouchOnGun(vk::Vec2 position) const { return IsNodeUnderTouch(gunRoot.Get(), position, true); }

@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Bounds.h"
 #include "Input/AimSolver.h"
 #include "Weapons/WeaponDefinition.h"
@@ -232,6 +233,8 @@ private:
     bool IsNodeUnderTouch(const vk::SceneObject* node, vk::Vec2 position, bool nearestOnly) const;
     // p relative to the anchor's screen point, turned into the anchor's frame; false when behind.
     bool TryGetHotspotOffset(const vk::SceneObject* anchor, vk::Vec2 position, vk::Vec2& offset) const;
+
+    mutable std::vector<vk::RaycastHit> touchHits_; // kept between casts: a drag casts every frame
 };
 
 } // namespace velkaro

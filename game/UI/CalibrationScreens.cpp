@@ -123,11 +123,15 @@ void CalibrationScreens::RefreshReadout()
     vk::Vec2 rear, front, offset;
     vk::Vec3 rotation;
     const WeaponView* view = weaponView.Get();
-    if (view && view->TryGetDebugSightReadout(rear, front, offset, rotation))
-        text->text = vk::Format("Offset m: {0:0.000},{1:0.000}  |  Rot deg: {2:0.00},{3:0.00}", offset.x, offset.y,
-                                rotation.x, rotation.y);
-    else
+    if (view && view->TryGetDebugSightReadout(rear, front, offset, rotation)) {
+        // The readout holds still while the numbers do, without formatting them again.
+        if (readoutInputs_.Changed(offset.x, offset.y, rotation.x, rotation.y) || text->text.empty())
+            text->text = vk::Format("Offset m: {0:0.000},{1:0.000}  |  Rot deg: {2:0.00},{3:0.00}", offset.x, offset.y,
+                                    rotation.x, rotation.y);
+    } else {
         text->text.clear();
+        readoutInputs_.Forget();
+    }
 }
 
 void CalibrationScreens::HandleCalibrateClick()

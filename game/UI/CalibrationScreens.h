@@ -11,6 +11,7 @@
 // Update and shows or hides the pads and the button in LateUpdate, after the frame's gestures and the
 // magnifier's hold are known. It belongs to the HUD and goes with it; its references are not owned.
 #include "engine/core/Component.h"
+#include "UI/LabelInputs.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -56,6 +57,9 @@ public:
 
     void Update() override;
     void LateUpdate() override;
+
+private:
+    LabelInputs<float, float, float, float> readoutInputs_;
 };
 
 namespace RuntimeBootstrap {

@@ -170,9 +170,9 @@ void GameplayTutorialOverlay::RequestRoundCompletionOnce()
     requestRoundComplete();
 }
 
-void GameplayTutorialOverlay::ShowMessage(std::string message)
+void GameplayTutorialOverlay::ShowMessage(std::string_view message)
 {
-    message = TrimText(message);
+    message = TrimView(message);
     if (message != currentMessage) {
         if (vk::Text* text = tutorialText.Get())
             text->text = message;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vk {
 class SceneObject;
@@ -73,7 +74,7 @@ private:
     bool CanAdvance() const;
     void CompleteTutorial();
     void RequestRoundCompletionOnce();
-    void ShowMessage(std::string message);
+    void ShowMessage(std::string_view message);
     void DetachShotHandler();
     double UnscaledNow() const;
 

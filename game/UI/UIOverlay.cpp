@@ -29,6 +29,12 @@ void ShowObject(vk::SceneObject* o, bool shown)
         o->SetActive(shown);
 }
 
+void SetText(vk::Text* text, std::string_view line)
+{
+    if (text && text->text != line)
+        text->text = line;
+}
+
 } // namespace
 
 void UIOverlay::Configure(ScoreSystem* system, WeaponState* state, TargetSystem* targets, WeaponController* controller,
@@ -97,7 +103,7 @@ void UIOverlay::OnDisable() { Detach(); }
 
 void UIOverlay::HandleOperationShot() { warningUntil = static_cast<float>(time().time) + warningDuration; }
 
-std::string UIOverlay::GetWeaponHint(const WeaponState& s)
+std::string_view UIOverlay::GetWeaponHint(const WeaponState& s)
 {
     const bool spareLeft = s.SpareMagazines() > 0;
     if (s.NeedsRack())
@@ -123,12 +129,11 @@ void UIOverlay::Update()
     const bool plinking = RuntimeBootstrap::IsTimedPlinkingRoundActive();
 
     if (const ScoreSystem* score = scoreSystem.Get()) {
-        const std::string line = plinking ? vk::Format("Score: {0}", score->Score)
-                                          : "Score: " + score->DisplayScore() + " | Group: " + score->DisplayGroup();
-        if (vk::Text* t = scoreText.Get())
-            t->text = line;
-        if (vk::Text* t = previewScoreText.Get())
-            t->text = line;
+        if (scoreInputs_.Changed(plinking, score->Score, score->XCount, score->hasOffTargetShot, score->GroupInches))
+            scoreLine_ = plinking ? vk::Format("Score: {0}", score->Score)
+                                  : "Score: " + score->DisplayScore() + " | Group: " + score->DisplayGroup();
+        SetText(scoreText.Get(), scoreLine_);
+        SetText(previewScoreText.Get(), scoreLine_);
     }
 
     if (vk::Text* timer = timerText.Get()) {
@@ -139,26 +144,31 @@ void UIOverlay::Update()
         } else {
             Show(timer, true);
             const float shown = std::ceil(std::max(remaining, 0.0f));
-            timer->text = FormatTimer(remaining);
+            if (timerInputs_.Changed(shown))
+                timerLine_ = FormatTimer(remaining);
+            SetText(timer, timerLine_);
             timer->color = shown > 10 ? TextColor : TimerLowColor;
         }
     }
 
     const WeaponState* state = weaponState.Get();
     if (state)
-        if (vk::Text* ammo = ammoText.Get())
-            ammo->text = vk::Format("{0} / {1}", state->MagazineRounds(), state->ChamberRounds());
+        if (vk::Text* ammo = ammoText.Get()) {
+            if (ammoInputs_.Changed(state->MagazineRounds(), state->ChamberRounds()))
+                ammoLine_ = vk::Format("{0} / {1}", state->MagazineRounds(), state->ChamberRounds());
+            SetText(ammo, ammoLine_);
+        }
 
     // The level line needs the lane target system, which this display is never given at a round start.
     if (state)
         if (vk::Text* hint = hintText.Get())
-            hint->text = now < startupHintUntil ? startupHint : GetWeaponHint(*state);
+            SetText(hint, now < startupHintUntil ? std::string_view(startupHint) : GetWeaponHint(*state));
 
     if (vk::Text* warning = warningText.Get()) {
         const bool shown = now < warningUntil;
         Show(warning, shown);
         if (shown)
-            warning->text = "BE CAREFUL!";
+            SetText(warning, "BE CAREFUL!");
     }
 
     Show(scoreText.Get(), plinking && !calibration);

@@ -8,8 +8,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "UI/LabelInputs.h"
 
 #include <string>
+#include <string_view>
 
 namespace vk {
 class Text;
@@ -47,7 +49,7 @@ public:
     void HandleOperationShot();
 
     // The hint for a weapon state (the start-up hint is not included).
-    static std::string GetWeaponHint(const WeaponState& state);
+    static std::string_view GetWeaponHint(const WeaponState& state);
     static std::string FormatTimer(float remaining);
 
     void OnEnable() override;
@@ -59,6 +61,13 @@ private:
     void Detach();
     vk::Ref<WeaponController> boundController_;
     vk::EventHandle operationShotHandle_ = 0;
+    // The lines as last formatted, and what they were formatted from.
+    LabelInputs<bool, int, int, bool, float> scoreInputs_;
+    std::string scoreLine_;
+    LabelInputs<float> timerInputs_;
+    std::string timerLine_;
+    LabelInputs<int, int> ammoInputs_;
+    std::string ammoLine_;
 };
 
 } // namespace velkaro

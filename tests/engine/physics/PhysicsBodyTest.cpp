@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -207,6 +209,61 @@ TEST_F(PhysicsBodyTest, DisablingTheBodyLeavesItsColliderStatic)
     world.scene().Destroy(ball->gameObject());
     world.Step(3, 0.02f);
     EXPECT_FALSE(physics().Raycast({0, 10, -5}, {0, 0, 1}, hit));
+}
+
+// Each body's report carries only its own pair's points, and a handler that takes a collider out of
+// the world in the middle of a step's reports leaves the other reports of that step intact; the pairs
+// it was part of end without an exit.
+struct PointCheck : ContactLog {
+    Collider* own = nullptr;
+    Collider* disableOnStay = nullptr;
+    int foreignPoints = 0;
+    int staysAfterDisable = 0;
+    bool disabled = false;
+    void OnCollisionStay(const Collision& c) override
+    {
+        ContactLog::OnCollisionStay(c);
+        for (const ContactPoint& p : c.contacts)
+            if (p.thisCollider.Get() != own || std::abs(p.point.x - own->transform().position().x) > 0.3f)
+                ++foreignPoints;
+        if (disabled)
+            ++staysAfterDisable;
+        if (disableOnStay && time().time > 1.0) {
+            disableOnStay->SetEnabled(false);
+            disableOnStay = nullptr;
+        }
+    }
+};
+
+TEST_F(PhysicsBodyTest, EachPairKeepsItsPointsAndAColliderMayLeaveDuringTheReports)
+{
+    BoxCollider* floor = Floor();
+    std::vector<PointCheck*> checks;
+    for (auto [name, x] : {std::pair{"Left", -2.0f}, std::pair{"Middle", 0.0f}, std::pair{"Right", 2.0f}}) {
+        Rigidbody* ball = Ball(name, {x, 0.6f, 0});
+        PointCheck* check = ball->gameObject()->AddComponent<PointCheck>();
+        check->own = ball->GetComponent<Collider>();
+        checks.push_back(check);
+    }
+    world.StepSeconds(1.0, 0.02f);
+    for (const PointCheck* c : checks) {
+        ASSERT_GE(c->events.size(), 2u) << c->gameObject()->name();
+        EXPECT_EQ(c->foreignPoints, 0) << c->gameObject()->name();
+    }
+
+    checks[1]->disableOnStay = floor;
+    world.Step(1, 0.02f);
+    ASSERT_FALSE(floor->enabled());
+    for (PointCheck* c : checks) {
+        EXPECT_EQ(c->events.back(), "stay Floor") << c->gameObject()->name() << ": this step's reports all arrive";
+        c->disabled = true;
+    }
+    world.StepSeconds(0.5, 0.02f);
+    for (const PointCheck* c : checks) {
+        EXPECT_EQ(c->staysAfterDisable, 0) << c->gameObject()->name();
+        EXPECT_EQ(c->events.back(), "stay Floor") << c->gameObject()->name() << ": no exit from a collider that left";
+        EXPECT_LT(c->transform().position().y, 0) << c->gameObject()->name();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -84,6 +85,42 @@ TEST(MeshTest, PrimitivesCarryTheirCollider)
     quad->transform().SetPosition({0, 0, 5});
     ASSERT_TRUE(quad->GetComponent<MeshCollider>());
     EXPECT_EQ(quad->GetComponent<MeshCollider>()->indices().size(), 6u);
+}
+
+TEST(MeshTest, ListsGivenByReferenceAreCopiedAndMayBeTheMeshsOwn)
+{
+    test::LogCapture log;
+    Mesh m("Kept");
+    const std::vector<Vec3> corners{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+    const std::vector<std::uint32_t> indices{0, 1, 2, 2, 1, 9};
+    m.SetVertices(corners);
+    m.SetTriangles(indices);
+    EXPECT_EQ(indices.size(), 6u) << "the caller's list is left as it was";
+    EXPECT_EQ(m.GetTriangles(0), (std::vector<std::uint32_t>{0, 1, 2}));
+
+    // The mesh's own list handed back, into a submesh that does not exist yet.
+    m.SetTriangles(m.GetTriangles(0), 3);
+    EXPECT_EQ(m.GetTriangles(3), (std::vector<std::uint32_t>{0, 1, 2}));
+    m.SetTriangles(m.GetTriangles(3), 3);
+    EXPECT_EQ(m.GetTriangles(3), (std::vector<std::uint32_t>{0, 1, 2}));
+
+    // Built again and again from one builder, as a renderer rebuilding every frame does.
+    MeshBuilder builder;
+    for (int round = 0; round < 3; ++round) {
+        const float x = static_cast<float>(round);
+        const auto a = builder.AddVertex({x, 0, 0}, {0, 0, -1}, {0, 0});
+        const auto b = builder.AddVertex({x, 1, 0}, {0, 0, -1}, {0, 1});
+        const auto c = builder.AddVertex({x + 1, 1, 0}, {0, 0, -1}, {1, 1});
+        if (round != 1)
+            builder.AddTriangle(a, b, c, {0, 0, -1});
+        builder.ApplyTo(m);
+        EXPECT_EQ(m.vertexCount(), 3);
+        EXPECT_EQ(m.subMeshCount(), 1);
+        EXPECT_EQ(m.GetTriangles(0).size(), round != 1 ? 3u : 0u);
+        ExpectNear(m.bounds().min(), {x, 0, 0});
+        EXPECT_EQ(m.uv().size(), 3u);
+    }
+    EXPECT_TRUE(builder.vertices.empty());
 }
 
 } // namespace
