@@ -418,7 +418,8 @@ void PhysicsWorld::Impl::Rebuild(PhysicsEntry& e)
     e.compound.reset();
     e.shapeOffset = btTransform::getIdentity();
     const Quat inverse = glm::inverse(e.rotation);
-    std::vector<btTransform> offsets;
+    std::vector<btTransform>& offsets = partOffsets;
+    offsets.clear();
     for (ShapePart& part : e.parts) {
         const Transform& ct = part.collider->transform();
         BuildPart(part, AbsScale(ct.lossyScale()));

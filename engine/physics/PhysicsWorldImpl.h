@@ -141,6 +141,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     ColliderPairIndex pairIndex;
     std::vector<char> previousMatched;
     std::vector<ContactEvent> contactEvents;
+    std::vector<btTransform> partOffsets; // Rebuild's, per part of the entry being rebuilt
     std::vector<Ref<Component>> receiversA, receiversB;
     Collision collisionView;
     bool deliveringContacts = false;

@@ -11,6 +11,19 @@ void CasingImpactAudio::Configure(vk::AudioClipPtr clip, float volume, float pit
         impactClip = std::move(clip);
     impactVolume = volume;
     impactPitchRange = {pitchMin, pitchMax};
+    // The source is made now, while the casing is being thrown, not in the frame it lands.
+    if (impactClip && !hasPlayed)
+        SourceForImpact();
+}
+
+vk::AudioSource* CasingImpactAudio::SourceForImpact()
+{
+    vk::AudioSource* source = GetComponent<vk::AudioSource>();
+    if (!source) {
+        source = gameObject()->AddComponent<vk::AudioSource>();
+        source->spatialBlend = AddedSourceSpatialBlend;
+    }
+    return source;
 }
 
 void CasingImpactAudio::OnCollisionEnter(const vk::Collision&) { PlayImpact(); }
@@ -19,11 +32,7 @@ void CasingImpactAudio::PlayImpact()
 {
     if (hasPlayed || !impactClip)
         return;
-    vk::AudioSource* source = GetComponent<vk::AudioSource>();
-    if (!source) {
-        source = gameObject()->AddComponent<vk::AudioSource>();
-        source->spatialBlend = AddedSourceSpatialBlend;
-    }
+    vk::AudioSource* source = SourceForImpact();
     vk::Random& random = random_ ? *random_ : vk::Random::Shared();
     source->pitch = random.Range(impactPitchRange.x, impactPitchRange.y);
     source->PlayOneShot(impactClip, impactVolume);

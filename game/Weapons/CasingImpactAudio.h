@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 
 namespace vk {
+class AudioSource;
 class Random;
 }
 
@@ -18,7 +19,8 @@ public:
     // Spatial blend of the source added when the casing has none of its own.
     static constexpr float AddedSourceSpatialBlend = 0.8f;
 
-    // Takes the clip when one is given; the volume and pitch range always.
+    // Takes the clip when one is given; the volume and pitch range always. With a clip, the casing's
+    // source is ready from here on (one is added when the casing has none).
     void Configure(vk::AudioClipPtr clip, float volume, float pitchMin, float pitchMax);
     // Where the pitch comes from; the shared generator unless a test gives its own.
     void SetRandomSource(vk::Random* random) { random_ = random; }
@@ -33,6 +35,7 @@ public:
 
 private:
     void PlayImpact();
+    vk::AudioSource* SourceForImpact();
     vk::Random* random_ = nullptr;
 };
 
