@@ -1,7 +1,9 @@
 #pragma once
 // Where a benchmark's measured frames allocate. With VELKARO_ALLOC_SITES set (to how many sites to
 // print, 10 when empty or not a number), every allocation made while an AllocationSiteScope is alive
-// records its call stack, and the scope prints the most frequent stacks to stderr when it ends.
+// records its call stack, and the scope prints the most frequent stacks to stderr when it ends
+// (Google Benchmark runs a benchmark function more than once: the last report is the measured run).
+// Only one scope records at a time; one made while another is alive stays silent.
 #include <cstdint>
 
 namespace velkaro::bench {

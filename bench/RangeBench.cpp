@@ -5,7 +5,7 @@
 // The round with shots also reports, on their own, the frames in which bullets merely fly
 // (allocs_per_flight_frame: at least one bullet in the air, none fired and none landing): a shot may
 // allocate (the bullet, its casing, its sound) and so may a landing (the hole), a flight may not.
-// VELKARO_ALLOC_SITES=<n> prints where the measured frames allocate (see AllocationCounter.h).
+// VELKARO_ALLOC_SITES=<n> prints where the measured frames allocate (see AllocationSiteScope.h).
 //   build/dev/bench/velkaro_bench --benchmark_filter='Range|Bullseye|Plinking'
 #include "AllocationCounter.h"
 #include "AllocationSiteScope.h"
@@ -104,6 +104,7 @@ void BullseyeRoundFrame(benchmark::State& state)
             world.StartRange();
             world.Frames(30);
             weapon = world.engine().scene().FindObjectOfType<velkaro::WeaponState>(true);
+            world.engine().scene().FindObjectsOfType(bullets);
             frameInCycle = 0;
             AllocationSiteScope::Resume();
             state.ResumeTiming();
