@@ -72,8 +72,7 @@ int RunCourseShot(const std::vector<std::string>& argv)
     const auto drawing = OffscreenDrawing::Open(engine, width, height);
     if (!drawing)
         return 1;
-    RuntimeBootstrap::Initialize();
-    engine.RunFrames(1, SimSession::FrameDelta);
+    session.StartWithoutMenu();
 
     using namespace RuntimeBootstrap;
     std::shared_ptr<RangeLevelDefinition> plinking;

@@ -19,8 +19,6 @@ namespace velkaro::sim {
 
 int GunStage::Open(vk::Scene& scene, const std::optional<std::string>& weaponId)
 {
-    if (vk::SceneObject* menu = RuntimeBootstrap::state.activeMenu.Get())
-        scene.DestroyImmediate(menu);
     definition = RuntimeBootstrap::GetActiveWeaponDefinition();
     if (weaponId) {
         definition = RuntimeBootstrap::FindWeaponDefinitionById(*weaponId);

@@ -1,8 +1,7 @@
 #pragma once
 // The gun on its own for the modes that picture it (--view-shot, --arms-shots): the start-up's weapon
-// components, a plain lit lane and the weapon's camera rig, with the menu out of the way (its cameras
-// and canvases are not part of these pictures). The mode sets the pose and works the gun; the scene owns
-// everything built here.
+// components, a plain lit lane and the weapon's camera rig. The mode sets the pose and works the gun;
+// the scene owns everything built here.
 #include "Camera/CameraRigBuilder.h"
 #include "Input/RangeGestureInput.h"
 
@@ -46,7 +45,7 @@ struct GunStage {
     vk::Transform* lane = nullptr; // the lane's root, for what a mode adds to it
     CameraRigBuildResult rig;
 
-    // Once the start-up has run: removes the menu, picks the weapon (weaponId absent: the menu's) and
+    // Once the start-up has run (SimSession::StartWithoutMenu): picks the weapon (weaponId absent: the menu's) and
     // finds the weapon components. 0 when ready, else the exit code after a message on stderr (2: no
     // such weapon, 1: the start-up components are missing).
     int Open(vk::Scene& scene, const std::optional<std::string>& weaponId);

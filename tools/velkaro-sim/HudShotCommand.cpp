@@ -54,11 +54,9 @@ int RunHudScreenshot(const std::vector<std::string>& argv)
     if (!drawing)
         return 1;
     engine.input().SetScreen(width, height, vk::Rect{0, 0, float(width), float(height - safeTop)});
-    RuntimeBootstrap::Initialize();
-    engine.RunFrames(1, SimSession::FrameDelta);
+    session.StartWithoutMenu();
     vk::Scene& scene = engine.scene();
-    if (scene.FindObjectsOfType<vk::Camera>().empty())
-        BuildRangeView(scene);
+    BuildRangeView(scene);
 
     auto* score = scene.FindObjectOfType<ScoreSystem>(true);
     auto* weapon = scene.FindObjectOfType<WeaponState>(true);

@@ -78,9 +78,7 @@ int RunArmsShots(const std::vector<std::string>& argv)
     const auto drawing = OffscreenDrawing::Open(engine, width, height);
     if (!drawing)
         return 1;
-    RuntimeBootstrap::Initialize();
-    // The menu is built once the display has settled (a few frames); the stage removes it.
-    engine.RunFrames(15, SimSession::FrameDelta);
+    session.StartWithoutMenu();
     vk::Scene& scene = engine.scene();
     GunStage gunStage;
     if (const int failure = gunStage.Open(scene, args.Get("--weapon")))

@@ -2,6 +2,7 @@
 
 #include "App/RuntimeBootstrap.h"
 #include "Weapons/WeaponState.h"
+#include "engine/core/Scene.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -30,6 +31,15 @@ SimSession::~SimSession()
         std::error_code ec;
         std::filesystem::remove_all(temporaryDirectory_, ec);
     }
+}
+
+void SimSession::StartWithoutMenu()
+{
+    RuntimeBootstrap::Initialize();
+    for (int frame = 0; frame < 20 && !RuntimeBootstrap::state.activeMenu; ++frame)
+        engine_->RunFrames(1, FrameDelta);
+    if (vk::SceneObject* menu = RuntimeBootstrap::state.activeMenu.Get())
+        engine_->scene().DestroyImmediate(menu);
 }
 
 nlohmann::ordered_json WeaponStateJson(const WeaponState& weapon)

@@ -23,6 +23,10 @@ public:
     ~SimSession();
 
     vk::Engine& engine() { return *engine_; }
+    // For the picture modes that stage a scene of their own: starts the application as the desktop does,
+    // steps until its first menu shows (the display has to settle first) and removes it, so neither its
+    // cameras nor its canvases end up in the picture.
+    void StartWithoutMenu();
 
 private:
     std::filesystem::path temporaryDirectory_;

@@ -54,10 +54,7 @@ int RunViewShot(const std::vector<std::string>& argv)
     const auto drawing = OffscreenDrawing::Open(engine, width, height);
     if (!drawing)
         return 1;
-    RuntimeBootstrap::Initialize();
-    // The menu appears once the display has settled (a few frames); wait for it so it can be removed.
-    for (int frame = 0; frame < 20 && !RuntimeBootstrap::state.activeMenu; ++frame)
-        engine.RunFrames(1, SimSession::FrameDelta);
+    session.StartWithoutMenu();
     vk::Scene& scene = engine.scene();
     GunStage stage;
     if (const int failure = stage.Open(scene, args.Get("--weapon")))
