@@ -292,9 +292,11 @@ void EventSystem::FindRaycastCanvases() const
         const GraphicRaycaster* r = rt ? rt->ui().raycasters.First() : c->gameObject()->GetComponent<GraphicRaycaster>();
         return !r || !r->enabled();
     });
-    // Drawn last is on top: the reverse of the drawing order.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Drawn last is on top: the reverse of the drawing order. An insertion sort keeps equal orders in
+    // creation order like a stable sort, without the buffer std::stable_sort allocates.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     canvasesFreshAt_ = pointerEventsSent;
 }
 

@@ -37,6 +37,7 @@ bool Graphic::BuildDraw(float alpha, OverlayDraw& draw)
         builtColor_ = color;
         builtTint_ = tint;
         placed_ = false;
+        topologyStale_ = true;
     }
     if (scratch_.indices.empty())
         return false;
@@ -56,11 +57,15 @@ bool Graphic::BuildDraw(float alpha, OverlayDraw& draw)
             visible_ = visible_ || c.a > 0;
         }
         if (visible_) {
-            mesh_.Clear();
+            // Copied into the mesh's own storage, kept from one build to the next; a graphic that only
+            // moved (or faded) keeps its texture coordinates and triangles.
             mesh_.SetVertices(worldPositions_);
-            mesh_.SetUVs(scratch_.uvs);
             mesh_.SetColors(worldColors_);
-            mesh_.SetTriangles(scratch_.indices);
+            if (topologyStale_) {
+                mesh_.SetUVs(scratch_.uvs);
+                mesh_.SetTriangles(scratch_.indices);
+                topologyStale_ = false;
+            }
         }
     }
     if (!visible_)

@@ -62,6 +62,7 @@ private:
     std::vector<Color> worldColors_;
     bool placed_ = false;
     bool visible_ = false;
+    bool topologyStale_ = true; // the mesh's texture coordinates and triangles are not the local mesh's
     std::uint64_t placedGeometry_ = 0;
     float placedAlpha_ = 0;
 
