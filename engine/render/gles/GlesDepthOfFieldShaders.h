@@ -1,15 +1,16 @@
 #pragma once
 // GLSL 300 es sources of the depth-of-field pass. Under a software rasteriser every full-size pass
-// costs about as much as a third of the whole frame, so the pass does its work at a quarter of the
-// picture's width and height and touches the full picture once:
+// costs about as much as a third of the whole frame, so the pass does its work at an eighth of the
+// picture's width and height and touches the full picture once (at a quarter, the small passes alone
+// still cost half a frame):
 //   1. the sharp picture is copied to the destination (a framebuffer copy, no shader);
-//   2. a quarter-size picture: each 4 x 4 block's colour with its signed blur radius;
-//   3. a gather blur over a small disc at quarter size, written with premultiplied alpha = how much
+//   2. a small picture: each 8 x 8 block's colour with its signed blur radius;
+//   3. a gather blur over a small disc at that size, written with premultiplied alpha = how much
 //      of the blurred picture each pixel shows;
 //   4. that picture drawn over the sharp copy with the full-screen copy's shaders and blending.
 //
 // Blur radii are in full-size pixels: negative nearer than the focus, positive beyond it. The
-// quarter-size picture keeps the radius in alpha as 0.5 + radius / (2 x uLens.z). The gather treats
+// small picture keeps the radius in alpha as 0.5 + radius / (2 x uLens.z). The gather treats
 // every tap as a disc of its own radius spread over the picture (weight: how much of the tap's light
 // lands here), except that a tap farther than the pixel cannot spread over it beyond the pixel's own
 // blur, so a sharp gun does not drown in the blurred room behind it and a blurred background does not
@@ -17,10 +18,9 @@
 namespace vk::gles {
 
 // r(d) = uLens.y * (d - uLens.x) / d, clamped to +-uLens.z; uClip = near, far, orthographic (0/1).
-// uTexel: one full-size pixel in texture coordinates. The two colour taps sit on the corners shared
-// by the block's upper left and lower right 2 x 2 quarters, so bilinear filtering averages half of its
-// sixteen pixels (one tap alone leaves fine stripes shimmering); the radius is the depth's at the
-// block's centre.
+// uTexel: one full-size pixel in texture coordinates. The four bilinear colour taps sit at the
+// centres of the block's 4 x 4 quarters, so they average a quarter of its pixels spread over the whole
+// block (one tap alone leaves fine stripes shimmering); the radius is the depth's at the block's centre.
 inline constexpr const char* DepthOfFieldPrefilter = R"(
 uniform sampler2D uTexture;
 uniform sampler2D uDepth;
@@ -37,14 +37,16 @@ float BlurRadius(vec2 uv) {
     return clamp(uLens.y * (d - uLens.x) / d, -uLens.z, uLens.z);
 }
 void main() {
-    vec3 colour = 0.5 * (texture(uTexture, vUv - uTexel).rgb + texture(uTexture, vUv + uTexel).rgb);
+    vec2 a = uTexel * 2.0, b = vec2(a.x, -a.y);
+    vec3 colour = 0.25 * (texture(uTexture, vUv - a).rgb + texture(uTexture, vUv + a).rgb +
+                          texture(uTexture, vUv - b).rgb + texture(uTexture, vUv + b).rgb);
     fragColor = vec4(colour, 0.5 + 0.5 * BlurRadius(vUv) / uLens.z);
 }
 )";
 
-// uMaxRadius and uSpacing (distance between tap rings) in quarter-size pixels; uTaps: offsets on the
+// uMaxRadius and uSpacing (distance between tap rings) in small-picture pixels; uTaps: offsets on the
 // unit disc (xy) spread evenly over its area and their distance from the centre (z); uTapArea = the
-// area one tap stands for, in quarter-size pixels.
+// area one tap stands for, in small-picture pixels.
 inline constexpr const char* DepthOfFieldBlur = R"(
 uniform sampler2D uTexture;
 uniform vec2 uTexel;
@@ -75,8 +77,8 @@ void main() {
         weights += w;
         nearSpread = max(nearSpread, cover * -sr);
     }
-    // How far the blur reaches here, in quarter-size pixels: it starts to show at 0.6 full-size
-    // pixel and takes over at 1.8.
+    // How far the blur reaches here, in small-picture pixels: it starts to show at 1.2 full-size
+    // pixels and takes over at 3.6 (a blur narrower than a block would only look coarse).
     float shown = smoothstep(0.15, 0.45, max(abs(center), nearSpread));
     fragColor = vec4(sum * (shown / max(weights, 1e-4)), shown);
 }

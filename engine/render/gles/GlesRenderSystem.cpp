@@ -211,6 +211,9 @@ struct DepthOfFieldPrograms {
     }
 };
 
+// The depth-of-field blur works on a picture this many times narrower and lower than its source.
+constexpr int DofReduction = 8;
+
 // Taps on the unit disc spread evenly over its area, each with its distance from the centre: the
 // centre and `rings` rings of 6, 12, 18 taps.
 std::vector<Vec3> DiscTaps(int rings)
@@ -242,7 +245,7 @@ struct GlesRenderSystem::Impl {
     std::vector<Vertex> scratch;
     bool reportedIncomplete = false;
     std::shared_ptr<RenderTexture> offscreenScreen; // the screen, when drawing without a window
-    // The depth-of-field pass's own quarter-size pictures (with blur radii, blurred), kept across
+    // The depth-of-field pass's own eighth-size pictures (with blur radii, blurred), kept across
     // frames and resized with the source; neither has a depth buffer.
     std::shared_ptr<RenderTexture> dofRadii, dofBlurred;
     std::vector<Vec3> dofTaps[3]; // the blur's taps for one, two and three rings, made once
@@ -754,7 +757,7 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
         return;
     }
     const DepthOfFieldPrograms& p = d.dof;
-    const int smallWidth = std::max(1, src->width / 4), smallHeight = std::max(1, src->height / 4);
+    const int smallWidth = std::max(1, src->width / DofReduction), smallHeight = std::max(1, src->height / DofReduction);
     GpuTarget* radii = d.Target(Impl::PassTexture(d.dofRadii, smallWidth, smallHeight));
     GpuTarget* blurred = d.Target(Impl::PassTexture(d.dofBlurred, smallWidth, smallHeight));
     const float maxRadius = std::max(0.5f, pass.maxRadiusPixels);
@@ -801,7 +804,7 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
         glUniform1i(program.texture, 0);
     };
 
-    // 2. Quarter size: the colour of each 4 x 4 block with its blur radius.
+    // 2. Eighth size: the colour of each 8 x 8 block with its blur radius.
     start(p.prefilter, radii->fbo, smallWidth, smallHeight);
     glUniform1i(p.prefilterDepth, 1);
     glUniform3fv(p.prefilterLens, 1, glm::value_ptr(lens));
@@ -811,9 +814,9 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
     bind(GL_TEXTURE0, src->color, GL_LINEAR);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
-    // 3. Quarter size: the gather over a disc of the largest radius, with rings of taps at most two
+    // 3. Eighth size: the gather over a disc of the largest radius, with rings of taps at most two
     // pixels apart; bilinear taps fill the gaps between them, so no ghost copies show.
-    const float smallRadius = 0.25f * maxRadius;
+    const float smallRadius = maxRadius / float(DofReduction);
     const int rings = std::clamp(static_cast<int>(std::ceil(smallRadius / 2)), 1, 3);
     std::vector<Vec3>& taps = d.dofTaps[rings - 1];
     if (taps.empty())

@@ -3,7 +3,7 @@
 // shadows; opaque then transparent lists as the render system sorts them; render-to-texture with
 // multisampling resolved after each camera; lazy upload of meshes and textures when their version
 // changes; depth of field from the depth each camera target keeps (a framebuffer copy, two steps at
-// a quarter of the width and height, one blended full-screen step). Needs a current GLES 3 context
+// an eighth of the width and height, one blended full-screen step). Needs a current GLES 3 context
 // (GlesWindow) for its whole life; GPU copies of meshes and textures that outlive it are simply
 // dropped, not deleted on a dead context.
 #include "engine/render/RenderSystem.h"
