@@ -21,6 +21,7 @@
 #include "engine/ui/UiFactory.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace velkaro {
 namespace {
@@ -243,6 +244,42 @@ TEST_F(HudFixture, OverlayWritesAmmoTimerWarningAndScoreVisibility)
     EXPECT_EQ(RuntimeBootstrap::state.previewScoreText->text, "Score: " + score->DisplayScore() + " | Group: " + score->DisplayGroup());
     EXPECT_FALSE(TextAt("HudSafeArea/HudContentRoot/BottomBar/ScoreText")->gameObject()->activeSelf());
     EXPECT_FALSE(RuntimeBootstrap::state.previewScoreText->gameObject()->activeSelf());
+}
+
+// The lines are formatted again only when what they show changes: each later change must still
+// reach them, however many frames it comes after.
+TEST_F(HudFixture, LinesFollowEveryLaterChange)
+{
+    vk::Text* ammo = TextAt("HudSafeArea/HudContentRoot/BottomBar/AmmoText");
+    vk::Text* preview = RuntimeBootstrap::state.previewScoreText.Get();
+    ASSERT_TRUE(ammo && preview);
+    auto expectedScore = [&] { return "Score: " + score->DisplayScore() + " | Group: " + score->DisplayGroup(); };
+    weapon->TryInsertFreshMagazine();
+    world.Step(3);
+    const std::string loaded = ammo->text;
+    bool ejected = false;
+    weapon->RackSlide(ejected);
+    world.Step(3);
+    EXPECT_EQ(ammo->text, std::to_string(weapon->MagazineRounds()) + " / " + std::to_string(weapon->ChamberRounds()));
+    EXPECT_NE(ammo->text, loaded);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a hit", [&] { score->AddScore(9); }},
+        {"an X alone", [&] { score->AddScore(0, true); }},
+        {"a group", [&] { score->RegisterHit({0, 0}); score->RegisterHit({0.05f, 0}); }},
+        {"a miss", [&] { score->RegisterOffTargetShot(); }},
+        {"a new round", [&] { score->ResetScore(); }},
+    };
+    for (const auto& c : changes) {
+        const std::string before = preview->text;
+        c.change();
+        world.Step();
+        EXPECT_EQ(preview->text, expectedScore()) << c.what;
+        EXPECT_NE(preview->text, before) << c.what;
+    }
 }
 
 TEST(UIOverlayHints, FirstApplicableHintWins)
