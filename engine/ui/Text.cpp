@@ -7,6 +7,17 @@
 
 namespace vk {
 
+namespace {
+
+// Where preferred sizes are measured: only the totals are kept.
+TextLayoutResult& Measured()
+{
+    thread_local TextLayoutResult result;
+    return result;
+}
+
+} // namespace
+
 const Font* Text::resolvedFont() const
 {
     if (font)
@@ -80,7 +91,7 @@ const TextLayoutResult& Text::CurrentLayout() const
     CheckInputs();
     const Rect area = rt->rect();
     if (!layoutValid_ || area != layoutArea_) {
-        layout_ = LayoutText(*f, text, area, Settings(resolvedFontSize()));
+        LayoutText(*f, text, area, Settings(resolvedFontSize()), layout_);
         layoutArea_ = area;
         layoutValid_ = true;
     }
@@ -100,7 +111,8 @@ float Text::preferredWidth() const
         s.wrap = false;
         s.truncate = false;
         const float big = std::numeric_limits<float>::max() / 4;
-        preferredWidth_ = LayoutText(*f, text, {0, 0, big, big}, s).width;
+        LayoutText(*f, text, {0, 0, big, big}, s, Measured());
+        preferredWidth_ = Measured().width;
         widthValid_ = true;
     }
     return preferredWidth_;
@@ -118,7 +130,8 @@ float Text::preferredHeight() const
     if (!heightValid_ || area != heightArea_) {
         TextLayoutSettings s = Settings(fontSize);
         s.truncate = false;
-        preferredHeight_ = LayoutText(*f, text, area, s).height;
+        LayoutText(*f, text, area, s, Measured());
+        preferredHeight_ = Measured().height;
         heightArea_ = area;
         heightValid_ = true;
     }

@@ -92,6 +92,20 @@ size_t ApplyTag(std::string_view text, size_t pos, std::vector<Style>& stack)
     return length;
 }
 
+// Calls f(character, style) for every character of the text that is not part of a tag.
+template <typename F> void ForEachStyledChar(std::string_view text, bool richText, std::vector<Style>& stack, F&& f)
+{
+    stack.assign(1, Style{});
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (richText && text[i] == '<')
+            if (const size_t n = ApplyTag(text, i, stack)) {
+                i += n - 1;
+                continue;
+            }
+        f(text[i], stack.back());
+    }
+}
+
 struct Item {
     char c;
     int size;
@@ -100,27 +114,33 @@ struct Item {
     bool bold;
 };
 
+struct Line {
+    size_t begin, end; // items [begin, end)
+    float width;
+    int maxSize;
+};
+
+// LayoutText's working lists, kept from call to call: a text is laid out again whenever it changes
+// (a clock every second), and best fit lays it out several times.
+struct LayoutScratch {
+    std::vector<Style> stack;
+    std::vector<Item> items;
+    std::vector<Line> lines;
+    std::vector<float> lineHeights;
+};
+
 } // namespace
 
 std::vector<TextRun> ParseRichText(std::string_view text, bool richText)
 {
     std::vector<TextRun> runs;
-    std::vector<Style> stack{Style{}};
-    auto append = [&](char c) {
-        const Style& s = stack.back();
+    std::vector<Style> stack;
+    ForEachStyledChar(text, richText, stack, [&](char c, const Style& s) {
         if (runs.empty() || runs.back().hasColor != s.hasColor || !(runs.back().color == s.color) ||
             runs.back().size != s.size || runs.back().bold != s.bold)
             runs.push_back({"", s.color, s.hasColor, s.size, s.bold});
         runs.back().text += c;
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (richText && text[i] == '<')
-            if (const size_t n = ApplyTag(text, i, stack)) {
-                i += n - 1;
-                continue;
-            }
-        append(text[i]);
-    }
+    });
     return runs;
 }
 
@@ -135,11 +155,24 @@ std::string StripRichText(std::string_view text)
 TextLayoutResult LayoutText(const Font& font, std::string_view text, Rect area, const TextLayoutSettings& settings)
 {
     TextLayoutResult result;
+    LayoutText(font, text, area, settings, result);
+    return result;
+}
+
+void LayoutText(const Font& font, std::string_view text, Rect area, const TextLayoutSettings& settings,
+                TextLayoutResult& result)
+{
+    thread_local LayoutScratch scratch;
+    result.glyphs.clear();
+    result.width = result.height = 0;
+    result.lineCount = 0;
+    result.fits = true;
     const int baseSize = std::max(1, settings.fontSize);
-    std::vector<Item> items;
-    for (const TextRun& run : ParseRichText(text, settings.richText))
-        for (char c : run.text)
-            items.push_back({c, run.size > 0 ? run.size : baseSize, run.color, run.hasColor, run.bold || settings.bold});
+    std::vector<Item>& items = scratch.items;
+    items.clear();
+    ForEachStyledChar(text, settings.richText, scratch.stack, [&](char c, const Style& s) {
+        items.push_back({c, s.size > 0 ? s.size : baseSize, s.color, s.hasColor, s.bold || settings.bold});
+    });
 
     auto scaleOf = [&](int size) { return float(size) / font.pixelHeight(); };
     auto advance = [&](const Item& it) {
@@ -148,12 +181,8 @@ TextLayoutResult LayoutText(const Font& font, std::string_view text, Rect area, 
     };
 
     // Break into lines: explicit '\n', then at spaces (or inside a word too long for a line).
-    struct Line {
-        size_t begin, end; // items [begin, end)
-        float width;
-        int maxSize;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = scratch.lines;
+    lines.clear();
     const float maxWidth = area.width;
     size_t lineStart = 0;
     auto widthOf = [&](size_t b, size_t e) {
@@ -207,7 +236,8 @@ TextLayoutResult LayoutText(const Font& font, std::string_view text, Rect area, 
 
     // Heights: each line is as tall as its largest size's line height.
     float total = 0;
-    std::vector<float> lineHeights;
+    std::vector<float>& lineHeights = scratch.lineHeights;
+    lineHeights.clear();
     for (const Line& l : lines) {
         lineHeights.push_back(font.lineHeight() * scaleOf(l.maxSize) * settings.lineSpacing);
         total += lineHeights.back();
@@ -270,7 +300,6 @@ TextLayoutResult LayoutText(const Font& font, std::string_view text, Rect area, 
         }
         y -= lineHeights[li];
     }
-    return result;
 }
 
 int BestFitFontSize(const Font& font, std::string_view text, Rect area, TextLayoutSettings settings, int minSize,
@@ -279,10 +308,12 @@ int BestFitFontSize(const Font& font, std::string_view text, Rect area, TextLayo
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
     int lo = minSize, hi = maxSize, best = minSize;
+    thread_local TextLayoutResult probe;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         settings.fontSize = mid;
-        if (LayoutText(font, text, area, settings).fits) {
+        LayoutText(font, text, area, settings, probe);
+        if (probe.fits) {
             best = mid;
             lo = mid + 1;
         } else {

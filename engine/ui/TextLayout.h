@@ -53,6 +53,9 @@ struct TextLayoutResult {
 };
 
 TextLayoutResult LayoutText(const Font& font, std::string_view text, Rect area, const TextLayoutSettings& settings);
+// The same into `out`, reusing its storage (no allocation once it has held a text this long).
+void LayoutText(const Font& font, std::string_view text, Rect area, const TextLayoutSettings& settings,
+                TextLayoutResult& out);
 
 // The largest whole size in [minSize, maxSize] whose layout fits the area; minSize when none does.
 int BestFitFontSize(const Font& font, std::string_view text, Rect area, TextLayoutSettings settings, int minSize,
