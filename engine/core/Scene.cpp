@@ -478,7 +478,9 @@ void Scene::Frame(float realDeltaSeconds)
         Message m = std::move(messages_.front());
         messages_.pop_front();
         if (SceneObject* target = Find(m.objectName)) {
-            std::vector<Ref<Component>> receivers;
+            // Handlers only queue further messages, so the one list of receivers can be reused.
+            std::vector<Ref<Component>>& receivers = messageReceivers_;
+            receivers.clear();
             for (const auto& c : target->components_)
                 receivers.emplace_back(c.get());
             for (auto& r : receivers)

@@ -164,6 +164,7 @@ private:
     std::vector<std::shared_ptr<ObjectLife>> pendingDestroys_;
     std::vector<TimedDestroy> timedDestroys_;
     std::deque<Message> messages_;
+    std::vector<Ref<Component>> messageReceivers_;
     std::uint64_t nextCreationIndex_ = 1;
     RoutineId nextRoutineId_ = 1;
     double fixedAccumulator_ = 0;
