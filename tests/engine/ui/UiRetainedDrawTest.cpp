@@ -4,6 +4,7 @@
 #include "UiFixture.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
@@ -11,8 +12,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiImage.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -282,6 +285,43 @@ TEST_F(RetainedFixture, BestFitFollowsTheRectangleAndTheText)
     text->text = "Short";
     EXPECT_GT(text->resolvedFontSize(), narrow);
     EXPECT_EQ(text->Layout().glyphs.size(), 5u);
+}
+
+TEST(TextLayoutReuse, LayingOutIntoAUsedResultMatchesAFreshLayout)
+{
+    const auto font = Font::Default();
+    ASSERT_TRUE(font);
+    struct Case {
+        const char* text;
+        Rect area;
+        bool wrap, truncate;
+    };
+    // Each case is laid out into the result the one before it filled: long to short, fitting to not.
+    const Case cases[] = {
+        {"A long line that wraps into <color=#ff0000>several</color> lines of <b>text</b>", {0, 0, 300, 1000}, true, true},
+        {"12", {0, 0, 300, 100}, true, true},
+        {"a\nb\nc\nd", {0, 0, 200, 60}, false, true},
+        {"", {0, 0, 200, 60}, true, true},
+        {"<size=60>Big</size> and small", {10, 20, 500, 200}, false, false},
+    };
+    TextLayoutResult reused;
+    for (const Case& c : cases) {
+        TextLayoutSettings s;
+        s.fontSize = 30;
+        s.wrap = c.wrap;
+        s.truncate = c.truncate;
+        LayoutText(*font, c.text, c.area, s, reused);
+        const TextLayoutResult fresh = LayoutText(*font, c.text, c.area, s);
+        EXPECT_EQ(reused.glyphs.size(), fresh.glyphs.size()) << c.text;
+        EXPECT_EQ(reused.width, fresh.width) << c.text;
+        EXPECT_EQ(reused.height, fresh.height) << c.text;
+        EXPECT_EQ(reused.lineCount, fresh.lineCount) << c.text;
+        EXPECT_EQ(reused.fits, fresh.fits) << c.text;
+        for (size_t i = 0; i < std::min(reused.glyphs.size(), fresh.glyphs.size()); ++i) {
+            EXPECT_EQ(reused.glyphs[i].box, fresh.glyphs[i].box) << c.text;
+            EXPECT_EQ(reused.glyphs[i].color, fresh.glyphs[i].color) << c.text;
+        }
+    }
 }
 
 TEST_F(RetainedFixture, PointersFindElementsAddedMovedOrDestroyedSinceTheLastFrame)
