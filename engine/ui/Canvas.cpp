@@ -41,6 +41,15 @@ const std::vector<Ref<Canvas>>& SceneCanvases(const Scene& scene)
     return list.canvases;
 }
 
+// What FindObjectsOfType<Canvas>() and the root test would have let through.
+Canvas* LiveRootCanvas(const Ref<Canvas>& ref)
+{
+    Canvas* c = ref.Get();
+    return c && !c->IsDestroyPending() && c->gameObject()->activeInHierarchy() && c->enabled() && c->isRootCanvas()
+               ? c
+               : nullptr;
+}
+
 } // namespace
 
 // One walk over a canvas's tree: graphics in drawing order, transparency groups, masks and, for a
@@ -179,8 +188,7 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight)
 void Canvas::ForceUpdateCanvases(Scene& scene)
 {
     for (const Ref<Canvas>& ref : SceneCanvases(scene))
-        if (Canvas* c = ref.Get(); c && !c->IsDestroyPending() && c->gameObject()->activeInHierarchy() && c->enabled() &&
-                                   c->isRootCanvas())
+        if (Canvas* c = LiveRootCanvas(ref))
             c->UpdateLayout();
 }
 
@@ -188,8 +196,7 @@ void Canvas::FindRootCanvases(const Scene& scene, std::vector<Canvas*>& out)
 {
     out.clear();
     for (const Ref<Canvas>& ref : SceneCanvases(scene))
-        if (Canvas* c = ref.Get(); c && !c->IsDestroyPending() && c->gameObject()->activeInHierarchy() && c->enabled() &&
-                                   c->isRootCanvas())
+        if (Canvas* c = LiveRootCanvas(ref))
             out.push_back(c);
 }
 
