@@ -4,6 +4,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/TextMesh.h"
 
 #include <cmath>
 #include <functional>
@@ -157,6 +158,21 @@ void HitMarkMaterials::SetWorldSize(vk::Transform& mark, float size)
         local[i] = size / (stretch <= 1e-4f ? 1.0f : stretch);
     }
     mark.SetLocalScale(local);
+}
+
+vk::TextMesh* HitMarkMaterials::AddHitNumber(vk::SceneObject& label, int n, int renderQueue)
+{
+    SetWorldSize(label.transform(), 0.01f);
+    auto* text = label.AddComponent<vk::TextMesh>();
+    text->SetText(std::to_string(n));
+    text->SetFontSize(26);
+    text->SetAnchor(vk::TextAnchor::MiddleCenter);
+    text->SetAlignment(vk::TextAlignment::Center);
+    text->SetColor(vk::Color(1, 0, 0, 1));
+    text->castShadows = false;
+    text->sortingOrder = 519;
+    text->material()->renderQueue = renderQueue;
+    return text;
 }
 
 } // namespace velkaro

@@ -2,7 +2,7 @@
 // The textures and materials of hit marks (bullet holes, backer holes, steel splashes, the group line,
 // the red legacy marker), generated on first use and shared by every target and surface for the rest
 // of the process. Also the unit quad mark objects are built from: a quad mesh without a collider, so
-// later shots never strike a mark.
+// later shots never strike a mark, and the red number that labels a mark.
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 
@@ -11,6 +11,7 @@
 
 namespace vk {
 class SceneObject;
+class TextMesh;
 class Transform;
 class Scene;
 } // namespace vk
@@ -46,6 +47,9 @@ public:
     // (often far from uniform) scale of the surface it sits on: a room box 50 m deep would otherwise
     // stretch a hole into a streak. Call after the mark's rotation is set.
     static void SetWorldSize(vk::Transform& mark, float size);
+    // The hole number n on `label` (placed and turned already): red, centred, 0.01 world units a
+    // unit, without shadows, drawn in `renderQueue`.
+    static vk::TextMesh* AddHitNumber(vk::SceneObject& label, int n, int renderQueue);
 };
 
 } // namespace velkaro

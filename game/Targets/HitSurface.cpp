@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextMesh.h"
 
 #include <algorithm>
 
@@ -89,16 +88,7 @@ void HitSurface::SpawnMark(int n, vk::Vec3 point, vk::Vec3 normal)
         label->transform().SetPosition(point + transform().right() * xy.x * labelOffset +
                                        transform().up() * xy.y * labelOffset + n3 * 0.002f);
         label->transform().SetLocalRotation(vk::math::Identity());
-        HitMarkMaterials::SetWorldSize(label->transform(), 0.01f);
-        auto* text = label->AddComponent<vk::TextMesh>();
-        text->SetText(std::to_string(n));
-        text->SetFontSize(26);
-        text->SetAnchor(vk::TextAnchor::MiddleCenter);
-        text->SetAlignment(vk::TextAlignment::Center);
-        text->SetColor(vk::Color(1, 0, 0, 1));
-        text->castShadows = false;
-        text->sortingOrder = 519;
-        text->material()->renderQueue = 3019;
+        HitMarkMaterials::AddHitNumber(*label, n, 3019);
         label->SetActive(HitVisibility::IsMagnified());
     }
     mark->AddComponent<HitVisibility>()->Configure(mark->GetComponent<vk::Renderer>(), label, 0.8f, {}, showLabels);

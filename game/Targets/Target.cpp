@@ -285,16 +285,7 @@ void Target::CreateHitLabel(int n, vk::Vec3 point, vk::Vec3 normal, float offset
     xy += outward * 0.02f;
     label->transform().SetLocalPosition(vk::Vec3(xy, 0));
     label->transform().SetPosition(label->transform().position() + normal * offset);
-    HitMarkMaterials::SetWorldSize(label->transform(), 0.01f);
-    auto* text = label->AddComponent<vk::TextMesh>();
-    text->SetText(std::to_string(n));
-    text->SetFontSize(26);
-    text->SetAnchor(vk::TextAnchor::MiddleCenter);
-    text->SetAlignment(vk::TextAlignment::Center);
-    text->SetColor(vk::Color(1, 0, 0, 1));
-    text->castShadows = false;
-    text->sortingOrder = 519;
-    text->material()->renderQueue = 3999;
+    vk::TextMesh* text = HitMarkMaterials::AddHitNumber(*label, n, 3999);
     // The label turns to face the magnifier's camera, which tips it out of the paper's plane; drawn
     // last without the depth test, its far half does not vanish into the paper it stands on.
     text->material()->zTest = false;
