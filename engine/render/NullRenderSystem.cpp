@@ -5,7 +5,7 @@
 
 namespace vk {
 
-void NullRenderSystem::BeginDraw(int screenWidth, int screenHeight)
+void NullRenderSystem::BeginDraw(int screenWidth, int screenHeight, bool)
 {
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;

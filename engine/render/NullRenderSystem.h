@@ -28,7 +28,7 @@ public:
     const DepthOfFieldPass& lastDepthOfField() const { return lastDepthOfField_; }
 
 protected:
-    void BeginDraw(int screenWidth, int screenHeight) override;
+    void BeginDraw(int screenWidth, int screenHeight, bool clearScreen) override;
     void DrawCamera(const CameraFrame&) override {}
 
 private:

@@ -183,6 +183,28 @@ void RenderSystem::BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& o
     });
 }
 
+bool RenderSystem::ScreenNeedsClear(const std::vector<Camera*>& cameras, int screenWidth, int screenHeight)
+{
+    const auto first = std::find_if(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->targetTexture; });
+    if (first == cameras.end())
+        return true;
+    const Camera& camera = **first;
+    const Rect r = camera.pixelRect();
+    if (r.x > 0 || r.y > 0 || r.x + r.width < float(screenWidth) || r.y + r.height < float(screenHeight))
+        return true;
+    cameraEffects_.clear();
+    camera.gameObject()->GetComponents(cameraEffects_);
+    const bool effects =
+        std::any_of(cameraEffects_.begin(), cameraEffects_.end(), [](const ImageEffect* e) { return e->enabled(); });
+    if (!effects)
+        return camera.clearFlags != CameraClearFlags::Skybox && camera.clearFlags != CameraClearFlags::SolidColor;
+    // The effects write every pixel but leave the screen's depth alone, which a later camera that clears
+    // nothing would test against.
+    return std::any_of(first + 1, cameras.end(), [](const Camera* c) {
+        return !c->targetTexture && c->clearFlags == CameraClearFlags::Nothing;
+    });
+}
+
 void RenderSystem::Render(Scene& scene)
 {
     std::vector<Camera*>& cameras = cameras_;
@@ -195,7 +217,7 @@ void RenderSystem::Render(Scene& scene)
     Engine* engine = Engine::Current();
     const int screenWidth = engine ? engine->input().screenWidth() : 1080;
     const int screenHeight = engine ? engine->input().screenHeight() : 2400;
-    BeginDraw(screenWidth, screenHeight);
+    BeginDraw(screenWidth, screenHeight, ScreenNeedsClear(cameras, screenWidth, screenHeight));
     frames_.resize(cameras.size());
     std::vector<ImageEffect*>& effects = effects_;
     for (size_t i = 0; i < cameras.size(); ++i) {

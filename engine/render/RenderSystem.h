@@ -91,8 +91,9 @@ public:
     void BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& out);
 
 protected:
-    // Size of the screen this frame (the engine's input screen).
-    virtual void BeginDraw(int screenWidth, int screenHeight) = 0;
+    // Size of the screen this frame (the engine's input screen), and whether to clear it to black
+    // first (not when the first camera drawing into it writes all of it anyway).
+    virtual void BeginDraw(int screenWidth, int screenHeight, bool clearScreen) = 0;
     virtual void DrawCamera(const CameraFrame& frame) = 0;
     // The screen overlays, after all cameras, into the screen (what a null target means).
     virtual void DrawOverlay(const std::vector<OverlayDraw>&, int /*screenWidth*/, int /*screenHeight*/) {}
@@ -100,6 +101,8 @@ protected:
 
 private:
     void Collect(Scene& scene);
+    // Whether the screen keeps pixels or depth from the last frame unless cleared; `cameras` in drawing order.
+    bool ScreenNeedsClear(const std::vector<Camera*>& cameras, int screenWidth, int screenHeight);
 
     // Every list below is refilled each frame and keeps its storage, so a steady frame allocates nothing.
     std::vector<CameraFrame> frames_;

@@ -235,7 +235,10 @@ std::vector<Vec3> DiscTaps(int rings)
 
 struct GlesRenderSystem::Impl {
     std::shared_ptr<ContextToken> token = std::make_shared<ContextToken>();
-    Program lit, litPixel, unlit, blit;
+    // Mesh programs by whether the material has a main texture ([1]) or not ([0]): most of a room is
+    // untextured, and under a software rasteriser the texture fetch is a large part of a pixel's cost.
+    Program lit[2], litPixel[2], unlit[2];
+    Program blit;
     DepthOfFieldPrograms dof;
     GLuint blitVao = 0, blitVbo = 0;
     GLuint white = 0;
@@ -253,9 +256,11 @@ struct GlesRenderSystem::Impl {
 
     ~Impl()
     {
-        glDeleteProgram(lit.id);
-        glDeleteProgram(litPixel.id);
-        glDeleteProgram(unlit.id);
+        for (int t = 0; t < 2; ++t) {
+            glDeleteProgram(lit[t].id);
+            glDeleteProgram(litPixel[t].id);
+            glDeleteProgram(unlit[t].id);
+        }
         glDeleteProgram(blit.id);
         dof.Release();
         glDeleteVertexArrays(1, &blitVao);
@@ -473,10 +478,15 @@ std::unique_ptr<GlesRenderSystem> GlesRenderSystem::Create(std::string* error)
     std::unique_ptr<GlesRenderSystem> self(new GlesRenderSystem());
     Impl& d = *self->impl_;
     std::string log;
-    if (!Link(d.lit, gles::MeshVertex, gles::LitFragment, log, "#define LIT\n") ||
-        !Link(d.litPixel, gles::MeshVertex, gles::LitFragment, log, "#define LIT\n#define PIXEL_LIGHTS\n") ||
-        !Link(d.unlit, gles::MeshVertex, gles::UnlitFragment, log) ||
-        !Link(d.blit, gles::BlitVertex, gles::BlitFragment, log)) {
+    bool built = Link(d.blit, gles::BlitVertex, gles::BlitFragment, log);
+    for (int t = 0; t < 2 && built; ++t) {
+        const std::string textured = t ? "#define TEXTURED\n" : "";
+        built = Link(d.lit[t], gles::MeshVertex, gles::LitFragment, log, "#define LIT\n" + textured) &&
+                Link(d.litPixel[t], gles::MeshVertex, gles::LitFragment, log,
+                     "#define LIT\n#define PIXEL_LIGHTS\n" + textured) &&
+                Link(d.unlit[t], gles::MeshVertex, gles::UnlitFragment, log, textured);
+    }
+    if (!built) {
         if (error)
             *error = "shader build failed: " + log;
         return nullptr;
@@ -512,18 +522,20 @@ std::unique_ptr<GlesRenderSystem> GlesRenderSystem::Create(std::string* error)
 GlesRenderSystem::GlesRenderSystem() : impl_(std::make_unique<Impl>()) {}
 GlesRenderSystem::~GlesRenderSystem() = default;
 
-void GlesRenderSystem::BeginDraw(int screenWidth, int screenHeight)
+void GlesRenderSystem::BeginDraw(int screenWidth, int screenHeight, bool clearScreen)
 {
     impl_->screenWidth = std::max(1, screenWidth);
     impl_->screenHeight = std::max(1, screenHeight);
     if (impl_->offscreenScreen && (impl_->offscreenScreen->width() != impl_->screenWidth ||
                                    impl_->offscreenScreen->height() != impl_->screenHeight))
         impl_->offscreenScreen->Resize(impl_->screenWidth, impl_->screenHeight);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!clearScreen)
+        return;
     // What no camera covers shows black, not the last frame.
     impl_->BindFramebuffer(nullptr, {0, 0, float(impl_->screenWidth), float(impl_->screenHeight)});
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -594,7 +606,10 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
                     lightColor[pixelCount++] = l.color;
                 }
             }
-        const Program& p = m.shader() != ShaderKind::Lit ? d.unlit : pixelCount > 0 ? d.litPixel : d.lit;
+        const int textured = m.mainTexture ? 1 : 0;
+        const Program& p = m.shader() != ShaderKind::Lit ? d.unlit[textured]
+                           : pixelCount > 0              ? d.litPixel[textured]
+                                                         : d.lit[textured];
         if (&p != current) {
             glUseProgram(p.id);
             current = &p;
@@ -623,10 +638,13 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
             glEnable(GL_CULL_FACE);
             glCullFace(m.cullMode == CullMode::Back ? GL_BACK : GL_FRONT);
         }
-        const bool mips = d.BindTexture(m.mainTexture.get());
-        glUniform1f(p.mipBias, mips && m.mainTexture ? m.mainTexture->mipMapBias : 0.0f);
+        if (textured) {
+            const bool mips = d.BindTexture(m.mainTexture.get());
+            glUniform1f(p.mipBias, mips ? m.mainTexture->mipMapBias : 0.0f);
+            glUniform4f(p.texSt, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                        m.mainTextureOffset.y);
+        }
         glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform4f(p.texSt, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
         const Mat4 mvp = viewProjection * item.model;
         glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
         if (p.lit) {
@@ -675,7 +693,7 @@ void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, i
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    const Program& p = d.unlit;
+    const Program& p = d.unlit[1];
     glUseProgram(p.id);
     glUniform1i(p.texture, 0);
     // Screen pixels (origin bottom left) straight to clip space.

@@ -33,7 +33,7 @@ public:
     struct Impl;
 
 protected:
-    void BeginDraw(int screenWidth, int screenHeight) override;
+    void BeginDraw(int screenWidth, int screenHeight, bool clearScreen) override;
     void DrawCamera(const CameraFrame& frame) override;
     void DrawOverlay(const std::vector<OverlayDraw>& draws, int screenWidth, int screenHeight) override;
     void EndDraw() override;

@@ -1,7 +1,7 @@
 #pragma once
 // GLSL 300 es sources of the back end: one vertex shader for every material, a lit and an unlit
 // fragment shader, and the full-screen copy. The mesh shaders get "#version 300 es" and their
-// variant's defines (LIT, PIXEL_LIGHTS) put in front when they are built.
+// variant's defines (LIT, PIXEL_LIGHTS, TEXTURED) put in front when they are built.
 namespace vk::gles {
 
 // Directional lights are summed per vertex (exact for the flat faces of boxes and walls, and cheap
@@ -77,7 +77,11 @@ in vec3 vDiffuse;
 in vec3 vSpecular;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(uTexture, vUv, uMipBias) * uColor * vColor;
+#else
+    vec4 base = uColor * vColor;
+#endif
     vec3 diffuse = vDiffuse;
     vec3 specular = vSpecular;
 #ifdef PIXEL_LIGHTS
@@ -114,7 +118,11 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     fragColor = texture(uTexture, vUv, uMipBias) * uColor * vColor;
+#else
+    fragColor = uColor * vColor;
+#endif
 }
 )";
 

@@ -183,6 +183,37 @@ TEST_F(ScreenshotTest, RenderTexturesAndTheFlippedCopy)
     ExpectColour(At(*pixels, {1, 1, 0}), {0, 0, 0}, 2, "magnifier clear colour");
 }
 
+// The screen is cleared only when its first camera does not write all of it; whatever that camera
+// leaves shows black, never the last frame's colour or depth.
+TEST_F(ScreenshotTest, WhatTheFirstCameraLeavesShowsBlack)
+{
+    ExpectColour(At(Frame(), {W - 3, H / 2, 0}), {0, 0, 255}, 2, "full camera clear");
+    cam->rect = {0, 0, 0.5f, 1};
+    const Image half = Frame();
+    ExpectColour(At(half, {3, H / 2, 0}), {0, 0, 255}, 2, "half camera's clear");
+    ExpectColour(At(half, {W - 3, H / 2, 0}), {0, 0, 0}, 2, "beside a half camera");
+    cam->rect = {0, 0, 1, 1};
+    cam->clearFlags = CameraClearFlags::Depth;
+    ExpectColour(At(Frame(), {W - 3, H / 2, 0}), {0, 0, 0}, 2, "camera clearing depth only");
+
+    // A near box leaves its depth in the screen; next frame the first camera draws through an effect
+    // (which leaves the screen's depth alone) and a second one that clears nothing draws a box farther
+    // away: it must not be hidden by the stale depth.
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    SceneObject* nearBox = Shape(PrimitiveType::Box, "Near", {0, 0, 2}, {1, 0, 0, 1});
+    const Vec3 centre = cam->WorldToScreenPoint({0, 0, 5});
+    ExpectColour(At(Frame(), centre), {255, 0, 0}, 2, "near box");
+    nearBox->SetActive(false);
+    cam->gameObject()->AddComponent<Flip>();
+    Camera* second = world->scene().CreateObject("Overlay Camera")->AddComponent<Camera>();
+    second->clearFlags = CameraClearFlags::Nothing;
+    second->depth = 1;
+    second->cullingMask = 1u << 9;
+    cam->cullingMask = ~second->cullingMask;
+    Shape(PrimitiveType::Box, "Far", {0, 0, 5}, {0, 1, 0, 1})->SetLayer(9);
+    ExpectColour(At(Frame(), centre), {0, 255, 0}, 2, "far box of the second camera");
+}
+
 TEST(SimScreenshotTest, WritesANonBlankPngOfTheRequestedSize)
 {
     const auto file = std::filesystem::temp_directory_path() / ("velkaro-shot-" + std::to_string(::getpid()) + ".png");
