@@ -48,6 +48,10 @@ void main() {
         vDiffuse += uDirColor[i] * ndl;
         vSpecular += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * uSmoothness * ndl;
     }
+#ifndef PIXEL_LIGHTS
+    // Nothing is added per pixel: the vertex colour carries the lighting, one varying fewer.
+    vColor.rgb *= vDiffuse;
+#endif
 #endif
     gl_Position = uMvp * vec4(aPosition, 1.0);
 }
@@ -82,9 +86,9 @@ void main() {
 #else
     vec4 base = uColor * vColor;
 #endif
-    vec3 diffuse = vDiffuse;
     vec3 specular = vSpecular;
 #ifdef PIXEL_LIGHTS
+    vec3 diffuse = vDiffuse;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uEye - vWorld);
@@ -102,8 +106,10 @@ void main() {
         diffuse += uLightColor[i].rgb * ndl * att;
         specular += uLightColor[i].rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * uSmoothness * ndl * att;
     }
-#endif
     fragColor = vec4(base.rgb * diffuse + specular + uEmission, base.a);
+#else
+    fragColor = vec4(base.rgb + specular + uEmission, base.a);
+#endif
 }
 )";
 
