@@ -5,7 +5,10 @@
 namespace vk::gles {
 
 // Directional lights are summed per vertex (exact for the flat faces of boxes and walls, and cheap
-// on a software rasteriser); spot and point lights per pixel in the "pixel lights" variant.
+// on a software rasteriser); spot and point lights per pixel in the "pixel lights" variant. Whatever
+// is the same for every pixel of a vertex-lit or unlit triangle is folded into the vertex colour
+// (the rasteriser interpolates each varying for every pixel): without pixel lights and a texture,
+// a pixel is just the interpolated colour.
 inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,7 +18,9 @@ uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexSt;
+uniform vec4 uColor;
 #ifdef LIT
+uniform vec3 uEmission;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform float uSmoothness;
@@ -51,7 +56,13 @@ void main() {
 #ifndef PIXEL_LIGHTS
     // Nothing is added per pixel: the vertex colour carries the lighting, one varying fewer.
     vColor.rgb *= vDiffuse;
+#ifndef TEXTURED
+    // Nor is anything sampled: the whole colour is the vertex's.
+    vColor = vec4(vColor.rgb * uColor.rgb + vSpecular + uEmission, vColor.a * uColor.a);
 #endif
+#endif
+#elif !defined(TEXTURED)
+    vColor *= uColor;
 #endif
     gl_Position = uMvp * vec4(aPosition, 1.0);
 }
@@ -107,8 +118,10 @@ void main() {
         specular += uLightColor[i].rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * uSmoothness * ndl * att;
     }
     fragColor = vec4(base.rgb * diffuse + specular + uEmission, base.a);
-#else
+#elif defined(TEXTURED)
     fragColor = vec4(base.rgb + specular + uEmission, base.a);
+#else
+    fragColor = vColor;
 #endif
 }
 )";
@@ -116,7 +129,7 @@ void main() {
 inline constexpr const char* UnlitFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
+uniform highp vec4 uColor; // shared with the vertex stage
 uniform float uMipBias;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -127,7 +140,7 @@ void main() {
 #ifdef TEXTURED
     fragColor = texture(uTexture, vUv, uMipBias) * uColor * vColor;
 #else
-    fragColor = uColor * vColor;
+    fragColor = vColor;
 #endif
 }
 )";
