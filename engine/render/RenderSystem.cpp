@@ -183,6 +183,19 @@ void RenderSystem::BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& o
     });
 }
 
+void RenderSystem::CollectEffects(const Camera& camera, std::vector<ImageEffect*>& out)
+{
+    out.clear();
+    cameraEffects_.clear();
+    camera.gameObject()->GetComponents(cameraEffects_);
+    for (ImageEffect* e : cameraEffects_)
+        if (e->enabled() && e->UsesCameraDepth())
+            out.push_back(e);
+    for (ImageEffect* e : cameraEffects_)
+        if (e->enabled() && !e->UsesCameraDepth())
+            out.push_back(e);
+}
+
 bool RenderSystem::ScreenNeedsClear(const std::vector<Camera*>& cameras, int screenWidth, int screenHeight)
 {
     const auto first = std::find_if(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->targetTexture; });
@@ -192,11 +205,8 @@ bool RenderSystem::ScreenNeedsClear(const std::vector<Camera*>& cameras, int scr
     const Rect r = camera.pixelRect();
     if (r.x > 0 || r.y > 0 || r.x + r.width < float(screenWidth) || r.y + r.height < float(screenHeight))
         return true;
-    cameraEffects_.clear();
-    camera.gameObject()->GetComponents(cameraEffects_);
-    const bool effects =
-        std::any_of(cameraEffects_.begin(), cameraEffects_.end(), [](const ImageEffect* e) { return e->enabled(); });
-    if (!effects)
+    CollectEffects(camera, effects_);
+    if (effects_.empty())
         return camera.clearFlags != CameraClearFlags::Skybox && camera.clearFlags != CameraClearFlags::SolidColor;
     // The effects write every pixel but leave the screen's depth alone, which a later camera that clears
     // nothing would test against.
@@ -224,16 +234,7 @@ void RenderSystem::Render(Scene& scene)
         Camera& camera = *cameras[i];
         CameraFrame& frame = frames_[i];
         BuildCameraFrame(scene, camera, frame);
-        // The enabled effects, those reading the camera's depth first, each group in component order.
-        effects.clear();
-        cameraEffects_.clear();
-        camera.gameObject()->GetComponents(cameraEffects_);
-        for (ImageEffect* e : cameraEffects_)
-            if (e->enabled() && e->UsesCameraDepth())
-                effects.push_back(e);
-        for (ImageEffect* e : cameraEffects_)
-            if (e->enabled() && !e->UsesCameraDepth())
-                effects.push_back(e);
+        CollectEffects(camera, effects);
         frame.keepDepth = !effects.empty() && effects.front()->UsesCameraDepth();
         if (effects.empty()) {
             DrawCamera(frame);

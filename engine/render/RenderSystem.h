@@ -101,6 +101,9 @@ protected:
 
 private:
     void Collect(Scene& scene);
+    // The camera's enabled effects in drawing order: those reading its depth first, each group in
+    // component order.
+    void CollectEffects(const Camera& camera, std::vector<ImageEffect*>& out);
     // Whether the screen keeps pixels or depth from the last frame unless cleared; `cameras` in drawing order.
     bool ScreenNeedsClear(const std::vector<Camera*>& cameras, int screenWidth, int screenHeight);
 
