@@ -17,7 +17,7 @@
 namespace vk {
 namespace {
 
-std::filesystem::path DataDir() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+std::filesystem::path DataDir() { return std::filesystem::path(VELKARO_TEST_SOURCES) / "engine" / "audio" / "data"; }
 
 std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
