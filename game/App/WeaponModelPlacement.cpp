@@ -126,12 +126,12 @@ void NormalizeWeaponScaleAgainstM1911(vk::SceneObject* gunObject, const WeaponDe
 {
     if (!gunObject || !definition)
         return;
-    vk::Bounds bounds;
-    if (IsWeapon(definition, M1911WeaponId)) {
-        if (GetRenderBounds(gunObject, bounds))
-            state.m1911ReferenceBoundsMagnitude = std::max(Diagonal(bounds), 0.01f);
+    // The M1911 is the reference and keeps its size. It does not set the reference either: the menu
+    // shows it at another scale than the range does, and a reference taken there made every other gun
+    // at the range too small. The reference is always the M1911 as its definition places it.
+    if (IsWeapon(definition, M1911WeaponId))
         return;
-    }
+    vk::Bounds bounds;
     const float reference = GetM1911ReferenceBoundsMagnitude();
     if (reference <= 0 || !GetRenderBounds(gunObject, bounds))
         return;

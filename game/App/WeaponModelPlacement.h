@@ -3,8 +3,9 @@
 // scale, and the scale normalisation of every other weapon against the M1911's size. Called by the
 // camera rig right after the model is created inside the gun mount (PlaceGameplayWeaponModel runs the
 // steps in order); the menu showcase uses ApplyWeaponModelOverrides and
-// NormalizeWeaponScaleAgainstM1911 on their own. The M1911 reference size is cached in
-// RuntimeBootstrap::state.m1911ReferenceBoundsMagnitude; the two Glock materials are loaded once.
+// NormalizeWeaponScaleAgainstM1911 on their own. The M1911 reference size (the M1911 model placed by
+// its definition, measured once by GetM1911ReferenceBoundsMagnitude, never by what a screen shows) is
+// cached in RuntimeBootstrap::state.m1911ReferenceBoundsMagnitude; the two Glock materials are loaded once.
 #include "engine/render/Bounds.h"
 #include "engine/render/ModelTemplate.h"
 

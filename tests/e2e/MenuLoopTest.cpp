@@ -1,6 +1,7 @@
 // The whole loop through the menu's own controls, headless: choose a weapon, a level, a time and a
 // distance by tapping them, start, let the timed round run out, leave the result by its button and
-// find the round as a card in the history screen.
+// find the round as a card in the history screen. A weapon stepped to with the showcase's button or
+// swipe plays a whole round in the desktop window's size.
 #include "SimProcess.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,51 @@ TEST(MenuLoop, TappedChoicesPlayARoundThatLandsInTheHistory)
     EXPECT_EQ(cards, 1);
     ASSERT_EQ(headers.size(), 3u);
     EXPECT_EQ(headers[2], "15 yd");
+}
+
+// The menu shows the M1911 first, so the Glock is reached only after the showcase has measured the
+// M1911 at its own scale; the range gun must still be the Glock as its definition places it. In a
+// 720 x 1280 window a gun drawn too small leaves too little slide to rack.
+TEST(MenuLoop, AWeaponSteppedToInTheShowcasePlaysAWholeRound)
+{
+    const std::string swipe = R"({"do":"touch","id":0,"phase":"began","x":300,"y":1000}
+{"do":"frames","n":1}
+{"do":"touch","id":0,"phase":"moved","x":230,"y":1000}
+{"do":"frames","n":1}
+{"do":"touch","id":0,"phase":"moved","x":160,"y":1002}
+{"do":"frames","n":1}
+{"do":"touch","id":0,"phase":"ended","x":160,"y":1002}
+{"do":"frames","n":1}
+)";
+    struct Case {
+        const char* name;
+        std::string choose;
+    } cases[] = {{"the > button", Tap("WeaponShowcase/WeaponPreviewHost/NextWeaponButton")},
+                 {"a swipe to the left over the preview", swipe}};
+    std::string shots;
+    for (int i = 0; i < 10; ++i)
+        shots += "{\"do\":\"aimAt\",\"x\":0,\"y\":0}\n{\"do\":\"fire\"}\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = "{\"do\":\"screen\",\"width\":720,\"height\":1280}\n{\"do\":\"frames\",\"n\":20}\n" +
+                                   c.choose + "{\"do\":\"menuState\"}\n" + Tap("MainPanel/StartRoundButton") +
+                                   "{\"do\":\"frames\",\"n\":60}\n{\"do\":\"insertMagazine\"}\n{\"do\":\"rackSlide\"}\n"
+                                   "{\"do\":\"state\"}\n{\"do\":\"turnGun\",\"to\":\"aim\"}\n" +
+                                   shots +
+                                   // The first round's tutorial holds the result until the empty magazine is dropped.
+                                   "{\"do\":\"turnGun\",\"to\":\"operate\"}\n{\"do\":\"ejectMagazine\"}\n"
+                                   "{\"do\":\"frames\",\"n\":360}\n{\"do\":\"state\"}\n";
+        const SimProcess run = RunScript(script);
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+        ASSERT_EQ(run.lines.size(), 3u) << run.stdoutText;
+        EXPECT_EQ(run.lines[0]["menu"]["weapon"], "Glock 19");
+        EXPECT_EQ(run.lines[1]["weapon"]["MagazineRounds"], 14) << "the Glock's 15-round magazine, one chambered";
+        EXPECT_EQ(run.lines[1]["weapon"]["ChamberRounds"], 1);
+        const auto& result = run.lines[2];
+        EXPECT_EQ(result["screen"], "roundComplete");
+        EXPECT_EQ(result["weapon"]["ShotsFired"], 10);
+        EXPECT_GE(result["score"].get<int>(), 80) << "shots aimed at the centre from 25 yd";
+    }
 }
 
 TEST(MenuLoop, TapOnAHiddenOrCoveredControlIsAnError)

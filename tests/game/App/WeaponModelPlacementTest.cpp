@@ -67,13 +67,30 @@ TEST_F(WeaponModelPlacementTest, OtherWeaponsScaleToTheM1911DiagonalWithinLimits
     }
 }
 
-TEST_F(WeaponModelPlacementTest, TheM1911SetsTheReferenceAndIsNotRescaled)
+TEST_F(WeaponModelPlacementTest, TheRangeGlockIsTheSameSizeWhateverTheMenuShowedFirst)
 {
-    WeaponDefinition m1911;
-    vk::SceneObject* gun = Cube(2);
-    RB::NormalizeWeaponScaleAgainstM1911(gun, &m1911);
-    EXPECT_NEAR(RB::state.m1911ReferenceBoundsMagnitude, 2 * std::sqrt(3.0f), 1e-4f);
-    EXPECT_FLOAT_EQ(gun->transform().localScale().x, 2);
+    // The menu shows the M1911 at scale 1 before the player steps to the Glock; the range places both
+    // at their definitions' scale. What the menu measured must not change the range gun.
+    RB::ResolveWeaponCatalog(nullptr);
+    const auto m1911 = RB::FindWeaponDefinitionById(RB::M1911WeaponId);
+    const auto glock = RB::FindWeaponDefinitionById(RB::Glock19WeaponId);
+    ASSERT_TRUE(m1911 && glock);
+    auto placedGlockDiagonal = [&] {
+        vk::SceneObject* gun = RB::LoadPrefab(RB::GetWeaponPrefabPath(glock.get()))->Instantiate(world.scene());
+        RB::PlaceGameplayWeaponModel(gun, glock.get());
+        vk::Bounds bounds;
+        EXPECT_TRUE(RB::GetRenderBounds(gun, bounds));
+        world.scene().DestroyImmediate(gun);
+        return glm::length(bounds.size());
+    };
+    const float straightToTheRange = placedGlockDiagonal();
+
+    RB::state.m1911ReferenceBoundsMagnitude = -1;
+    vk::SceneObject* shown = RB::LoadPrefab(RB::GetWeaponPrefabPath(m1911.get()))->Instantiate(world.scene());
+    RB::ApplyWeaponModelOverrides(shown, m1911.get());
+    RB::NormalizeWeaponScaleAgainstM1911(shown, m1911.get());
+    EXPECT_FLOAT_EQ(shown->transform().localScale().x, 1) << "the reference gun keeps its size";
+    EXPECT_NEAR(placedGlockDiagonal(), straightToTheRange, straightToTheRange * 1e-4f);
 }
 
 TEST_F(WeaponModelPlacementTest, WithoutAReferenceNothingIsRescaled)
