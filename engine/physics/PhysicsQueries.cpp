@@ -35,9 +35,27 @@ struct CastCallback : btCollisionWorld::RayResultCallback {
         return e && (filter.hitTriggers || !e->IsTrigger());
     }
 
-    RaycastHit Convert(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) const
+    static Collider* StruckCollider(const btCollisionWorld::LocalRayResult& r)
     {
         const auto* e = static_cast<const PhysicsEntry*>(r.m_collisionObject->getUserPointer());
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return e->ColliderAt(e->body ? index : 0);
+    }
+
+    // Bullet's convex ray test now and then reports a solid the ray starts inside, at distance 0 (thin
+    // boxes especially). Such a solid is passed through: the ray's origin, stepped a hair back, lies in it.
+    // Meshes need no test: their back faces are filtered.
+    bool StartsInside(const Collider* c) const
+    {
+        if (!c || c->shape() == ColliderShape::Mesh)
+            return false;
+        const Vec3 back = ToVk(from) - glm::normalize(ToVk(to - from)) * 1e-4f;
+        const Vec3 d = c->ClosestPoint(back) - back;
+        return glm::dot(d, d) <= 1e-12f;
+    }
+
+    RaycastHit Convert(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) const
+    {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         RaycastHit hit;
         hit.point = ToVk(from.lerp(to, r.m_hitFraction));
@@ -47,7 +65,7 @@ struct CastCallback : btCollisionWorld::RayResultCallback {
             n.normalize();
         hit.normal = ToVk(n);
         hit.distance = r.m_hitFraction * length;
-        Collider* c = e->ColliderAt(e->body ? index : 0);
+        Collider* c = StruckCollider(r);
         hit.collider = c;
         hit.triangleIndex = c && c->shape() == ColliderShape::Mesh ? index : -1;
         return hit;
@@ -62,7 +80,7 @@ struct ClosestCallback final : CastCallback {
     using CastCallback::CastCallback;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
-        if (r.m_hitFraction > m_closestHitFraction)
+        if (r.m_hitFraction > m_closestHitFraction || StartsInside(StruckCollider(r)))
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
@@ -79,6 +97,8 @@ struct AllCallback final : CastCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
+        if (StartsInside(StruckCollider(r)))
+            return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         RaycastHit hit = Convert(r, normalInWorldSpace);
         // One hit per collider: a mesh reports each triangle it crosses, keep the nearest.

@@ -86,6 +86,34 @@ TEST_F(PhysicsCastTest, CastStartingInsideAColliderPassesThroughIt)
     EXPECT_FALSE(physics().Linecast({0, 0, 0}, {0, 0, -5}, hit)) << "the quad faces -z; from +z it is a back face";
 }
 
+TEST_F(PhysicsCastTest, CastStartingInsideAThinTurnedPlateAlwaysPassesThroughIt)
+{
+    // A 2 cm plate turned to face -z with a board 1 cm behind it, as a paper target stands on its
+    // backer. Bullet's convex ray test reported the plate itself for some starts inside it.
+    SceneObject* plate = world.scene().CreateObject("Plate");
+    plate->transform().SetPosition({0, 1.37f, 23.86f});
+    plate->transform().SetEulerAngles({0, 180, 0});
+    plate->transform().SetLocalScale({0.5334f, 0.6096f, 1});
+    plate->AddComponent<BoxCollider>()->SetSize({1, 1, 0.02f});
+    SceneObject* boardObject = world.scene().CreateObject("Board");
+    boardObject->transform().SetPosition({0, 1.37f, 23.87f});
+    boardObject->transform().SetEulerAngles({0, 180, 0});
+    boardObject->transform().SetLocalScale({0.823f, 0.823f, 1});
+    auto* board = boardObject->AddComponent<BoxCollider>();
+    board->SetSize({1, 1, 0.002f});
+
+    int wrong = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Vec3 start(-0.25f + 0.5f * float(i % 20) / 19, 1.1f + 0.5f * float(i / 20) / 19, 23.852f);
+        RaycastHit hit;
+        const bool struck = physics().Raycast(start, {0, 0, 1}, hit, 0.3f, layers::All, QueryTriggerInteraction::Ignore);
+        const std::vector<RaycastHit> all = physics().RaycastAll(start, {0, 0, 1}, 0.3f, layers::All);
+        if (!struck || hit.collider.Get() != board || all.size() != 1u)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "of 400 casts from inside the plate";
+}
+
 TEST_F(PhysicsCastTest, LayerMasksAndTriggerFilter)
 {
     BoxCollider* trigger = Box("Trigger", {0, 0, 3});
