@@ -1,5 +1,6 @@
 #include "App/MenuRules.h"
 
+#include "App/RangeEnvironmentBuilder.h"
 #include "App/RoundRules.h"
 #include "App/RuntimeBootstrapState.h"
 #include "App/TimeProfiles.h"
@@ -8,11 +9,6 @@
 #include <algorithm>
 
 namespace velkaro::RuntimeBootstrap {
-
-namespace {
-// The far wall of the range room: no target stands beyond it.
-constexpr float MaximumRoomDistanceMeters = 49.792f;
-} // namespace
 
 bool IsCompactMenu(int screenWidth, int screenHeight)
 {
@@ -36,7 +32,8 @@ int SnapDistanceYards(int yards)
 std::vector<int> GetMenuDistanceOptions()
 {
     std::vector<int> options;
-    const int maximum = GetLevelMaximumDistanceYards();
+    // No option the range cannot place.
+    const int maximum = std::min(GetLevelMaximumDistanceYards(), static_cast<int>(MaxTargetDistanceMeters / YardToMeters + 0.001f));
     for (int yards = GetLevelMinimumDistanceYards(); yards <= maximum; yards += 5)
         options.push_back(yards);
     return options;
@@ -45,7 +42,7 @@ std::vector<int> GetMenuDistanceOptions()
 float GetMenuStartDistanceMeters(int selectedYards)
 {
     const float low = float(GetLevelMinimumDistanceYards()) * YardToMeters;
-    const float high = std::min(float(GetLevelMaximumDistanceYards()) * YardToMeters, MaximumRoomDistanceMeters);
+    const float high = std::min(float(GetLevelMaximumDistanceYards()) * YardToMeters, MaxTargetDistanceMeters);
     return std::max(low, std::min(float(selectedYards) * YardToMeters, high));
 }
 

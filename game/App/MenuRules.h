@@ -20,10 +20,11 @@ bool IsCompactMenu(int screenWidth, int screenHeight);
 int SnapDistanceYards(int yards, int minimumYards, int maximumYards, int defaultYards, bool locked);
 // The same against the active level's rules.
 int SnapDistanceYards(int yards);
-// One option every 5 yards from the active level's minimum up to its maximum.
+// One option every 5 yards from the active level's minimum up to its maximum (at most the farthest
+// distance the range places a target, MaxTargetDistanceMeters).
 std::vector<int> GetMenuDistanceOptions();
 // The menu's distance in metres for the round: yards x 0.9144 kept inside the active level's range,
-// whose top is also capped at the range room's 49.792 m.
+// whose top is also capped at the range's farthest stand (MaxTargetDistanceMeters).
 float GetMenuStartDistanceMeters(int selectedYards);
 
 // "Plinking" for a timed plinking level, else "Bullseye 10 shots".

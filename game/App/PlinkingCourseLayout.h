@@ -27,7 +27,7 @@ inline constexpr float TimedPlinkingBackRowOuterAngleDegrees = 8;
 inline constexpr float MinCourseDistanceMeters = 4.572f;  // 5 yd
 inline constexpr float MaxCourseDistanceMeters = 13.716f; // 15 yd
 // The fallback targets stay in front of the bullet trap.
-inline constexpr float FallbackCourseMaxDistanceMeters = 49.092f;
+inline constexpr float FallbackCourseMaxDistanceMeters = MaxTargetDistanceMeters;
 inline constexpr float FallbackCourseMinDistanceMeters = 8;
 
 // One unit of the structured course, in course order (front row first); its summary index is its

@@ -25,7 +25,10 @@ namespace RuntimeBootstrap {
 
 inline constexpr const char* RangeEnvironmentName = "RangeEnvironment";
 inline constexpr float FiringPointZ = 1;
-inline constexpr float MaxTargetDistanceMeters = 49.792f; // the target stays just in front of the back wall
+// The farthest a target stands from the firing line: 51 yd. The bullet trap's slope reaches out to
+// z = 48.07 m at the back of the room; a paper rig at this distance keeps its backer, posts and feet
+// a good 0.3 m in front of it, so no distance puts a target inside the trap or behind the back wall.
+inline constexpr float MaxTargetDistanceMeters = 46.6344f;
 
 // Where a reactive target stands and what one hit on it is worth.
 struct ReactiveTargetSpawnPoint {
@@ -43,6 +46,11 @@ struct TimedPlinkingCourseHooks {
     Target::HitScoredCallback hitHandler;
 };
 void SetTimedPlinkingCourseHooks(TimedPlinkingCourseHooks hooks);
+
+// The selected distance (state.targetDistance) where the range can place a target: at most
+// MaxTargetDistanceMeters. A farther one is clamped, says so in the log, and is written back so the
+// round records the distance the target really stood at.
+float ResolveTargetPlacementDistance();
 
 // The lane the shooter stands in.
 inline float GetPlayerLaneCenterX() { return 0; }

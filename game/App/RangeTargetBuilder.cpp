@@ -164,6 +164,17 @@ void ConfigureTargetScoring(const TargetDefinition* definition)
         Target::ConfigureScoring(std::move(radii), std::move(scores));
 }
 
+float ResolveTargetPlacementDistance()
+{
+    if (!(state.targetDistance > MaxTargetDistanceMeters))
+        return state.targetDistance;
+    vk::Log::Warning(Tag, vk::Format("Target distance {0:0} yd is beyond the range's farthest stand; the target stands at {1:0} yd, "
+                                     "in front of the bullet trap.",
+                                     state.targetDistance / YardToMeters, MaxTargetDistanceMeters / YardToMeters));
+    state.targetDistance = MaxTargetDistanceMeters;
+    return state.targetDistance;
+}
+
 void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definition)
 {
     if (!parent)
@@ -172,8 +183,8 @@ void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definitio
     const float width = SizeOr(definition, &TargetDefinition::paperWidthMeters, TargetPaperWidthMeters, 0.05f);
     const float height = SizeOr(definition, &TargetDefinition::paperHeightMeters, TargetPaperHeightMeters, 0.05f);
     const float boardScale = SizeOr(definition, &TargetDefinition::boardScale, TargetBoardScale, 0.1f);
-    const float distance = state.targetDistance;
-    const float z = std::clamp(distance, 1.0f, MaxTargetDistanceMeters) + FiringPointZ;
+    const float distance = ResolveTargetPlacementDistance();
+    const float z = std::max(distance, 1.0f) + FiringPointZ;
     const vk::Vec3 center(GetPlayerLaneCenterX(), centerHeight, z);
     const vk::Quat facing =
         vk::math::LookRotation(vk::Vec3(GetPlayerLaneCenterX(), centerHeight, FiringPointZ) - center, vk::math::Up);
@@ -255,8 +266,8 @@ void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* defini
         spawns = hooks.generateSpawns(std::max(state.activePlinkingTargetCount, 1), diameter, target);
     if (spawns.empty()) {
         const float centerHeight = target.centerHeightMeters >= 0.1f ? target.centerHeightMeters : TargetCenterHeightMeters;
-        const float distance = state.targetDistance;
-        const float z = distance < 1 ? 2.0f : std::min(distance, MaxTargetDistanceMeters) + FiringPointZ;
+        const float distance = ResolveTargetPlacementDistance();
+        const float z = distance < 1 ? 2.0f : distance + FiringPointZ;
         spawns.push_back({{GetPlayerLaneCenterX(), centerHeight, z}, definition ? std::max(target.flatScore, 1) : 10});
     }
 

@@ -2,6 +2,7 @@
 
 #include "App/MenuHistoryScreen.h"
 #include "App/MenuRules.h"
+#include "App/RangeEnvironmentBuilder.h"
 #include "UI/MenuWeaponSwipeSelector.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,8 @@ TEST_F(MenuLevelRules, StartDistanceNeverPassesTheFarWall)
     ResolveShippedCatalogs();
     ActivateLevel("indoor_range");
     state.activeLevelDefinition->maximumDistanceYards = 80;
-    EXPECT_NEAR(GetMenuStartDistanceMeters(75), 49.792f, 1e-4f);
+    EXPECT_NEAR(GetMenuStartDistanceMeters(75), MaxTargetDistanceMeters, 1e-4f);
+    EXPECT_EQ(GetMenuDistanceOptions().back(), 50) << "no option beyond the farthest stand (51 yd)";
 }
 
 TEST(MenuHistoryList, NewestFirstUnderDateLevelAndDistanceHeaders)

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace velkaro::test {
 namespace {
 
@@ -106,7 +108,8 @@ TEST_F(RangeEnvironmentBuilderTest, ThePaperRigStandsAtTheSelectedDistance)
         float gap;
     };
     const PlacementCase cases[] = {
-        {0.5f, 2, 0.01f}, {20, 21, 0.01f}, {40, 41, 40 * 0.00042f}, {60, 50.792f, 0.024f},
+        {0.5f, 2, 0.01f}, {20, 21, 0.01f}, {40, 41, 40 * 0.00042f},
+        {60, MaxTargetDistanceMeters + 1, MaxTargetDistanceMeters * 0.00042f},
     };
     for (const PlacementCase& c : cases) {
         BuildAt(c.distance);
@@ -125,6 +128,64 @@ TEST_F(RangeEnvironmentBuilderTest, ThePaperRigStandsAtTheSelectedDistance)
         EXPECT_NEAR(Part("TargetPostRight").position().z, c.targetZ + c.gap + 0.034f, 1e-4f);
         EXPECT_NEAR(Part("TargetFootRight").position().z, c.targetZ + c.gap + 0.034f - 0.25f, 1e-4f);
     }
+}
+
+TEST_F(RangeEnvironmentBuilderTest, NoDistancePutsATargetIntoTheBulletTrapAndAClampSaysSo)
+{
+    // Everything of the target a bullet should meet before the trap: the target, and the paper's rig.
+    auto expectInFrontOfTheTrap = [&](const char* what) {
+        float trap = std::numeric_limits<float>::infinity();
+        for (const char* name : {"BulletTrapSlope", "BulletTrapRetainingWall", "BackWall"})
+            trap = std::min(trap, Part(name).gameObject().GetComponent<vk::Renderer>()->bounds().min().z);
+        std::vector<vk::Renderer*> renderers;
+        state.activeTargetTransform->GetComponentsInChildren(renderers);
+        for (const char* name : {"TargetBacker", "TargetPostLeft", "TargetPostRight", "TargetFootLeft", "TargetFootRight"})
+            if (vk::Transform* part = range->transform().Find(RangeEnvironmentName + std::string("/") + name))
+                renderers.push_back(part->gameObject().GetComponent<vk::Renderer>());
+        float farthest = -1;
+        for (const vk::Renderer* r : renderers)
+            farthest = std::max(farthest, r->bounds().max().z);
+        EXPECT_GT(farthest, 40) << what;
+        EXPECT_LT(farthest, trap - 0.25f) << what;
+    };
+    const char* clamped = "[RangeTarget] Target distance 60 yd is beyond the range's farthest stand; the target stands at "
+                          "51 yd, in front of the bullet trap.";
+
+    BuildAt(45.72f);
+    EXPECT_EQ(log.Count("beyond the range"), 0) << "50 yd, the shipped level's farthest, is placed as chosen";
+    expectInFrontOfTheTrap("paper at 50 yd");
+
+    BuildAt(60 * YardToMeters);
+    EXPECT_EQ(log.Count(clamped), 1);
+    EXPECT_NEAR(state.targetDistance, MaxTargetDistanceMeters, 1e-5f) << "the round records where the target stood";
+    expectInFrontOfTheTrap("paper asked for at 60 yd");
+
+    auto melon = FindTargetDefinitionById("watermelon");
+    ASSERT_TRUE(melon);
+    state.targetDistance = 60 * YardToMeters;
+    BuildReactiveTarget(range.Get(), melon.get());
+    EXPECT_EQ(log.Count(clamped), 2);
+    EXPECT_NEAR(state.activeTargetTransform->transform().position().z, MaxTargetDistanceMeters + 1, 1e-4f);
+    expectInFrontOfTheTrap("watermelon asked for at 60 yd");
+}
+
+TEST_F(RangeEnvironmentBuilderTest, EveryHitOnThePaperPunchesTheBacker)
+{
+    // The punch-through cast starts just inside the paper's collider and must come out on the board.
+    BuildAt(25 * YardToMeters);
+    vk::Transform& face = Part("RangeTarget");
+    auto* target = face.gameObject().GetComponent<Target>();
+    const vk::Vec3 towardsShooter = face.forward();
+    const vk::Vec3 frontFace = face.position() + towardsShooter * 0.01f;
+    int shots = 0;
+    for (float x = -0.25f; x <= 0.25f; x += 0.025f)
+        for (float y = -0.28f; y <= 0.28f; y += 0.028f, ++shots)
+            target->RegisterHit(frontFace + vk::Vec3(x, y, 0), towardsShooter);
+    int backerHoles = 0;
+    for (vk::Transform* child : Part("TargetBacker").children())
+        backerHoles += child->gameObject().name() == "BackerHole";
+    EXPECT_EQ(backerHoles, shots);
+    EXPECT_EQ(log.Count("instead of TargetBacker"), 0);
 }
 
 TEST_F(RangeEnvironmentBuilderTest, ScoringRingsComeFromTheDefinition)
