@@ -102,6 +102,24 @@ void AddLocators(ModelKit& kit, Vec3 muzzle, Vec3 ejection, Vec3 socket, float g
     kit.AddEmpty("MagazineInsertAxis", s);
 }
 
+// The points the eye lines up: the top centre of the rear notch and of the front post on their rear
+// faces, and the right-hand top corner of each (half the notch's and the post's width out).
+void AddSightLocators(ModelKit& kit, int rearSight, int frontSight, float sightTop, float notchFace, float notchHalf,
+                      float postFace, float postHalf)
+{
+    kit.AddEmpty("RearSightNotch_Locator", rearSight, {0, sightTop, notchFace});
+    kit.AddEmpty("RearSightEdge_Locator", rearSight, {notchHalf, sightTop, notchFace});
+    kit.AddEmpty("FrontSightPost_Locator", frontSight, {0, sightTop, postFace});
+    kit.AddEmpty("FrontSightEdge_Locator", frontSight, {postHalf, sightTop, postFace});
+}
+
+// A profile drawn across the gun (x right, y up) extruded along the bore from z0 to z1.
+void AddCrossExtrusion(MeshBuilder& b, const std::vector<Vec2>& outline, float z0, float z1, float bevel, Color color)
+{
+    // Turned about y, the extrusion's x becomes -z and the profile's first coordinate becomes x.
+    shapes::AddExtrusion(b, outline, -z1, -z0, bevel, color, AtTurned({0, 0, 0}, 90, {0, 1, 0}));
+}
+
 } // namespace
 
 std::shared_ptr<vk::ModelTemplate> BuildM1911Model()
@@ -111,50 +129,55 @@ std::shared_ptr<vk::ModelTemplate> BuildM1911Model()
     constexpr float slideHalf = 0.01175f, frameHalf = 0.01125f;
     constexpr float sightTop = 0.0171f;
     constexpr float gripAngle = 18;
+    // 216 mm overall with a 127 mm barrel; 165 mm from the rear notch's face to the front blade's.
+    constexpr float muzzle = 0.1830f;
+    constexpr float notchFace = 0.0048f, notchHalf = 0.0021f;
+    constexpr float postFace = 0.1698f, postHalf = 0.0016f;
 
     // Slide: long flat-topped block, deeper at the nose where it wraps the recoil spring.
     shapes::AddExtrusion(b,
-                         {{0, -0.0105f}, {0.1775f, -0.0105f}, {0.1788f, -0.0212f}, {0.2095f, -0.0212f}, {0.2095f, 0.0098f},
-                          {0.2078f, 0.0115f}, {0.0017f, 0.0115f}, {0, 0.0098f}},
+                         {{0, -0.0105f}, {0.1492f, -0.0105f}, {0.1505f, -0.0212f}, {0.1812f, -0.0212f}, {0.1812f, 0.0098f},
+                          {0.1795f, 0.0115f}, {0.0017f, 0.0115f}, {0, 0.0098f}},
                          -slideHalf, slideHalf, 0.0017f, palette::Blued);
     AddSerrations(b, slideHalf, 0.004f, 0.031f, 10, -0.0085f, 0.0085f);
     // Ejection port on the right, with the barrel hood showing through it.
     shapes::AddBox(b, {slideHalf, 0.0047f, 0.0735f}, {0.0008f, 0.0088f, 0.036f}, 0, palette::BluedDark);
     shapes::AddBox(b, {slideHalf + 0.0003f, 0.0040f, 0.0725f}, {0.0004f, 0.0050f, 0.030f}, 0, palette::SteelBright);
     // Barrel bushing around the muzzle and the recoil spring plug below it.
-    shapes::AddLathe(b, {{0.0074f, 0.2094f}, {0.0093f, 0.2094f}, {0.0093f, 0.2112f}, {0.0074f, 0.2112f}, {0.0074f, 0.2094f}}, 28,
+    shapes::AddLathe(b, {{0.0074f, 0.1811f}, {0.0093f, 0.1811f}, {0.0093f, 0.1829f}, {0.0074f, 0.1829f}, {0.0074f, 0.1811f}}, 28,
                      palette::Blued);
-    shapes::AddCylinder(b, 0.0047f, 0.2094f, 0.2104f, 0.0005f, 20, palette::BluedDark, At({0, -0.0158f, 0}));
+    shapes::AddCylinder(b, 0.0047f, 0.1811f, 0.1821f, 0.0005f, 20, palette::BluedDark, At({0, -0.0158f, 0}));
     const int slide = kit.AddPart("Slide", b, ModelFinish::BluedSteel);
 
     // Sights: a ramped front blade and a notched rear sight, three white dots.
-    shapes::AddExtrusion(b, {{0.1925f, 0.0114f}, {0.2015f, 0.0114f}, {0.2000f, sightTop - 0.0006f}, {0.1990f, sightTop},
-                             {0.1962f, sightTop}, {0.1958f, 0.0125f}},
-                         -0.0016f, 0.0016f, 0.0003f, palette::Blued);
-    AddDot(b, {0, sightTop - 0.0022f, 0.1958f}, 0.00085f);
-    kit.AddPart("FrontSight", b, ModelFinish::BluedSteel, slide);
+    shapes::AddExtrusion(b, {{0.1661f, 0.0114f}, {0.1751f, 0.0114f}, {0.1736f, sightTop - 0.0006f}, {0.1726f, sightTop},
+                             {postFace, sightTop}, {postFace - 0.0004f, 0.0125f}},
+                         -postHalf, postHalf, 0.0003f, palette::Blued);
+    AddDot(b, {0, sightTop - 0.0022f, postFace - 0.0004f}, 0.00085f);
+    const int front = kit.AddPart("FrontSight", b, ModelFinish::BluedSteel, slide);
     shapes::AddBox(b, {0, 0.0128f, 0.0100f}, {0.0140f, 0.0030f, 0.0110f}, 0.0005f, palette::Blued);
     for (float side : {1.0f, -1.0f}) {
-        shapes::AddExtrusion(b, {{0.0048f, 0.0140f}, {0.0152f, 0.0140f}, {0.0152f, 0.0150f}, {0.0062f, sightTop}, {0.0048f, sightTop}},
-                             side > 0 ? 0.0017f : -0.0070f, side > 0 ? 0.0070f : -0.0017f, 0.0003f, palette::Blued);
-        AddDot(b, {side * 0.0042f, sightTop - 0.0022f, 0.0048f}, 0.00085f);
+        shapes::AddExtrusion(b, {{notchFace, 0.0140f}, {0.0152f, 0.0140f}, {0.0152f, 0.0150f}, {0.0062f, sightTop}, {notchFace, sightTop}},
+                             side > 0 ? notchHalf : -0.0070f, side > 0 ? 0.0070f : -notchHalf, 0.0003f, palette::Blued);
+        AddDot(b, {side * 0.0046f, sightTop - 0.0022f, notchFace}, 0.00085f);
     }
-    kit.AddPart("RearSight", b, ModelFinish::BluedSteel, slide);
+    const int rear = kit.AddPart("RearSight", b, ModelFinish::BluedSteel, slide);
+    AddSightLocators(kit, rear, front, sightTop, notchFace, notchHalf, postFace, postHalf);
 
     // Barrel: its muzzle shows in the bushing, its hood in the ejection port.
-    AddTube(b, 0.0074f, 0.0057f, 0.060f, 0.2113f, palette::SteelBright);
+    AddTube(b, 0.0074f, 0.0057f, 0.056f, muzzle, palette::SteelBright);
     kit.AddPart("Barrel", b, ModelFinish::PolishedSteel);
 
     // Frame: dust cover, trigger guard, grip frame with the arched mainspring housing and the
     // beavertail grip safety, and the thumb safety on the left.
     shapes::AddExtrusion(b,
-                         {{0.1780f, -0.0105f}, {-0.0020f, -0.0105f}, {-0.0020f, -0.0045f}, {-0.0095f, -0.0045f},
+                         {{0.1497f, -0.0105f}, {-0.0020f, -0.0105f}, {-0.0020f, -0.0045f}, {-0.0095f, -0.0045f},
                           {-0.0125f, -0.0078f}, {-0.0165f, -0.0088f}, {-0.0218f, -0.0112f}, {-0.0228f, -0.0138f},
                           {-0.0203f, -0.0162f}, {-0.0122f, -0.0178f}, {-0.0088f, -0.0215f}, {-0.0092f, -0.0300f},
                           {-0.0130f, -0.0500f}, {-0.0218f, -0.0800f}, {-0.0292f, -0.1030f}, {-0.0330f, -0.1148f},
                           {-0.0312f, -0.1172f}, {0.0285f, -0.1192f}, {0.0302f, -0.1175f}, {0.0420f, -0.0790f},
                           {0.0522f, -0.0460f}, {0.0577f, -0.0300f}, {0.0612f, -0.0256f}, {0.0652f, -0.0245f},
-                          {0.1040f, -0.0245f}, {0.1100f, -0.0215f}, {0.1780f, -0.0215f}},
+                          {0.1040f, -0.0245f}, {0.1100f, -0.0215f}, {0.1497f, -0.0215f}},
                          -frameHalf, frameHalf, 0.0013f, palette::Blued);
     shapes::AddExtrusion(b,
                          Band({{0.0540f, -0.0390f}, {0.0625f, -0.0478f}, {0.0950f, -0.0483f}, {0.1058f, -0.0440f},
@@ -214,7 +237,7 @@ std::shared_ptr<vk::ModelTemplate> BuildM1911Model()
     AddPinX(b, {0, -0.0335f, 0.0535f}, 0.0047f, -frameHalf - 0.0028f, -frameHalf + 0.0002f, palette::BluedDark, 18);
     kit.AddPart("MagazineRelease", b, ModelFinish::BluedSteel);
 
-    AddLocators(kit, {0, 0, 0.2113f}, {slideHalf + 0.0005f, 0.0060f, 0.0730f}, {0, -0.1205f, 0.0065f}, gripAngle);
+    AddLocators(kit, {0, 0, muzzle}, {slideHalf + 0.0005f, 0.0060f, 0.0730f}, {0, -0.1205f, 0.0065f}, gripAngle);
     return kit.Finish();
 }
 
@@ -225,42 +248,56 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
     constexpr float slideHalf = 0.01275f, frameHalf = 0.0110f;
     constexpr float slideTop = 0.0155f, sightTop = 0.0207f;
     constexpr float gripAngle = 22;
+    // 187 mm overall with a 102 mm barrel; 153 mm from the rear notch's face to the front post's.
+    constexpr float muzzle = 0.1870f;
+    constexpr float notchFace = 0.0055f, notchHalf = 0.00225f, notchBottom = 0.0175f;
+    constexpr float postFace = 0.1585f, postHalf = 0.0017f;
+    // The frame's parts are drawn about the grip and placed this far forward, so that the raked
+    // backstrap ends under the slide's rear face instead of behind it.
+    constexpr float frameForward = 0.0372f;
+    const Vec3 framePlace(0, 0, frameForward);
 
     // Slide: a squared block with chamfered top edges and a tapered nose.
     shapes::AddExtrusion(b,
-                         {{0, -0.0125f}, {0.1735f, -0.0125f}, {0.1735f, 0.0060f}, {0.1690f, slideTop}, {0, slideTop}},
+                         {{0, -0.0125f}, {0.1865f, -0.0125f}, {0.1865f, 0.0060f}, {0.1820f, slideTop}, {0, slideTop}},
                          -slideHalf, slideHalf, 0.0026f, palette::Nitride);
     AddSerrations(b, slideHalf, 0.007f, 0.035f, 9, -0.0100f, 0.0120f);
-    AddSerrations(b, slideHalf, 0.131f, 0.152f, 6, -0.0080f, 0.0110f);
-    // Ejection port over the right top corner, the barrel hood filling it.
-    shapes::AddBox(b, {slideHalf, 0.0085f, 0.0790f}, {0.0008f, 0.0100f, 0.0400f}, 0, palette::BluedDark);
-    shapes::AddBox(b, {0.0040f, slideTop, 0.0790f}, {0.0170f, 0.0008f, 0.0400f}, 0, palette::BluedDark);
-    shapes::AddBox(b, {0.0030f, slideTop + 0.0003f, 0.0780f}, {0.0140f, 0.0004f, 0.0360f}, 0, palette::SteelBright);
+    AddSerrations(b, slideHalf, 0.144f, 0.165f, 6, -0.0080f, 0.0110f);
+    // Ejection port over the right top corner, above the chamber, the barrel hood filling it.
+    shapes::AddBox(b, {slideHalf, 0.0085f, 0.1000f}, {0.0008f, 0.0100f, 0.0400f}, 0, palette::BluedDark);
+    shapes::AddBox(b, {0.0040f, slideTop, 0.1000f}, {0.0170f, 0.0008f, 0.0400f}, 0, palette::BluedDark);
+    shapes::AddBox(b, {0.0030f, slideTop + 0.0003f, 0.0990f}, {0.0140f, 0.0004f, 0.0360f}, 0, palette::SteelBright);
     const int slide = kit.AddPart("Slide", b, ModelFinish::Polymer);
 
-    // Sights: a dot front sight and the white-outlined U-notch rear.
-    shapes::AddBox(b, {0, (slideTop + sightTop) * 0.5f, 0.1665f}, {0.0036f, sightTop - slideTop, 0.0060f}, 0.0004f,
-                   palette::PolymerDark);
-    AddDot(b, {0, sightTop - 0.0018f, 0.1635f}, 0.0010f);
-    kit.AddPart("FrontSight", b, ModelFinish::Polymer, slide);
-    shapes::AddBox(b, {0, slideTop + 0.0015f, 0.0100f}, {0.0135f, 0.0030f, 0.0090f}, 0.0005f, palette::PolymerDark);
-    for (float side : {1.0f, -1.0f}) {
-        const float inner = side * 0.0018f, outer = side * 0.0067f;
-        shapes::AddExtrusion(b, {{0.0055f, slideTop + 0.0028f}, {0.0145f, slideTop + 0.0028f}, {0.0145f, sightTop - 0.0010f},
-                                 {0.0125f, sightTop}, {0.0055f, sightTop}},
-                             std::min(inner, outer), std::max(inner, outer), 0.0003f, palette::PolymerDark);
-        shapes::AddBox(b, {side * 0.0022f, sightTop - 0.0022f, 0.0053f}, {0.0007f, 0.0034f, 0.0004f}, 0, palette::SightWhite);
-    }
-    shapes::AddBox(b, {0, slideTop + 0.0030f, 0.0053f}, {0.0044f, 0.0006f, 0.0004f}, 0, palette::SightWhite);
-    kit.AddPart("RearSight", b, ModelFinish::Polymer, slide);
+    // Sights: a dot front post and the rear sight's U-notch outlined in white.
+    shapes::AddBox(b, {0, (slideTop + sightTop) * 0.5f, postFace + 0.0030f}, {2 * postHalf, sightTop - slideTop, 0.0060f},
+                   0.0004f, palette::PolymerDark);
+    AddDot(b, {0, sightTop - 0.0018f, postFace}, 0.0010f);
+    const int front = kit.AddPart("FrontSight", b, ModelFinish::Polymer, slide);
+    const float arcY = notchBottom + notchHalf;
+    std::vector<Vec2> rearOutline{{-0.0067f, slideTop}, {0.0067f, slideTop}, {0.0067f, sightTop - 0.0004f},
+                                  {0.0063f, sightTop}, {notchHalf, sightTop}};
+    shapes::AppendArc(rearOutline, {0, arcY}, notchHalf, 0, -180, 10);
+    rearOutline.insert(rearOutline.end(), {{-notchHalf, sightTop}, {-0.0063f, sightTop}, {-0.0067f, sightTop - 0.0004f}});
+    AddCrossExtrusion(b, rearOutline, notchFace, 0.0145f, 0.0003f, palette::PolymerDark);
+    constexpr float outline = 0.0008f, outlineTop = sightTop - 0.0006f;
+    std::vector<Vec2> band{{-notchHalf - outline, outlineTop}};
+    shapes::AppendArc(band, {0, arcY}, notchHalf + outline, 180, 360, 10);
+    band.insert(band.end(), {{notchHalf + outline, outlineTop}, {notchHalf, outlineTop}});
+    shapes::AppendArc(band, {0, arcY}, notchHalf, 0, -180, 10);
+    band.push_back({-notchHalf, outlineTop});
+    AddCrossExtrusion(b, band, notchFace - 0.0003f, notchFace + 0.0001f, 0, palette::SightWhite);
+    const int rear = kit.AddPart("RearSight", b, ModelFinish::Polymer, slide);
+    AddSightLocators(kit, rear, front, sightTop, notchFace, notchHalf, postFace, postHalf);
 
-    AddTube(b, 0.0070f, 0.0046f, 0.050f, 0.1732f, palette::Nitride);
+    AddTube(b, 0.0070f, 0.0046f, muzzle - 0.102f, muzzle, palette::Nitride);
     kit.AddPart("Barrel", b, ModelFinish::BluedSteel);
 
     // Polymer frame: dust cover with the accessory rail, squared trigger guard, grip with finger
     // grooves and a short beavertail.
-    std::vector<Vec2> frame{{0.1705f, -0.0125f}, {-0.0040f, -0.0125f}, {-0.0040f, -0.0102f}, {-0.0105f, -0.0098f},
-                            {-0.0162f, -0.0126f}, {-0.0168f, -0.0160f}, {-0.0122f, -0.0202f}, {-0.0092f, -0.0250f},
+    // The tang runs back under the slide to its rear face.
+    std::vector<Vec2> frame{{0.1480f, -0.0125f}, {-0.0360f, -0.0125f}, {-0.0360f, -0.0150f}, {-0.0290f, -0.0172f},
+                            {-0.0190f, -0.0200f}, {-0.0122f, -0.0225f}, {-0.0092f, -0.0250f},
                             {-0.0122f, -0.0450f}, {-0.0232f, -0.0700f}, {-0.0330f, -0.0920f}, {-0.0372f, -0.1022f},
                             {-0.0360f, -0.1050f}, {0.0205f, -0.1062f}};
     const Vec2 strapBottom(0.0222f, -0.0995f), strapTop(0.0495f, -0.0300f);
@@ -271,7 +308,7 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
         frame.push_back(strapBottom + along * t + outward * (0.0026f * std::pow(std::abs(std::sin(3 * Pi * t)), 0.7f)));
     }
     frame.insert(frame.end(), {{0.0530f, -0.0255f}, {0.0590f, -0.0242f}, {0.0985f, -0.0242f}, {0.1005f, -0.0236f},
-                               {0.1680f, -0.0236f}, {0.1705f, -0.0205f}});
+                               {0.1455f, -0.0236f}, {0.1480f, -0.0205f}});
     shapes::AddExtrusion(b, frame, -frameHalf, frameHalf, 0.0016f, palette::Polymer);
     shapes::AddExtrusion(b,
                          Band({{0.0488f, -0.0372f}, {0.0560f, -0.0468f}, {0.0905f, -0.0478f}, {0.1012f, -0.0470f},
@@ -279,11 +316,11 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
                               0.0025f),
                          -0.0068f, 0.0068f, 0.0012f, palette::Polymer);
     // Rail slot under the dust cover and the takedown lever above the trigger guard.
-    shapes::AddBox(b, {0, -0.0236f, 0.1360f}, {0.0140f, 0.0008f, 0.0060f}, 0, palette::PolymerDark);
+    shapes::AddBox(b, {0, -0.0236f, 0.1180f}, {0.0140f, 0.0008f, 0.0060f}, 0, palette::PolymerDark);
     for (float side : {1.0f, -1.0f})
         shapes::AddBox(b, {side * (frameHalf + 0.0003f), -0.0150f, 0.0985f}, {0.0008f, 0.0040f, 0.0060f}, 0.0002f,
                        palette::SteelBright);
-    kit.AddPart("Frame", b, ModelFinish::Polymer);
+    kit.AddPart("Frame", b, ModelFinish::Polymer, -1, framePlace);
 
     // Stippled grip panels on both sides.
     const GripFrame grip{{-0.0035f, -0.0650f}, gripAngle};
@@ -291,7 +328,7 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
         const float inner = side * (frameHalf - 0.0002f), outer = side * (frameHalf + 0.0032f);
         shapes::AddExtrusion(b, RoundedPanel(grip, 0.0190f, 0.0300f, 0.007f), inner, outer, 0.0016f, palette::PolymerDark);
     }
-    kit.AddPart("Grip", b, ModelFinish::Polymer);
+    kit.AddPart("Grip", b, ModelFinish::Polymer, -1, framePlace);
 
     // Trigger with the safety blade in its face.
     const std::vector<Vec2> blade{{0.0000f, 0.0010f}, {0.0060f, 0.0010f}, {0.0086f, -0.0050f}, {0.0086f, -0.0112f},
@@ -302,18 +339,18 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
     for (Vec2 p : blade)
         safety.push_back(p + Vec2(0.0008f, 0));
     shapes::AddExtrusion(b, safety, -0.0009f, 0.0009f, 0.0002f, palette::PolymerDark);
-    kit.AddPart("Trigger", b, ModelFinish::Polymer, -1, {0, -0.0252f, 0.0630f});
+    kit.AddPart("Trigger", b, ModelFinish::Polymer, -1, framePlace + Vec3(0, -0.0252f, 0.0630f));
 
     // Slide stop lever on the left, just under the slide.
     shapes::AddExtrusion(b, {{0.0660f, -0.0132f}, {0.0930f, -0.0132f}, {0.0930f, -0.0150f}, {0.0700f, -0.0165f}, {0.0660f, -0.0158f}},
                          -frameHalf - 0.0014f, -frameHalf + 0.0002f, 0.0004f, palette::SteelBright);
-    kit.AddPart("SlideStop", b, ModelFinish::BluedSteel);
+    kit.AddPart("SlideStop", b, ModelFinish::BluedSteel, -1, framePlace);
 
     // Square magazine catch where the trigger guard meets the grip.
     shapes::AddBox(b, {-frameHalf - 0.0006f, -0.0360f, 0.0530f}, {0.0026f, 0.0078f, 0.0068f}, 0.0006f, palette::PolymerDark);
-    kit.AddPart("MagazineRelease", b, ModelFinish::Polymer);
+    kit.AddPart("MagazineRelease", b, ModelFinish::Polymer, -1, framePlace);
 
-    AddLocators(kit, {0, 0, 0.1732f}, {slideHalf + 0.0005f, 0.0090f, 0.0790f}, {0, -0.1075f, -0.0030f}, gripAngle);
+    AddLocators(kit, {0, 0, muzzle}, {slideHalf + 0.0005f, 0.0090f, 0.1000f}, framePlace + Vec3(0, -0.1075f, -0.0030f), gripAngle);
     return kit.Finish();
 }
 

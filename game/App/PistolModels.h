@@ -6,8 +6,14 @@
 //   "Barrel", "Trigger", "Grip", "SlideStop", "MagazineRelease", "Hammer" (M1911 only; its rest pose is
 //   the hammer-down pose and it pivots about its local x), "Barrel_Locator" (the muzzle, forward +z),
 //   "EjectionPort_Locator" (right +x, up +y), "MagazineSocket" (where a seated magazine's base sits,
-//   turned to the grip angle) with "MagazineInsertAxis" under it (its up is the magazine's way in).
+//   turned to the grip angle) with "MagazineInsertAxis" under it (its up is the magazine's way in),
+//   and the sight points: "RearSightNotch_Locator" and "FrontSightPost_Locator" (top centre of the
+//   notch and of the post, on their rear faces) with "RearSightEdge_Locator" and
+//   "FrontSightEdge_Locator" at their right-hand top corners.
 // The sight tops sit on a line parallel to the bore, so aligned sights put the bore on the line of sight.
+// Overall length, barrel length and sight radius are those of the real pistols (M1911 Government
+// 216 / 127 / 165 mm, Glock 19 187 / 102 / 153 mm); post and notch widths give the light bars of a
+// true sight picture at arm's length.
 #include "engine/render/ModelTemplate.h"
 
 #include <memory>

@@ -68,6 +68,10 @@ bool ShouldUsePlinkingReflectorLighting();
 void ApplyFallbackMaterials(vk::SceneObject* root);
 // Clears the active target's marks and the backer's holes.
 void ClearActiveTargetHits();
+// Where a round's default sight correction zeroes the sights: the active target's centre, or on a
+// plinking course (whose target object is the course's root) a point straight downrange at eye height
+// at the course's mean distance.
+vk::Vec3 GetSightZeroPoint();
 
 // The generated paper face: 512 x 512, black centre out to the third ring, black ring lines on white.
 std::shared_ptr<vk::Texture2D> BuildTargetFaceTexture(const TargetDefinition* definition);

@@ -301,7 +301,7 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
         haptics->Configure(controller);
     }
     if (view && state.activeTargetTransform)
-        view->LoadCalibrationFromPrefs(state.activeTargetTransform->transform().position());
+        view->LoadCalibrationFromPrefs(GetSightZeroPoint());
 
     // 18. A calibration round pins the aim on the target; any other round frees it again.
     ApplyDebugPreset(calibration, context.aim.Get(), rig.cameraPivot ? &rig.cameraPivot->transform() : nullptr, view,

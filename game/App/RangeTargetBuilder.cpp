@@ -318,6 +318,15 @@ void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* defini
     state.activeTargetTransform = group;
 }
 
+vk::Vec3 GetSightZeroPoint()
+{
+    if (!IsTimedPlinkingLevel())
+        if (const vk::SceneObject* target = state.activeTargetTransform.Get())
+            return target->transform().position();
+    const float distance = std::clamp(state.targetDistance, 1.0f, MaxTargetDistanceMeters);
+    return {GetPlayerLaneCenterX(), state.playerEyeLevelMeters, FiringPointZ + distance};
+}
+
 void ClearActiveTargetHits()
 {
     if (vk::SceneObject* active = state.activeTargetTransform.Get())

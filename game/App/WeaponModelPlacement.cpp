@@ -36,7 +36,7 @@ void ApplyDefinitionPlacement(vk::Transform& t, const WeaponDefinition* definiti
 {
     t.SetLocalPosition(definition ? definition->gunLocalPosition : vk::Vec3(0, -0.02f, 0));
     t.SetLocalEulerAngles(definition ? definition->gunLocalEuler : vk::Vec3(0));
-    t.SetLocalScale(vk::Vec3(definition ? std::max(definition->gunLocalScale, 0.01f) : 1.75f));
+    t.SetLocalScale(vk::Vec3(definition ? std::max(definition->gunLocalScale, 0.01f) : WeaponDefinition().gunLocalScale));
 }
 
 } // namespace
@@ -153,6 +153,10 @@ void PlaceGameplayWeaponModel(vk::SceneObject* gunObject, const WeaponDefinition
     ApplyDefinitionPlacement(gunObject->transform(), definition);
     ApplyGameplayWeaponPose(&gunObject->transform(), definition);
     ApplyWeaponModelOverrides(gunObject, definition);
+    // A true-size model already has the size the eye should see; rescaling it towards the M1911 would
+    // give the Glock the M1911's size.
+    if (definition && definition->gunModelTrueScale)
+        return;
     NormalizeWeaponScaleAgainstM1911(gunObject, definition);
     ApplyGameplayWeaponScale(gunObject, definition);
 }

@@ -26,8 +26,9 @@ namespace velkaro::RuntimeBootstrap {
 // The model template at a resource path (the file, else the built-in model; see PrefabLibrary).
 std::shared_ptr<vk::ModelTemplate> LoadPrefab(std::string_view path);
 
-// Local position, rotation and scale from the definition, then the pose, the material overrides, the
-// normalisation and the gameplay scale.
+// Local position, rotation and scale from the definition, then the pose, the material overrides, and
+// (only for a model not at true size, see WeaponDefinition::gunModelTrueScale) the normalisation and
+// the gameplay scale.
 void PlaceGameplayWeaponModel(vk::SceneObject* gunObject, const WeaponDefinition* definition);
 void ApplyGameplayWeaponPose(vk::Transform* gunTransform, const WeaponDefinition* definition);
 void ApplyWeaponModelOverrides(vk::SceneObject* gunObject, const WeaponDefinition* definition);

@@ -13,9 +13,6 @@
 namespace velkaro::StandInModels {
 namespace {
 
-// Template units per metre of the placed model (the definitions' gunLocalScale).
-constexpr float Unit = 1 / 1.75f;
-
 std::shared_ptr<vk::Material> SharedMaterial(const char* name, vk::Color colour, float smoothness, float metallic)
 {
     auto m = std::make_shared<vk::Material>(vk::ShaderKind::Lit, name);
@@ -85,39 +82,42 @@ vk::SceneObject* Node(vk::Scene& scene, vk::Transform* parent, const char* name,
 
 vk::SceneObject* BuildPistol(vk::Scene& scene, vk::Transform* parent, bool striker)
 {
-    // Metres of the placed pistol; every position and size is scaled into template units.
-    const auto u = [](vk::Vec3 v) { return v * Unit; };
     vk::SceneObject* root = scene.CreateObject("StandInPistol", parent);
     vk::Transform* r = &root->transform();
 
     // The slide is an empty node so its parts (body and sights) move together without being stretched.
     vk::SceneObject* slide = Node(scene, r, "Slide", {0, 0, 0});
     vk::Transform* s = &slide->transform();
-    Part(scene, s, vk::PrimitiveType::Box, "SlideBody", u({0, 0.011f, 0.0f}), u({0.024f, 0.022f, 0.21f}), Steel());
-    Part(scene, s, vk::PrimitiveType::Box, "RearSight_Left", u({-0.0065f, 0.026f, -0.098f}), u({0.006f, 0.008f, 0.008f}),
+    Part(scene, s, vk::PrimitiveType::Box, "SlideBody", {0, 0.011f, 0.0f}, {0.024f, 0.022f, 0.21f}, Steel());
+    Part(scene, s, vk::PrimitiveType::Box, "RearSight_Left", {-0.0065f, 0.026f, -0.098f}, {0.006f, 0.008f, 0.008f},
          DarkSteel());
-    Part(scene, s, vk::PrimitiveType::Box, "RearSight_Right", u({0.0065f, 0.026f, -0.098f}), u({0.006f, 0.008f, 0.008f}),
+    Part(scene, s, vk::PrimitiveType::Box, "RearSight_Right", {0.0065f, 0.026f, -0.098f}, {0.006f, 0.008f, 0.008f},
          DarkSteel());
-    Part(scene, s, vk::PrimitiveType::Box, "RearSight", u({0, 0.0235f, -0.098f}), u({0.019f, 0.003f, 0.008f}), DarkSteel());
-    Part(scene, s, vk::PrimitiveType::Box, "FrontSight", u({0, 0.026f, 0.096f}), u({0.0032f, 0.008f, 0.007f}), DarkSteel());
-    Part(scene, s, vk::PrimitiveType::Box, "FrontSight_Dot", u({0, 0.0285f, 0.0922f}), u({0.0022f, 0.0022f, 0.0004f}),
+    Part(scene, s, vk::PrimitiveType::Box, "RearSight", {0, 0.0235f, -0.098f}, {0.019f, 0.003f, 0.008f}, DarkSteel());
+    Part(scene, s, vk::PrimitiveType::Box, "FrontSight", {0, 0.026f, 0.096f}, {0.0032f, 0.008f, 0.007f}, DarkSteel());
+    Part(scene, s, vk::PrimitiveType::Box, "FrontSight_Dot", {0, 0.0285f, 0.0922f}, {0.0022f, 0.0022f, 0.0004f},
          SightDot());
+    // The points the eye lines up: top centres of the notch and the post, and their right-hand corners.
+    Node(scene, s, "RearSightNotch_Locator", {0, 0.030f, -0.102f});
+    Node(scene, s, "RearSightEdge_Locator", {0.0035f, 0.030f, -0.102f});
+    Node(scene, s, "FrontSightPost_Locator", {0, 0.030f, 0.0925f});
+    Node(scene, s, "FrontSightEdge_Locator", {0.0016f, 0.030f, 0.0925f});
 
-    Part(scene, r, vk::PrimitiveType::Box, "Frame", u({0, -0.008f, 0.012f}), u({0.022f, 0.016f, 0.17f}), DarkSteel());
-    Part(scene, r, vk::PrimitiveType::Cylinder, "BarrelBushing", u({0, 0.006f, 0.1055f}), u({0.014f, 0.0015f, 0.014f}),
+    Part(scene, r, vk::PrimitiveType::Box, "Frame", {0, -0.008f, 0.012f}, {0.022f, 0.016f, 0.17f}, DarkSteel());
+    Part(scene, r, vk::PrimitiveType::Cylinder, "BarrelBushing", {0, 0.006f, 0.1055f}, {0.014f, 0.0015f, 0.014f},
          DarkSteel(), {90, 0, 0});
-    Part(scene, r, vk::PrimitiveType::Box, "Grip", u({0, -0.058f, -0.08f}), u({0.03f, 0.1f, 0.05f}), GripMaterial(),
+    Part(scene, r, vk::PrimitiveType::Box, "Grip", {0, -0.058f, -0.08f}, {0.03f, 0.1f, 0.05f}, GripMaterial(),
          {14, 0, 0});
-    Part(scene, r, vk::PrimitiveType::Box, "TriggerGuard", u({0, -0.03f, -0.012f}), u({0.008f, 0.004f, 0.05f}), DarkSteel());
-    Part(scene, r, vk::PrimitiveType::Box, "Trigger", u({0, -0.022f, -0.028f}), u({0.006f, 0.014f, 0.004f}), Steel());
+    Part(scene, r, vk::PrimitiveType::Box, "TriggerGuard", {0, -0.03f, -0.012f}, {0.008f, 0.004f, 0.05f}, DarkSteel());
+    Part(scene, r, vk::PrimitiveType::Box, "Trigger", {0, -0.022f, -0.028f}, {0.006f, 0.014f, 0.004f}, Steel());
     if (!striker)
-        Part(scene, r, vk::PrimitiveType::Box, "Hammer", u({0, 0.012f, -0.108f}), u({0.008f, 0.016f, 0.008f}), Steel(),
+        Part(scene, r, vk::PrimitiveType::Box, "Hammer", {0, 0.012f, -0.108f}, {0.008f, 0.016f, 0.008f}, Steel(),
              {-20, 0, 0});
 
     // The bore runs along +z at 6 mm above the origin; the muzzle locator sits at its mouth.
-    Node(scene, r, "Barrel_Locator", u({0, 0.006f, 0.106f}));
-    Node(scene, r, "Ejection_Port", u({0.012f, 0.016f, -0.01f}));
-    vk::SceneObject* socket = Node(scene, r, "Magazine_Socket", u({0, -0.06f, -0.075f}));
+    Node(scene, r, "Barrel_Locator", {0, 0.006f, 0.106f});
+    Node(scene, r, "Ejection_Port", {0.012f, 0.016f, -0.01f});
+    vk::SceneObject* socket = Node(scene, r, "Magazine_Socket", {0, -0.06f, -0.075f});
     vk::SceneObject* axis = Node(scene, &socket->transform(), "MagazineInsertAxis", {0, 0, 0});
     axis->transform().SetLocalEulerAngles({14, 0, 0});
     return root;

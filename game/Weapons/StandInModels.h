@@ -4,9 +4,10 @@
 // fired casing and a live round. They keep a round playable (and the presentation testable) whenever
 // a model asset is missing. Built from the engine's primitives; meshes and materials are shared.
 //
-// The pistol is built in the units of the gun model templates, which the weapon definitions scale by
-// their gunLocalScale (1.75): after that scale it has a pistol's true size, with the bore along +z,
-// the muzzle locator at its front and the sights' tops 3 cm above the bore.
+// The pistol is built at a pistol's true size in metres, as the gun model templates are, with the bore
+// along +z, the muzzle locator at its front, the sights' tops 2.4 cm above the bore and the sight
+// locators ("RearSightNotch_Locator", "RearSightEdge_Locator", "FrontSightPost_Locator",
+// "FrontSightEdge_Locator") on them.
 namespace vk {
 class Scene;
 class SceneObject;

@@ -233,6 +233,7 @@ void ReadDefinition(MemberReader& r, WeaponDefinition& d)
     r.Read("gunLocalPosition", d.gunLocalPosition);
     r.Read("gunLocalEuler", d.gunLocalEuler);
     r.Read("gunLocalScale", d.gunLocalScale);
+    r.Read("gunModelTrueScale", d.gunModelTrueScale);
     r.Read("fallbackMuzzleLocalPosition", d.fallbackMuzzleLocalPosition);
     r.ReadProfile("ballistics", d.ballistics, ReadBallistics);
     r.ReadProfile("audio", d.audio, ReadAudio);

@@ -38,7 +38,11 @@ struct WeaponDefinition {
     std::string gunPrefabResourcePath = "Prefabs/M1911 Handgun_Black_Shooting";
     vk::Vec3 gunLocalPosition{0, -0.02f, 0};
     vk::Vec3 gunLocalEuler{0, 0, 0};
-    float gunLocalScale = 1.75f;
+    // The models are built at the pistols' real size, so 1 draws them true to the eye at arm's length.
+    float gunLocalScale = 1;
+    // The model is at its pistol's real size: placed for play it keeps gunLocalScale, without the size
+    // normalisation against the M1911 and the Glock 19's gameplay scale (meant for models of other units).
+    bool gunModelTrueScale = true;
     vk::Vec3 fallbackMuzzleLocalPosition{0, 0.01f, 0.78f};
     std::shared_ptr<WeaponBallisticsProfile> ballistics = std::make_shared<WeaponBallisticsProfile>();
     std::shared_ptr<WeaponAudioProfile> audio = std::make_shared<WeaponAudioProfile>();

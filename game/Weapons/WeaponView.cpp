@@ -153,7 +153,7 @@ void WeaponView::Configure(WeaponController* controller, WeaponState* state, vk:
     if (gunTransform) {
         vk::SceneObject* gun = &gunTransform->gameObject();
         if (gunRoot.Get() != gun)
-            barrelLocation = ejectionLocation = magazineLocation = magazineInsertAxis = nullptr;
+            barrelLocation = ejectionLocation = magazineLocation = magazineInsertAxis = rearSightLocation = nullptr;
         gunRoot = gun;
         ironSightsAligned = false;
         defaultLocalPosition = gunTransform->localPosition();
@@ -434,6 +434,8 @@ vk::Vec3 WeaponView::GetRearSightPoint() const
     const vk::Transform& t = barrel->transform();
     if (!useRearSightPivot)
         return t.position();
+    if (const vk::SceneObject* notch = rearSightLocation.Get())
+        return notch->transform().position();
     return t.position() + t.right() * rearSightPivotOffset.x + t.up() * rearSightPivotOffset.y +
            t.forward() * rearSightPivotOffset.z;
 }

@@ -77,9 +77,11 @@ public:
     vk::Vec3 rackMountOffset{0, 0.03f, 0.05f};
     vk::Vec3 rackMountEuler{-9, 0, 0};
     float rackMountSpeed = 6;
-    vk::Vec3 rotateMountOffsetRight{0.06f, 0.1f, 0.28f};
+    // Side-on the gun comes up close for the hands to work it: the true-size pistol sits about as far
+    // from the eye as its rear sight does when aiming.
+    vk::Vec3 rotateMountOffsetRight{0.04f, 0.06f, 0.02f};
     vk::Vec3 rotateMountEulerRight{-6, -52, 0};
-    vk::Vec3 rotateMountOffsetLeft{-0.06f, 0.1f, 0.28f};
+    vk::Vec3 rotateMountOffsetLeft{-0.04f, 0.06f, 0.02f};
     vk::Vec3 rotateMountEulerLeft{-6, 52, 0};
     float rotateMountSpeed = 7;
     float poseScaleReferenceHeight = 1700;
@@ -125,7 +127,9 @@ public:
     float recoilTipVelocityScale = 1.35f, recoilTipRestCarrySeconds = 0.032f;
     float recoilRightHandYawBias = 0.11f, recoilRightHandYawJitter = 0.05f;
     float recoilTipPrecisionGrace = 0.11f;
-    float baseAimRandomPitch = 1.2f, baseAimRandomYaw = 1.2f, baseAimRandomRoll = 0.4f;
+    // Degrees of a random turn of the gun in the hand, drawn once per aligned pose. Off: a turn about the
+    // rear sight moves the front post out of the notch, and the sights must be zeroed at rest.
+    float baseAimRandomPitch = 0, baseAimRandomYaw = 0, baseAimRandomRoll = 0;
     bool allowAutoOperationPose = false;
 
     // How the magazine is shown (read by the slide and magazine animation).
@@ -197,7 +201,7 @@ public:
     bool debugSavedUseTiltForSightPitch = true;
     float debugSavedDistanceScaleFactor = 0.16f;
     vk::Vec2 debugSavedDistanceScaleRange{0.85f, 1.15f};
-    float debugSavedBaseAimRandomPitch = 1.2f, debugSavedBaseAimRandomYaw = 1.2f, debugSavedBaseAimRandomRoll = 0.4f;
+    float debugSavedBaseAimRandomPitch = 0, debugSavedBaseAimRandomYaw = 0, debugSavedBaseAimRandomRoll = 0;
     bool ironSightsAligned = false;
     vk::Vec3 rearSightPivotLocal{0, 0, 0};
     bool rearSightPivotValid = false;
@@ -205,9 +209,10 @@ public:
     static inline bool calibrationActive = false;
     static inline vk::Vec2 calibratedIronSightOffset{0, 0};
     static inline vk::Vec3 calibratedIronSightRotation{0, 0, 0};
-    // The calibration of a weapon the player has never calibrated.
-    static constexpr vk::Vec2 DefaultCalibrationOffset{0, 0.002f};
-    static constexpr vk::Vec3 DefaultCalibrationRotation{-0.41f, 0, 0};
+    // The calibration of a weapon the player has never calibrated: the rear notch's top on the line of
+    // sight and the gun parallel to it, so the front post sits level in the notch.
+    static constexpr vk::Vec2 DefaultCalibrationOffset{0, 0};
+    static constexpr vk::Vec3 DefaultCalibrationRotation{0, 0, 0};
 
     // ---- captured defaults ----
     vk::Vec3 defaultLocalPosition{0, 0, 0};
@@ -226,6 +231,7 @@ public:
     vk::Ref<vk::SceneObject> barrelLocation, ejectionLocation, magazineLocation, magazineInsertAxis;
     vk::Ref<vk::SceneObject> magazineAnchor, triggerTransform, slideReleaseAnchor, magazineReleaseAnchor;
     vk::Ref<vk::SceneObject> hammerTransform;
+    vk::Ref<vk::SceneObject> rearSightLocation; // the rear notch's locator, when the model has one
     bool tipAdjustActive = false, tipControlTouchHeld = false;
     vk::Quat tipAdjustBase{1, 0, 0, 0};
     vk::Vec2 tipAdjustAngles{0, 0}, tipControlAngles{0, 0}; // x pitch, y yaw (degrees)
@@ -330,16 +336,21 @@ public:
     bool AlignIronSights();
     // Forgets the alignment and the aim jitter, aligns again and recaptures the mount's rest pose.
     void RealignIronSights();
+    // RESET VIEW (the recenter gesture, R, the button) while aiming: tip offsets, sway and mount recoil
+    // cleared and the gun put straight onto the realigned rest pose, sights zeroed on the line of sight.
+    void ResetSightPicture();
     void ApplyCalibrationIfActive();
     void UpdateRearSightPivotLocal();
-    // The rear sight's world position (the barrel node's, offset along its axes).
+    // The rear sight's world position: the model's rear notch locator, else the barrel node's offset
+    // along its axes by rearSightPivotOffset.
     vk::Vec3 GetRearSightPoint() const;
     // (back, front) focus distances of the sights, metres.
     vk::Vec2 GetSightFocusDistances() const;
 
     // ---- sight calibration (WeaponViewCalibration.cpp) ----
-    // Round start: the weapon's stored calibration (or the defaults, then stored) becomes the session's,
-    // with its shot-direction correction; the sights realign on the next frame.
+    // Round start: the weapon's stored calibration becomes the session's, with its shot-direction
+    // correction; without one (or with a record of an earlier version's defaults) the defaults, with the
+    // correction that zeroes the sights at targetCenter (not stored). The sights realign on the next frame.
     void LoadCalibrationFromPrefs(vk::Vec3 targetCenter);
     // The calibration round's adjustment mode: a steady picture and sights moved by the pads.
     void SetDebugSightAdjustments(bool enabled);

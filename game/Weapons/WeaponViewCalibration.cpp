@@ -26,6 +26,16 @@ vk::Vec3 Gravity()
 // World up as the opposite of gravity (world up without gravity).
 vk::Vec3 UpAgainstGravity(vk::Vec3 g) { return glm::dot(g, g) <= 1e-4f ? vk::math::Up : -g / glm::length(g); }
 
+// Earlier versions stored their defaults as a record at a weapon's first round, with the correction
+// of that round's geometry (on a plinking level, of the course's floor origin). Such a record is not
+// the player's calibration; it is recognised by those defaults and not used.
+bool IsStoredOldDefault(const SightCalibrationRecord& record)
+{
+    constexpr float tolerance = 1e-5f;
+    return glm::length(record.offset - vk::Vec2(0, 0.002f)) < tolerance &&
+           glm::length(record.rotation - vk::Vec3(-0.41f, 0, 0)) < tolerance;
+}
+
 } // namespace
 
 std::string WeaponView::GetCalibrationScopeId() const
@@ -86,7 +96,7 @@ void WeaponView::LoadCalibrationFromPrefs(vk::Vec3 targetCenter)
 {
     const std::string scope = GetCalibrationScopeId();
     SightCalibrationRecord record;
-    if (SightCalibrationPrefs::TryLoad(scope, record)) {
+    if (SightCalibrationPrefs::TryLoad(scope, record) && !IsStoredOldDefault(record)) {
         calibratedIronSightOffset = record.offset;
         calibratedIronSightRotation = record.rotation;
         calibrationActive = true;
@@ -96,13 +106,11 @@ void WeaponView::LoadCalibrationFromPrefs(vk::Vec3 targetCenter)
         calibratedIronSightRotation = DefaultCalibrationRotation;
         calibrationActive = true;
         // The correction belongs to sights lined up on the target: measured in the pose of the round's
-        // start it would also hold whatever the phone happened to point at then.
+        // start it would also hold whatever the phone happened to point at then. It is worked out for
+        // each round's own distance and never stored: stored, the first round's geometry (a plinking
+        // course's, say) would zero every later round.
         ApplyCalibrationIfActive();
-        record.offset = calibratedIronSightOffset;
-        record.rotation = calibratedIronSightRotation;
-        record.correction = ComputeCorrectionOnSightLine(targetCenter);
-        SightCalibration::SetCorrection(record.correction);
-        SightCalibrationPrefs::Save(scope, record);
+        SightCalibration::SetCorrection(ComputeCorrectionOnSightLine(targetCenter));
     }
     ApplyCalibrationIfActive();
     ironSightsAligned = false;

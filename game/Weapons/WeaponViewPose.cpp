@@ -55,6 +55,8 @@ void WeaponView::LateUpdate()
             gestures->SetGunRotated(true, true);
     } else if (RangeGestureInput* gestures = gestureInput.Get())
         rotated = gestures->IsGunRotated();
+    if (const RangeGestureInput* gestures = gestureInput.Get(); gestures && gestures->RecenterTriggered() && !rotated)
+        ResetSightPicture();
 
     UpdateTipAdjustState(dt, rotated);
     UpdateSlideFollow(rotated);
@@ -103,6 +105,15 @@ void WeaponView::UpdateDistanceScale(float dt)
     const float f = Clamp(1 + Clamp(a, -1.0f, 1.0f) * distanceScaleFactor, distanceScaleRange.x, distanceScaleRange.y);
     gun->transform().SetLocalScale(
         vk::math::Lerp(gun->transform().localScale(), baseGunScale * f, Clamp01(dt * distanceScaleSmoothing)));
+}
+
+void WeaponView::ResetSightPicture()
+{
+    // The aim has just been recentered: whatever the wrist, the sway and the kick left on the gun goes,
+    // and the sights line up on the new line of sight at once instead of drifting back to it.
+    ResetTipAdjustState(true);
+    recoilMountEuler = recoilMountVelocity = {0, 0, 0};
+    RealignIronSights();
 }
 
 // ---- tip adjust and sway ----

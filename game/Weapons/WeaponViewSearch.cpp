@@ -259,6 +259,7 @@ void WeaponView::ResolveWeaponLocators()
     };
     barrelLocation = findFirst(gun, {"barrel", "muzzle"});
     ejectionLocation = findFirst(gun, {"ejection", "eject", "casing"});
+    rearSightLocation = FindLocator(gun, "rearsightnotch");
 
     vk::SceneObject* axis = FindMagazineInsertAxisLocator(gun);
     magazineInsertAxis = axis;

@@ -81,10 +81,10 @@ TEST(CalibrationRound, PinsTheAimStoresTheWeaponsSightsAndTheNextRoundAimsFreely
     const std::string scope = "gyro.calibration.scope.m1911.";
     EXPECT_EQ(stored["ints"].value(scope + "active", 0), 1) << stored.dump();
     // Two presses of the rear "^": two pixels of the 2400-pixel screen at the rear sight's 0.6 m with
-    // the 58 degree view, on top of the default 2 mm.
+    // the 58 degree view, from the default of the notch on the line of sight.
     const double pixel = 2 * 0.6 * std::tan(29 * 3.14159265358979 / 180) / 2400;
-    EXPECT_NEAR(settings[scope + "offset.y"].get<double>(), 0.002 + 2 * pixel, 1e-6);
-    EXPECT_NEAR(settings[scope + "rot.x"].get<double>(), -0.41, 1e-6);
+    EXPECT_NEAR(settings[scope + "offset.y"].get<double>(), 2 * pixel, 1e-6);
+    EXPECT_NEAR(settings[scope + "rot.x"].get<double>(), 0, 1e-6);
     for (const auto& group : stored)
         for (const auto& [key, value] : group.items())
             EXPECT_TRUE(key.rfind("gyro.calibration.", 0) != 0 || key.rfind(scope, 0) == 0) << key;

@@ -343,6 +343,7 @@ void ScriptContext::PrintState()
     }
     AppendSessionState(line, scene);
     AppendWeaponState(line, scene);
+    AppendSightPicture(line, scene);
     out << line.dump() << std::endl;
 }
 

@@ -1,9 +1,14 @@
 #include "SimSession.h"
 
 #include "App/RuntimeBootstrap.h"
+#include "Input/AimSolver.h"
+#include "Weapons/SightPicture.h"
 #include "Weapons/WeaponState.h"
+#include "Weapons/WeaponView.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -57,6 +62,25 @@ nlohmann::ordered_json WeaponStateJson(const WeaponState& weapon)
     out["NeedsRack"] = weapon.NeedsRack();
     out["IsEmpty"] = weapon.IsEmpty();
     return out;
+}
+
+void AppendSightPicture(nlohmann::ordered_json& out, vk::Scene& scene)
+{
+    const WeaponView* view = scene.FindObjectOfType<WeaponView>(true);
+    const vk::Camera* camera = vk::Camera::main(scene);
+    if (!view || !camera || !view->gunRoot)
+        return;
+    const AimSolver* aim = scene.FindObjectOfType<AimSolver>(true);
+    const vk::Quat heldAim = aim ? aim->AimRotation() : camera->transform().rotation();
+    SightPicture picture;
+    if (!TryMeasureSightPicture(camera->transform(), view->gunRoot.Get(), heldAim, picture))
+        return;
+    const auto rounded = [](float v, double perUnit) { return std::round(double(v) * perUnit) / perUnit + 0.0; };
+    out["sightPicture"] = {
+        {"postInNotch", {rounded(picture.postInNotchMrad.x, 100), rounded(picture.postInNotchMrad.y, 100)}},
+        {"postWidthMrad", rounded(picture.postWidthMrad, 100)},
+        {"notchWidthMrad", rounded(picture.notchWidthMrad, 100)},
+        {"tipOffsetDeg", {rounded(picture.tipOffsetDeg.x, 1000), rounded(picture.tipOffsetDeg.y, 1000)}}};
 }
 
 void AppendWeaponState(nlohmann::ordered_json& out, vk::Scene& scene)

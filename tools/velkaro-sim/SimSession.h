@@ -38,6 +38,9 @@ void AppendSessionState(nlohmann::ordered_json& out, vk::Scene& scene);
 
 // Adds "weapon": the state of the scene's WeaponState, when there is one.
 void AppendWeaponState(nlohmann::ordered_json& out, vk::Scene& scene);
+// Adds "sightPicture" while a gun is on the range: what the eye sees over the sights (postInNotch,
+// postWidthMrad, notchWidthMrad in milliradians; tipOffsetDeg in degrees; see SightPicture.h).
+void AppendSightPicture(nlohmann::ordered_json& out, vk::Scene& scene);
 // The weapon state object: its properties by name ("MagazineRounds", ..., "IsEmpty").
 nlohmann::ordered_json WeaponStateJson(const WeaponState& weapon);
 

@@ -12,7 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshBuilderShapes.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Primitives.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,7 @@ TEST_F(WeaponModelPlacementTest, GlockGetsItsMaterialsPoseAndScaleInOrder)
     WeaponDefinition glock;
     glock.weaponId = " GLOCK19 ";
     glock.gunLocalScale = 1.75f;
+    glock.gunModelTrueScale = false; // a model of other units
     RB::state.m1911ReferenceBoundsMagnitude = 0.4f;
     auto model = PrefabLibrary::LoadModel("Prefabs/Glock19 Magazine_Black_Full");
     ASSERT_TRUE(model);
@@ -236,6 +239,68 @@ TEST_F(WeaponModelPlacementTest, PistolsCarryThePartsAndLocatorsThePresentationF
         EXPECT_NEAR(muzzle.y, 0, 1e-6f);
         EXPECT_NEAR(muzzle.z, bounds.max().z, 0.003f);
     }
+}
+
+// Whether a ray from behind the gun along the bore (+z) through (x, y) crosses a triangle of the mesh.
+bool RayAlongBoreHits(const vk::Mesh& mesh, float x, float y)
+{
+    const std::vector<vk::Vec3>& v = mesh.vertices();
+    const std::vector<std::uint32_t> t = mesh.triangles();
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        const vk::Vec2 a(v[t[i]]), b(v[t[i + 1]]), c(v[t[i + 2]]), p(x, y);
+        const auto side = [](vk::Vec2 from, vk::Vec2 to, vk::Vec2 q) {
+            return (to.x - from.x) * (q.y - from.y) - (to.y - from.y) * (q.x - from.x);
+        };
+        const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+        if ((d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(WeaponModelPlacementTest, PistolsArePlacedAtTheRealPistolsSize)
+{
+    struct Case {
+        const char* weapon;
+        float overall, barrel, sightRadius; // metres, of the real pistol
+        bool frameUnderSlide;               // the M1911's grip safety tang reaches back over the hand
+    } cases[] = {{"Weapons/m1911", 0.216f, 0.127f, 0.165f, false}, {"Weapons/glock19", 0.187f, 0.102f, 0.153f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        const auto definition = WeaponDefinition::Load(c.weapon);
+        ASSERT_TRUE(definition);
+        vk::SceneObject* gun = PrefabLibrary::LoadModel(definition->gunPrefabResourcePath)->Instantiate(world.scene());
+        RB::PlaceGameplayWeaponModel(gun, definition.get());
+        vk::Bounds whole, barrel, slide, frame;
+        ASSERT_TRUE(RB::GetRenderBounds(gun, whole));
+        ASSERT_TRUE(RB::GetRenderBounds(&gun->transform().Find("Barrel")->gameObject(), barrel));
+        slide = gun->transform().Find("Slide")->gameObject().GetComponent<vk::Renderer>()->bounds();
+        ASSERT_TRUE(RB::GetRenderBounds(&gun->transform().Find("Frame")->gameObject(), frame));
+        const float sightRadius = glm::distance(gun->transform().Find("Slide/RearSight/RearSightNotch_Locator")->position(),
+                                                gun->transform().Find("Slide/FrontSight/FrontSightPost_Locator")->position());
+        EXPECT_NEAR(whole.size().z, c.overall, 0.03f * c.overall);
+        EXPECT_NEAR(barrel.size().z, c.barrel, 0.03f * c.barrel);
+        EXPECT_NEAR(sightRadius, c.sightRadius, 0.03f * c.sightRadius);
+        if (c.frameUnderSlide) {
+            EXPECT_GE(frame.min().z, slide.min().z - 0.001f) << "the frame stays under the slide at the back";
+        }
+    }
+}
+
+TEST_F(WeaponModelPlacementTest, TheGlockRearSightHasAnOpenUNotch)
+{
+    const auto model = PrefabLibrary::LoadModel("Prefabs/Glock19 Handgun_Black_Shooting");
+    const int rear = model->FindNode("RearSight");
+    ASSERT_GE(rear, 0);
+    const vk::Mesh& mesh = *model->node(rear).mesh;
+    const float top = mesh.bounds().max().y, bottom = mesh.bounds().min().y;
+    // Looking along the bore, the eye sees through the notch down to its bottom, and the sight's
+    // blade on both sides.
+    for (float y : {top - 0.0005f, top - 0.0025f})
+        EXPECT_FALSE(RayAlongBoreHits(mesh, 0, y)) << y;
+    EXPECT_TRUE(RayAlongBoreHits(mesh, 0, bottom + 0.0008f)) << "the notch has a bottom";
+    for (float x : {-0.004f, 0.004f})
+        EXPECT_TRUE(RayAlongBoreHits(mesh, x, top - 0.001f)) << x;
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(CameraRigTest, BuildsThePivotAtEyeHeightWithTheCameraMountGunAndLights)
     EXPECT_EQ(r.gun->transform().Find("Slide/SlideBody")->gameObject().layer(), RuntimeBootstrap::GunLayer);
     EXPECT_NE(r.gun->GetComponent<vk::BoxCollider>(), nullptr);
     EXPECT_EQ(r.muzzle->name(), "Barrel_Locator");
-    EXPECT_FLOAT_EQ(r.gun->transform().localScale().x, 1.75f);
+    EXPECT_FLOAT_EQ(r.gun->transform().localScale().x, 1); // models are built at true size
 
     struct LightCase {
         const char* name;

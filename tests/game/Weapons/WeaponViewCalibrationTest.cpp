@@ -90,7 +90,7 @@ TEST_F(WeaponViewCalibrationTest, DropCompensationIsTheVacuumDropOverTheHorizont
     }
 }
 
-TEST_F(WeaponViewCalibrationTest, AnUncalibratedWeaponGetsTheDefaultsAndAStoredRecord)
+TEST_F(WeaponViewCalibrationTest, AnUncalibratedWeaponGetsTheDefaultsWithoutStoringThem)
 {
     Build(Weapon(" M1911 "));
     view->LoadCalibrationFromPrefs(TargetCenter);
@@ -99,15 +99,15 @@ TEST_F(WeaponViewCalibrationTest, AnUncalibratedWeaponGetsTheDefaultsAndAStoredR
     EXPECT_EQ(view->ironSightRotationOffset, WeaponView::DefaultCalibrationRotation);
     EXPECT_FALSE(view->ironSightsAligned);
     EXPECT_TRUE(SightCalibration::Active());
-    EXPECT_EQ(Store().GetInt("gyro.calibration.scope.m1911.active"), 1);
-    EXPECT_FLOAT_EQ(Store().GetFloat("gyro.calibration.scope.m1911.offset.y"), 0.002f);
-    EXPECT_FLOAT_EQ(Store().GetFloat("gyro.calibration.scope.m1911.rot.x"), -0.41f);
+    // Only the player's calibration is stored: a stored default would zero later rounds for this one.
+    EXPECT_EQ(Store().GetInt("gyro.calibration.scope.m1911.active"), 0);
 
-    // Realigned on the next frame: the rear sight 0.6 m ahead, 2 mm above the line of sight.
+    // Realigned on the next frame: the rear notch 0.6 m ahead on the line of sight, the bore parallel.
     world.Step(1, Dt);
     ASSERT_TRUE(view->ironSightsAligned);
     EXPECT_NEAR(glm::dot(view->GetRearSightPoint() - Eye().position(), Eye().forward()), 0.6f, 1e-4f);
-    EXPECT_NEAR(RearSightHeight(), 0.002f, 1e-5f);
+    EXPECT_NEAR(RearSightHeight(), 0, 1e-5f);
+    EXPECT_LT(vk::math::Angle(view->barrelLocation->transform().forward(), Eye().forward()), 0.01f);
 }
 
 TEST_F(WeaponViewCalibrationTest, TheDefaultCorrectionSendsAShotOverSightsOnTheTargetToItsCentre)
@@ -126,8 +126,39 @@ TEST_F(WeaponViewCalibrationTest, TheDefaultCorrectionSendsAShotOverSightsOnTheT
     const float drop = view->EstimateDropCompensation(barrel.position(), TargetCenter);
     const vk::Vec3 wanted = glm::normalize(TargetCenter + vk::Vec3(0, drop, 0) - barrel.position());
     EXPECT_LT(vk::math::Angle(SightCalibration::Apply(barrel.forward()), wanted), 0.002f);
-    // Without the correction the bore points 0.41 degrees higher than the sight line.
-    EXPECT_NEAR(vk::math::Angle(barrel.forward(), glm::normalize(TargetCenter - eye)), 0.41f, 0.02f);
+}
+
+TEST_F(WeaponViewCalibrationTest, TheDefaultCorrectionIsEachRoundsOwnWhateverCameFirst)
+{
+    // The direction a zeroed shot must leave in, with the sights on the target centre.
+    const auto wantedAtTheTarget = [this] {
+        rig.cameraPivot->transform().SetRotation(vk::math::LookRotation(glm::normalize(TargetCenter - Eye().position())));
+        view->RealignIronSights();
+        const vk::Transform& barrel = view->barrelLocation->transform();
+        const float drop = view->EstimateDropCompensation(barrel.position(), TargetCenter);
+        return std::pair(barrel.forward(), glm::normalize(TargetCenter + vk::Vec3(0, drop, 0) - barrel.position()));
+    };
+    struct Case {
+        const char* name;
+        bool storeOldDefaultRecord; // what an earlier version stored at the first round
+        vk::Vec3 firstRoundZeroPoint;
+    } cases[] = {
+        {"after a plinking course's floor origin", false, {0, 0, 0}},
+        {"after a 10 yd round", false, {0, 1.3716f, 10.144f}},
+        {"with an earlier version's stored default", true, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store().DeleteAll();
+        if (c.storeOldDefaultRecord)
+            SightCalibrationPrefs::Save("m1911", {{0, 0.002f}, {-0.41f, 0, 0}, vk::math::Euler(-1.7f, 0, 0)});
+        Build(Weapon("m1911"));
+        view->LoadCalibrationFromPrefs(c.firstRoundZeroPoint);
+        view->LoadCalibrationFromPrefs(TargetCenter); // the 25 yd round that follows
+        EXPECT_EQ(view->ironSightRotationOffset, WeaponView::DefaultCalibrationRotation);
+        const auto [bore, wanted] = wantedAtTheTarget();
+        EXPECT_LT(vk::math::Angle(SightCalibration::Apply(bore), wanted), 0.002f);
+    }
 }
 
 TEST_F(WeaponViewCalibrationTest, EachWeaponUsesOnlyItsOwnStoredRecord)
@@ -136,7 +167,7 @@ TEST_F(WeaponViewCalibrationTest, EachWeaponUsesOnlyItsOwnStoredRecord)
     Build(Weapon("glock19"));
     view->LoadCalibrationFromPrefs(TargetCenter);
     EXPECT_EQ(view->ironSightOffset, WeaponView::DefaultCalibrationOffset);
-    EXPECT_EQ(Store().GetInt("gyro.calibration.scope.glock19.active"), 1);
+    EXPECT_EQ(Store().GetInt("gyro.calibration.scope.glock19.active"), 0);
 
     Build(Weapon("m1911"));
     view->LoadCalibrationFromPrefs(TargetCenter);
@@ -166,8 +197,8 @@ TEST_F(WeaponViewCalibrationTest, NudgesMoveTheSightsAndACommitRestartsThemFromT
     view->NudgeDebugRearSightPixels({0, 1});
     view->NudgeDebugRearSightPixels({0, 1});
     view->CommitCalibrationFromDebug(TargetCenter);
-    EXPECT_NEAR(WeaponView::calibratedIronSightOffset.y, 0.002f + 2 * pixel, 1e-6f);
-    EXPECT_NEAR(Store().GetFloat("gyro.calibration.scope.m1911.offset.y"), 0.002f + 2 * pixel, 1e-6f);
+    EXPECT_NEAR(WeaponView::calibratedIronSightOffset.y, WeaponView::DefaultCalibrationOffset.y + 2 * pixel, 1e-6f);
+    EXPECT_NEAR(Store().GetFloat("gyro.calibration.scope.m1911.offset.y"), WeaponView::DefaultCalibrationOffset.y + 2 * pixel, 1e-6f);
     view->NudgeDebugRearSightPixels({0, 1});
     EXPECT_NEAR(RearSightHeight() - start, 3 * pixel, 1e-6f);
 

@@ -120,11 +120,18 @@ TEST_F(WeaponViewTest, AlignsTheRearSightOnTheLineOfSightWithTheBoreParallel)
     const vk::Transform& eye = rig.cameraPivot->transform();
     const vk::Vec3 sight = view->GetRearSightPoint();
     ExpectVec(sight, eye.position() + eye.forward() * 0.6f, 1e-4f);
-    EXPECT_LT(vk::math::Angle(view->barrelLocation->transform().forward(), eye.forward()), 1.5f); // base aim jitter
-    // 3 cm above and 12 cm behind the barrel node.
+    EXPECT_LT(vk::math::Angle(view->barrelLocation->transform().forward(), eye.forward()), 0.01f);
+    // The rear sight is the model's notch locator.
+    ExpectVec(sight, view->gunRoot->transform().Find("Slide/RearSightNotch_Locator")->position(), 1e-6f);
+
+    // A model without one: 3 cm above and 12 cm behind the barrel node.
+    world.scene().DestroyImmediate(&view->gunRoot->transform().Find("Slide/RearSightNotch_Locator")->gameObject());
+    view->RealignIronSights();
     const vk::Transform& barrel = view->barrelLocation->transform();
-    EXPECT_NEAR(glm::dot(sight - barrel.position(), barrel.up()), 0.03f, 1e-4f);
-    EXPECT_NEAR(glm::dot(sight - barrel.position(), barrel.forward()), -0.12f, 1e-4f);
+    const vk::Vec3 offsetSight = view->GetRearSightPoint();
+    ExpectVec(offsetSight, eye.position() + eye.forward() * 0.6f, 1e-4f);
+    EXPECT_NEAR(glm::dot(offsetSight - barrel.position(), barrel.up()), 0.03f, 1e-4f);
+    EXPECT_NEAR(glm::dot(offsetSight - barrel.position(), barrel.forward()), -0.12f, 1e-4f);
 }
 
 TEST_F(WeaponViewTest, PhysicalTipRecoilFollowsTheShotsMomentumAboutTheWrist)
@@ -319,9 +326,9 @@ TEST_F(WeaponViewTest, SideOnPosesUseTheSidesOffsetAndRotation)
         vk::Vec3 offset, euler;
     };
     const std::vector<Case> cases = {
-        {"right", {}, GunSide::Right, {0.06f, 0.1f, 0.28f}, {-6, -52, 0}},
-        {"left", {}, GunSide::Left, {-0.06f, 0.1f, 0.28f}, {-6, 52, 0}},
-        {"glock left", Glock(), GunSide::Left, {-0.06f, 0.1f, 0.295f}, {-6, 52, 0}},
+        {"right", {}, GunSide::Right, {0.04f, 0.06f, 0.02f}, {-6, -52, 0}},
+        {"left", {}, GunSide::Left, {-0.04f, 0.06f, 0.02f}, {-6, 52, 0}},
+        {"glock left", Glock(), GunSide::Left, {-0.04f, 0.06f, 0.035f}, {-6, 52, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,7 +361,7 @@ TEST_F(WeaponViewTest, TheRackPoseAddsItsOffsetAndTiltWhenTheGunNeedsARack)
     view->useRearSightPivot = false;
     gestures->Rotate(true, GunSide::Right);
     world.StepSeconds(3, Dt);
-    ExpectVec(Mount().localPosition(), view->defaultMountPosition + vk::Vec3(0.06f, 0.1f, 0.28f) + view->rackMountOffset,
+    ExpectVec(Mount().localPosition(), view->defaultMountPosition + vk::Vec3(0.04f, 0.06f, 0.02f) + view->rackMountOffset,
               1e-4f);
     EXPECT_LT(vk::math::Angle(Mount().localRotation(), view->defaultMountRotation * vk::math::Euler(-6, -52, 0) *
                                                            vk::math::Euler(-9, 0, 0)),
