@@ -302,6 +302,13 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
     }
     if (view && state.activeTargetTransform)
         view->LoadCalibrationFromPrefs(GetSightZeroPoint());
+    // Recentering (the start-up settling, RESET VIEW) puts the zeroed sights on this round's target.
+    if (AimSolver* aim = context.aim.Get()) {
+        if (rig.cameraPivot && state.activeTargetTransform)
+            aim->SetRestAimToward(rig.cameraPivot->transform().position(), GetSightZeroPoint());
+        else
+            aim->restAngles = {0, 0};
+    }
 
     // 18. A calibration round pins the aim on the target; any other round frees it again.
     ApplyDebugPreset(calibration, context.aim.Get(), rig.cameraPivot ? &rig.cameraPivot->transform() : nullptr, view,

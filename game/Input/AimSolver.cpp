@@ -84,6 +84,18 @@ void AimSolver::SnapToSensor()
         frozenRotation = aimRotation_;
 }
 
+void AimSolver::SetRestAimToward(vk::Vec3 eye, vk::Vec3 point)
+{
+    const vk::Vec3 toPoint = point - eye;
+    if (glm::dot(toPoint, toPoint) <= 1e-8f) {
+        restAngles = {0, 0};
+        return;
+    }
+    const vk::Vec3 e = vk::math::EulerAngles(vk::math::LookRotation(glm::normalize(toPoint), vk::math::Up));
+    const auto signedAngle = [](float degrees) { return degrees > 180 ? degrees - 360 : degrees; };
+    restAngles = {signedAngle(e.x), signedAngle(e.y)};
+}
+
 void AimSolver::SetFixedAim(const vk::Quat& rotation, bool clearSwipe)
 {
     hasReleaseHoldOffset = false;

@@ -24,6 +24,10 @@ public:
     bool freezeOnTouchHold = true;
     float holdReleaseOffsetReturnSpeed = 5.5f;
     vk::Vec2 swipeAngles{0, 0}; // x pitch, y yaw, degrees
+    // The swipe offset a recenter returns to (x pitch, y yaw, degrees): the direction of the round's
+    // target from the eye, so that the device at its reference pose puts the sights on the target. The
+    // round start sets it; (0, 0), straight ahead and level, outside a round.
+    vk::Vec2 restAngles{0, 0};
     bool frozen = false;
     vk::Quat frozenRotation{1, 0, 0, 0};
     vk::Quat releaseHoldOffset{1, 0, 0, 0};
@@ -48,7 +52,9 @@ public:
     void CaptureReleaseOffset(const vk::Quat& raw);
     // Screen y grows upwards, so dragging up pitches down. A pitchClampOverride not above 0 uses maxPitch.
     void ApplySwipeDelta(vk::Vec2 deltaPixels, float pitchClampOverride);
-    void ResetSwipeOffset() { swipeAngles = {0, 0}; }
+    void ResetSwipeOffset() { swipeAngles = restAngles; }
+    // restAngles = the pitch and yaw that look from `eye` at `point` ((0, 0) when they coincide).
+    void SetRestAimToward(vk::Vec3 eye, vk::Vec3 point);
     void SetFixedAim(const vk::Quat& rotation, bool clearSwipe);
     void ClearFixedAim() { fixedAim = false; }
 

@@ -98,7 +98,7 @@ void RangeGestureInput::ApplyRecenter()
     if (SensorInputService* sensor = sensorInput.Get())
         sensor->Recenter();
     if (AimSolver* aim = aimSolver.Get()) {
-        aim->swipeAngles = {0, 0};
+        aim->ResetSwipeOffset();
         aim->SnapToSensor();
     }
 }

@@ -69,10 +69,11 @@ TEST(CalibrationRound, PinsTheAimStoresTheWeaponsSightsAndTheNextRoundAimsFreely
 
     EXPECT_EQ(lines[3]["screen"], "range");
     EXPECT_FALSE(lines[3]["aim"]["fixed"].get<bool>());
-    // The aim follows the device again.
+    // The aim follows the device again, turned by the small rest offset that puts the recentred
+    // device's sights on the target (about the look-down above).
     EXPECT_LT(pitch(3), -5) << lines[3];
     for (int axis = 0; axis < 2; ++axis)
-        EXPECT_NEAR(lines[3]["aim"]["euler"][axis].get<double>(), lines[3]["sensor"]["euler"][axis].get<double>(), 0.1);
+        EXPECT_NEAR(lines[3]["aim"]["euler"][axis].get<double>(), lines[3]["sensor"]["euler"][axis].get<double>(), 1.0);
 
     std::ifstream file(dataDir.path / "settings.json");
     const nlohmann::json stored = nlohmann::json::parse(file, nullptr, false);

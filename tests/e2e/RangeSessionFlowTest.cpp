@@ -156,7 +156,8 @@ TEST(RangeSessionFlow, TurnAimAndFireThroughGesturesAndAttitude)
     EXPECT_FALSE(run.lines[0]["gunRotated"].get<bool>());
     // 10 cm right and 5 cm down on a face 25 yards away: the aim turns that far right and down.
     const auto turn = [&](int axis) {
-        return run.lines[1]["aim"]["euler"][axis].get<double>() - run.lines[0]["aim"]["euler"][axis].get<double>();
+        const double d = run.lines[1]["aim"]["euler"][axis].get<double>() - run.lines[0]["aim"]["euler"][axis].get<double>();
+        return std::remainder(d, 360.0);
     };
     const double degrees = 180 / 3.14159265358979;
     EXPECT_NEAR(turn(0), std::atan2(0.05, 22.86) * degrees, 0.02);

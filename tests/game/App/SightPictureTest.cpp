@@ -1,5 +1,5 @@
-// The sight picture a player meets in a round, for each shipped pistol: sights zeroed at rest and after
-// RESET VIEW, the angular size of a real pistol's sights at arm's length against the B-8's black at
+// The sight picture a player meets in a round, for each shipped pistol: sights zeroed on the target at
+// rest and after RESET VIEW, the angular size of a real pistol's sights at arm's length against the B-8's black at
 // 25 yd, and a default correction that puts the shot where the front post's top sits.
 #include "support/TestWorld.h"
 
@@ -94,6 +94,9 @@ TEST_P(SightPictureRound, SightsAreZeroedAtRestAndAfterResetView)
         EXPECT_NEAR(p.postInNotchMrad.y, 0, 0.05f);
         EXPECT_NEAR(p.tipOffsetDeg.x, 0, 0.01f);
         EXPECT_NEAR(p.tipOffsetDeg.y, 0, 0.01f);
+        // ... on the target: the eye looks over them at the paper's centre.
+        const vk::Transform& eye = vk::Camera::main(world.scene())->transform();
+        EXPECT_LT(vk::math::Angle(eye.forward(), glm::normalize(TargetCentre() - eye.position())), 0.02f);
     };
     expectZeroed("the aiming pose begins");
 
