@@ -75,11 +75,6 @@ vk::EventHandle& RoundShotHandle()
     static vk::EventHandle handle = 0;
     return handle;
 }
-vk::EventHandle& BackShotHandle()
-{
-    static vk::EventHandle handle = 0;
-    return handle;
-}
 
 vk::Engine& CurrentEngine() { return *vk::Engine::Current(); }
 float Now() { return static_cast<float>(CurrentScene().time().time); }
@@ -88,11 +83,9 @@ void DetachShotHandlers(RangeSessionContext& context)
 {
     if (WeaponController* weapon = context.weapon.Get()) {
         weapon->ShotFired.Remove(RoundShotHandle());
-        weapon->ShotFired.Remove(BackShotHandle());
     }
-    RoundShotHandle() = BackShotHandle() = 0;
+    RoundShotHandle() = 0;
     context.roundShotHandler = nullptr;
-    context.untimedPlinkingBackShotHandler = nullptr;
 }
 
 void StopRoundTimer(RangeSessionContext& context)
@@ -133,6 +126,27 @@ int CurrentScore(const RangeSessionContext& context)
 {
     const ScoreSystem* score = context.scoreSystem.Get();
     return score ? score->Score : 0;
+}
+
+// The score is credited when a bullet lands, frames after the shot that fired it: watched every frame,
+// "End" appears with the hit that makes the score positive (a check on each shot would lag one shot
+// behind, and a single scoring shot would leave "Back", which throws the round away). Runs on the
+// display's RoundCompleteRunner and dies with it.
+vk::Routine WatchUntimedPlinkingScore(std::weak_ptr<RangeSessionContext> weak, std::shared_ptr<UntimedPlinkingBackButton> back)
+{
+    for (;;) {
+        {
+            const auto context = weak.lock();
+            if (!context || !state.gameStarted || back != BackButtonState())
+                co_return;
+            if (!state.roundCompleteSequenceActive && CurrentScore(*context) > 0) {
+                back->canEndRound = true;
+                RefreshUntimedPlinkingBackButton();
+                co_return;
+            }
+        }
+        co_await vk::NextFrame();
+    }
 }
 
 void DestroyAllCameraRigs()
@@ -349,7 +363,7 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
         RoundShotHandle() = controller->ShotFired.Add(context.roundShotHandler);
     }
 
-    // 26. Untimed plinking: "Back" until a shot has scored, then "End".
+    // 26. Untimed plinking: "Back" until a hit has scored, then "End".
     BackButtonState() = nullptr;
     if (IsUntimedPlinkingRound() && hud) {
         if (vk::Transform* buttonTransform = hud->transform().Find("HudSafeArea/HudContentRoot/BottomBar/BackButton")) {
@@ -360,17 +374,8 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
             back->canEndRound = CurrentScore(context) > 0;
             BackButtonState() = back;
             RefreshUntimedPlinkingBackButton();
-            if (controller) {
-                std::weak_ptr<RangeSessionContext> weak = contextPtr;
-                context.untimedPlinkingBackShotHandler = [weak, back](vk::Vec3, vk::Vec3) {
-                    auto ctx = weak.lock();
-                    if (!ctx || state.roundCompleteSequenceActive || back->canEndRound || CurrentScore(*ctx) <= 0)
-                        return;
-                    back->canEndRound = true;
-                    RefreshUntimedPlinkingBackButton();
-                };
-                BackShotHandle() = controller->ShotFired.Add(context.untimedPlinkingBackShotHandler);
-            }
+            if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get(); runner && !back->canEndRound)
+                runner->StartRoutine(WatchUntimedPlinkingScore(contextPtr, back));
         }
     }
 

@@ -41,7 +41,6 @@ struct RangeSessionContext {
     vk::Ref<WeaponView> weaponView;
     vk::Ref<VolumeButtonInput> input;
     ShotHandler roundShotHandler;
-    ShotHandler untimedPlinkingBackShotHandler;
     vk::RoutineId roundTimerRoutine = 0;
     vk::Ref<vk::SceneObject> gameplayPauseOverlay;
     bool gameplayPauseActive = false;

@@ -218,7 +218,6 @@ void BuildRuntimeScene()
 
     // 14. No round is running yet.
     context->roundShotHandler = nullptr;
-    context->untimedPlinkingBackShotHandler = nullptr;
     context->roundTimerRoutine = 0;
     context->gameplayPauseOverlay = nullptr;
     context->gameplayPauseActive = false;

@@ -221,7 +221,7 @@ TEST(RangeSessionFlow, TenShotBullseyeRoundFromAnEmptyGunToTheHistory)
 // Untimed plinking: the bottom button leaves the range ("Back") until a shot is fired while the score is
 // above 0; the bullet scores after the shot, so the first hit leaves it at "Back" and the next shot turns
 // it to "End", which completes the round. The round is not kept in the history.
-TEST(RangeSessionFlow, UntimedPlinkingBackTurnsToEndOnceAShotIsFiredWithAScore)
+TEST(RangeSessionFlow, UntimedPlinkingBackTurnsToEndWithTheFirstHitThatScores)
 {
     ScratchDirectory dir("velkaro-session-plinking-end");
     const auto run = RunSimScript(dir.path, R"({"do":"select","level":"indoor_range_plinking","timeProfile":0}
@@ -234,9 +234,6 @@ TEST(RangeSessionFlow, UntimedPlinkingBackTurnsToEndOnceAShotIsFiredWithAScore)
 {"do":"aimAt","object":"PlateRack_Plate_01"}
 {"do":"fire"}
 {"do":"state"}
-{"do":"aimAt","object":"PlateRack_Plate_02"}
-{"do":"fire"}
-{"do":"state"}
 {"do":"tapUi","object":"BottomBar/BackButton"}
 {"do":"frames","n":240}
 {"do":"state"}
@@ -245,15 +242,14 @@ TEST(RangeSessionFlow, UntimedPlinkingBackTurnsToEndOnceAShotIsFiredWithAScore)
 {"do":"state"}
 )");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    ASSERT_EQ(run.lines.size(), 5u);
+    ASSERT_EQ(run.lines.size(), 4u);
     const auto& ready = run.lines[0];
     EXPECT_FALSE(ready["usesTimer"].get<bool>());
     EXPECT_EQ(ready["hudBackLabel"], "Back");
     const auto& firstHit = run.lines[1];
     EXPECT_GT(firstHit["score"].get<int>(), 0) << "the first plate was hit";
-    EXPECT_EQ(firstHit["hudBackLabel"], "Back") << "the score was still 0 when that shot was fired";
-    EXPECT_EQ(run.lines[2]["hudBackLabel"], "End");
-    EXPECT_EQ(run.lines[3]["screen"], "roundComplete") << "\"End\" completes the round";
-    EXPECT_EQ(run.lines[4]["screen"], "menu");
-    EXPECT_EQ(run.lines[4]["historyCount"], 0) << "untimed plinking rounds are not recorded";
+    EXPECT_EQ(firstHit["hudBackLabel"], "End") << "as soon as the hit has scored, not a shot later";
+    EXPECT_EQ(run.lines[2]["screen"], "roundComplete") << "\"End\" completes the round with its one hit";
+    EXPECT_EQ(run.lines[3]["screen"], "menu");
+    EXPECT_EQ(run.lines[3]["historyCount"], 0) << "untimed plinking rounds are not recorded";
 }
