@@ -193,6 +193,7 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
     vk::AudioListener::SetPause(false);
     context.gameplayPauseOverlay = nullptr;
     context.gameplayPauseActive = false;
+    context.roundCompleteAwaitsResume = false;
     state.gameStarted = true;
     state.magnifierTargetHeld = false;
 
@@ -424,6 +425,12 @@ void RequestRoundComplete()
     if (state.roundCompleteSequenceActive)
         return;
     const auto context = SessionContext();
+    if (context && context->gameplayPauseActive) {
+        context->roundCompleteAwaitsResume = true;
+        return;
+    }
+    if (context)
+        context->roundCompleteAwaitsResume = false;
     if (context)
         StopRoundTimer(*context);
     state.activeRoundUsesTimer = false;
@@ -625,6 +632,7 @@ void EndRange()
     if (contextPtr) {
         contextPtr->gameplayPauseOverlay = nullptr;
         contextPtr->gameplayPauseActive = false;
+        contextPtr->roundCompleteAwaitsResume = false;
     }
     if (vk::SceneObject* range = state.activeRange.Get())
         scene.Destroy(range);
@@ -676,6 +684,8 @@ void SetGameplayPauseState(bool paused)
         if (paused)
             overlay->transform().SetAsLastSibling();
     }
+    if (!paused && context->roundCompleteAwaitsResume && state.gameStarted)
+        RequestRoundComplete();
 }
 
 void RequestGameplayPause()

@@ -44,6 +44,9 @@ struct RangeSessionContext {
     vk::RoutineId roundTimerRoutine = 0;
     vk::Ref<vk::SceneObject> gameplayPauseOverlay;
     bool gameplayPauseActive = false;
+    // The round asked to complete while paused (the tutorial's closing message runs on unscaled time):
+    // the result waits for the resume rather than appearing under the pause.
+    bool roundCompleteAwaitsResume = false;
 };
 
 } // namespace velkaro
