@@ -135,6 +135,12 @@ float Canvas::ComputeScaleFactor(Vec2 screen, Vec2 reference, float match)
     return std::exp2(w + (h - w) * m);
 }
 
+float Canvas::ScaleFactorFor(Vec2 screen) const
+{
+    return scaleMode == CanvasScaleMode::ScaleWithScreenSize ? ComputeScaleFactor(screen, referenceResolution, matchWidthOrHeight)
+                                                             : std::max(1e-3f, constantScaleFactor);
+}
+
 RectTransform* Canvas::rectTransform() const { return CachedRectTransform(*gameObject(), rect_); }
 
 bool Canvas::isRootCanvas() const
@@ -173,9 +179,7 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight)
     if (!rt || !isRootCanvas())
         return;
     const Vec2 screen(std::max(1, screenWidth), std::max(1, screenHeight));
-    scaleFactor_ = scaleMode == CanvasScaleMode::ScaleWithScreenSize
-                       ? ComputeScaleFactor(screen, referenceResolution, matchWidthOrHeight)
-                       : std::max(1e-3f, constantScaleFactor);
+    scaleFactor_ = ScaleFactorFor(screen);
     rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
     rt->anchoredPosition = {0, 0};
     rt->sizeDelta = screen / scaleFactor_;

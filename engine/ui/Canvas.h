@@ -36,6 +36,8 @@ public:
     Canvas() { UiComponent::NoteCreated(); }
 
     static float ComputeScaleFactor(Vec2 screen, Vec2 reference, float match);
+    // Screen pixels per canvas unit on a screen of this size, by the scale mode.
+    float ScaleFactorFor(Vec2 screen) const;
     float scaleFactor() const { return scaleFactor_; }
     RectTransform* rectTransform() const;
     bool isRootCanvas() const;

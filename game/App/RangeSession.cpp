@@ -77,6 +77,19 @@ vk::EventHandle& RoundShotHandle()
 }
 
 vk::Engine& CurrentEngine() { return *vk::Engine::Current(); }
+
+// How long "Cease Firing - Target Complete!" stands before a plinking round's result.
+constexpr double CeaseFireCallSeconds = 2.5;
+
+vk::Routine ShowRoundCompleteAfterCeaseFire()
+{
+    co_await vk::WaitForSecondsRealtime(CeaseFireCallSeconds);
+    if (!state.gameStarted || !state.roundCompleteSequenceActive)
+        co_return;
+    if (vk::SceneObject* ceaseFire = state.ceaseFireOverlay.Get())
+        ceaseFire->SetActive(false);
+    ShowRoundComplete();
+}
 float Now() { return static_cast<float>(CurrentScene().time().time); }
 
 void DetachShotHandlers(RangeSessionContext& context)
@@ -450,6 +463,16 @@ void BeginRoundCompleteSequence()
     if (context && context->weapon)
         context->weapon->SetEnabled(false);
     HideRoundCompleteUi();
+    // A plinking course ends as a range officer ends it: the cease-fire call over the range first, then
+    // the result. The back key does nothing in between (no panel yet, a sequence active).
+    vk::SceneObject* ceaseFire = state.ceaseFireOverlay.Get();
+    RoundCompleteRunner* runner = state.roundCompleteRunner.Get();
+    if (ceaseFire && runner && IsTimedPlinkingLevel(state.activeLevelDefinition.get())) {
+        ceaseFire->SetActive(true);
+        ceaseFire->transform().SetAsLastSibling();
+        runner->StartRoutine(ShowRoundCompleteAfterCeaseFire());
+        return;
+    }
     ShowRoundComplete();
 }
 
@@ -461,7 +484,7 @@ void HideRoundCompleteUi()
     // Keep the panels of the result and everything on the way to them; switch off the rest.
     std::vector<vk::Transform*> keep;
     for (vk::SceneObject* o : {state.roundCompletePanel.Get(), state.ceaseFireOverlay.Get(), state.magnifierOverlay.Get(),
-                               state.magnifierBackdrop.Get()})
+                               state.magnifierBackdrop.Get(), state.plinkingTargetGridOverlay.Get()})
         if (o)
             keep.push_back(&o->transform());
     if (vk::Text* preview = state.previewScoreText.Get())

@@ -79,8 +79,10 @@ struct RuntimeBootstrapState {
     float m1911ReferenceBoundsMagnitude = -1;
     std::map<std::string, std::shared_ptr<CachedImage>> roundHistoryTextureCache;
     // The plinking grid overlay's cells (PlinkingSummaries.h lays them out); the heads-up display owns
-    // the overlay, sets its size here and shows it while plinkingTargetGridOverlayVisible.
+    // the overlay (PlinkingTargetGrid.h), sets its size here and shows it while
+    // plinkingTargetGridOverlayVisible.
     std::vector<std::shared_ptr<PlinkingTargetGridCell>> plinkingTargetGridTexts;
+    vk::Ref<vk::SceneObject> plinkingTargetGridOverlay;
     bool plinkingTargetGridOverlayVisible = false;
     float plinkingTargetGridOverlayWidth = 0, plinkingTargetGridOverlayHeight = 0;
     std::vector<std::shared_ptr<PlinkingTargetSummary>> plinkingTargetSummaries;

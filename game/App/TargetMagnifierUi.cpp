@@ -2,6 +2,7 @@
 
 #include "App/GameplayHud.h"
 #include "App/PlinkingSummaries.h"
+#include "App/PlinkingTargetGrid.h"
 #include "App/RoundRules.h"
 #include "App/RuntimeBootstrapState.h"
 #include "Input/RangeGestureInput.h"
@@ -58,7 +59,7 @@ void BuildMagnifierUi(vk::SceneObject* parent, vk::Camera* targetCamera, std::sh
     state.magnifierTargetHeld = false;
     // The grid's cells belong to the overlay built here: fresh, empty ones for it.
     BuildPlinkingTargetGridTexts();
-    state.plinkingTargetGridOverlayVisible = false;
+    BuildPlinkingTargetGridOverlay(parent);
     if (!parent || !targetCamera || !targetTexture)
         return;
     vk::Scene& scene = parent->scene();
@@ -77,9 +78,6 @@ void BuildMagnifierUi(vk::SceneObject* parent, vk::Camera* targetCamera, std::sh
     auto* image = viewRect->gameObject()->AddComponent<vk::UiRawImage>();
     image->texture = targetTexture;
     image->raycastTarget = false;
-    vk::RectTransform* grid = CreateFullscreenRectTransform(viewRect->gameObject(), "PlinkingTargetGridOverlay");
-    vk::ui::AddImage(grid->gameObject(), vk::Color{0, 0, 0, 0})->raycastTarget = false;
-    grid->gameObject()->SetActive(false);
     viewRect->gameObject()->SetActive(false);
     viewRect->transform().SetSiblingIndex(1);
 
@@ -92,7 +90,6 @@ void BuildMagnifierUi(vk::SceneObject* parent, vk::Camera* targetCamera, std::sh
     view->sightTexture = sightTexture;
     view->image = image;
     view->rect = viewRect;
-    view->plinkingGridOverlay = grid->gameObject();
     view->gestureInput = gestureInput;
     view->shownCamera = targetCamera;
     view->isPlinkingMode = IsTimedPlinkingLevel(state.activeLevelDefinition.get());

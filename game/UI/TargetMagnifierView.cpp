@@ -161,17 +161,12 @@ void TargetMagnifierView::SizeFor(const vk::RenderTexture* texture, bool plinkin
     const vk::Vec2 pixels =
         ComputeViewSize(texture ? texture->width() : 1, texture ? texture->height() : 1, screen, plinking);
     // The rule is in screen pixels; the display lays out in canvas units.
-    float scale = 1;
-    if (const vk::Canvas* canvas = gameObject()->GetComponentInParent<vk::Canvas>())
-        scale = canvas->scaleMode == vk::CanvasScaleMode::ScaleWithScreenSize
-                    ? vk::Canvas::ComputeScaleFactor(screen, canvas->referenceResolution, canvas->matchWidthOrHeight)
-                    : canvas->constantScaleFactor;
+    const vk::Canvas* canvas = gameObject()->GetComponentInParent<vk::Canvas>();
+    const float scale = canvas ? canvas->ScaleFactorFor(screen) : 1;
     const vk::Vec2 size = pixels / std::max(scale, 1e-4f);
     view->anchorMin = view->anchorMax = view->pivot = {0.5f, 0.5f};
     view->anchoredPosition = {0, 0};
     view->sizeDelta = size;
-    state.plinkingTargetGridOverlayWidth = size.x;
-    state.plinkingTargetGridOverlayHeight = size.y;
     PlacePreviewScore(size, screen.y / std::max(scale, 1e-4f));
 }
 
@@ -198,9 +193,6 @@ void TargetMagnifierView::LateUpdate()
                 UpdateView();
         }
     }
-    if (vk::SceneObject* grid = plinkingGridOverlay.Get())
-        if (grid->activeSelf() != state.plinkingTargetGridOverlayVisible)
-            grid->SetActive(state.plinkingTargetGridOverlayVisible);
 }
 
 } // namespace velkaro

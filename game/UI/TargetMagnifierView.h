@@ -37,7 +37,6 @@ public:
     std::shared_ptr<vk::RenderTexture> targetTexture, sightTexture;
     vk::Ref<vk::UiRawImage> image;
     vk::Ref<vk::RectTransform> rect;
-    vk::Ref<vk::SceneObject> plinkingGridOverlay;
     vk::Ref<HoldButton> holdButton;
     vk::Ref<vk::Button> resetViewButton;
     vk::Ref<RangeGestureInput> gestureInput;
@@ -52,8 +51,8 @@ public:
     // side on a timed plinking level, else the largest rectangle of the picture's aspect that fits.
     static vk::Vec2 ComputeViewSize(int textureWidth, int textureHeight, vk::Vec2 screen, bool plinking);
 
-    // Sizes the view for the picture (ComputeViewSize, in the canvas's units), tells the plinking grid
-    // its size and moves the score preview to the view's top edge (above it where there is room).
+    // Sizes the view for the picture (ComputeViewSize, in the canvas's units) and moves the score
+    // preview to the view's top edge (above it where there is room).
     void SizeFor(const vk::RenderTexture* texture, bool plinking);
     // The hold button's changes; ignored while the round result is shown.
     void SetTargetHeld(bool held);

@@ -235,21 +235,24 @@ TEST(RangeSessionFlow, UntimedPlinkingBackTurnsToEndWithTheFirstHitThatScores)
 {"do":"fire"}
 {"do":"state"}
 {"do":"tapUi","object":"BottomBar/BackButton"}
-{"do":"frames","n":240}
+{"do":"frames","n":30}
+{"do":"state"}
+{"do":"frames","n":210}
 {"do":"state"}
 {"do":"endRange"}
 {"do":"frames","n":5}
 {"do":"state"}
 )");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    ASSERT_EQ(run.lines.size(), 4u);
+    ASSERT_EQ(run.lines.size(), 5u);
     const auto& ready = run.lines[0];
     EXPECT_FALSE(ready["usesTimer"].get<bool>());
     EXPECT_EQ(ready["hudBackLabel"], "Back");
     const auto& firstHit = run.lines[1];
     EXPECT_GT(firstHit["score"].get<int>(), 0) << "the first plate was hit";
     EXPECT_EQ(firstHit["hudBackLabel"], "End") << "as soon as the hit has scored, not a shot later";
-    EXPECT_EQ(run.lines[2]["screen"], "roundComplete") << "\"End\" completes the round with its one hit";
-    EXPECT_EQ(run.lines[3]["screen"], "menu");
-    EXPECT_EQ(run.lines[3]["historyCount"], 0) << "untimed plinking rounds are not recorded";
+    EXPECT_EQ(run.lines[2]["screen"], "ceaseFire") << "\"End\" completes the round with its one hit";
+    EXPECT_EQ(run.lines[3]["screen"], "roundComplete");
+    EXPECT_EQ(run.lines[4]["screen"], "menu");
+    EXPECT_EQ(run.lines[4]["historyCount"], 0) << "untimed plinking rounds are not recorded";
 }

@@ -208,9 +208,10 @@ void AppendSessionState(nlohmann::ordered_json& line, vk::Scene& scene)
 {
     const char* screen = "menu";
     if (state.gameStarted)
-        screen = RuntimeBootstrap::IsGameplayPaused() ? "paused"
-                 : RuntimeBootstrap::IsRoundCompletePanelVisible() ? "roundComplete"
-                                                                    : "range";
+        screen = RuntimeBootstrap::IsGameplayPaused()                        ? "paused"
+                 : RuntimeBootstrap::IsRoundCompletePanelVisible()             ? "roundComplete"
+                 : state.ceaseFireOverlay && state.ceaseFireOverlay->activeSelf() ? "ceaseFire"
+                                                                                 : "range";
     line["screen"] = screen;
     if (const ScoreSystem* score = scene.FindObjectOfType<ScoreSystem>(true)) {
         line["score"] = score->Score;

@@ -2,12 +2,16 @@
 // result (cease-fire call, per-target cells) as the player sees it.
 #include "support/TestWorld.h"
 
+#include "App/LevelCatalog.h"
+#include "App/PlinkingSummaries.h"
 #include "App/RangeSession.h"
+#include "App/RoundRules.h"
 #include "App/RuntimeBootstrap.h"
 #include "App/RuntimeBootstrapState.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +35,25 @@ protected:
         state = {};
     }
 
+    void SelectLevel(const std::string& levelId)
+    {
+        for (const auto& level : state.availableLevels)
+            if (level && level->levelId == levelId) {
+                SetActiveLevelDefinition(level);
+                AlignActiveTargetWithLevel();
+                ApplyLevelTargetCountDefaults();
+                return;
+            }
+        ADD_FAILURE() << "no level " << levelId;
+    }
+
     void Start()
     {
         StartRange(CurrentSessionContext());
         world.Step(2);
     }
+
+    static bool Shown(const vk::Ref<vk::SceneObject>& object) { return object && object->activeInHierarchy(); }
 
     bool PauseShown()
     {
@@ -68,6 +86,51 @@ TEST_F(RangeSessionTest, ARoundCompletedWhilePausedShowsItsResultOnlyAfterTheRes
     EXPECT_EQ(world.scene().time().timeScale, 1);
     EXPECT_FALSE(PauseShown());
     EXPECT_TRUE(IsRoundCompletePanelVisible()) << "the result follows the resume";
+}
+
+TEST_F(RangeSessionTest, APlinkingRoundEndsWithTheCeaseFireCallThenShowsEachTargetsResult)
+{
+    SelectLevel("indoor_range_plinking");
+    Start();
+    ASSERT_EQ(state.plinkingTargetSummaries.size(), 5u) << "the default course";
+    RecordPlinkingTargetHit(0);
+    RecordPlinkingTargetHit(0);
+    EXPECT_FALSE(Shown(state.plinkingTargetGridOverlay)) << "no magnifier to hold on a plinking level";
+
+    RequestRoundComplete();
+    world.Step(1);
+    EXPECT_TRUE(Shown(state.ceaseFireOverlay));
+    EXPECT_EQ(state.ceaseFireText->text, "Cease Firing - Target Complete!");
+    EXPECT_FALSE(IsRoundCompletePanelVisible()) << "the call comes first";
+    HandleGameplayBackGesture();
+    EXPECT_TRUE(state.gameStarted) << "the back key waits for the result";
+
+    world.StepSeconds(3);
+    EXPECT_FALSE(Shown(state.ceaseFireOverlay));
+    ASSERT_TRUE(IsRoundCompletePanelVisible());
+    EXPECT_NE(state.roundCompleteScoreText->text.find("TOTAL:"), std::string::npos);
+    ASSERT_TRUE(Shown(state.plinkingTargetGridOverlay)) << "the per-target cells are the result's picture";
+    const std::vector<int> order = GetPlinkingTargetDisplayOrder();
+    for (size_t n = 1; n <= order.size(); ++n) {
+        SCOPED_TRACE(n);
+        vk::Transform* cell = state.plinkingTargetGridOverlay->transform().Find("PlinkingTargetLabel_" + std::to_string(n));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->gameObject().activeInHierarchy());
+        const PlinkingTargetSummary& summary = *state.plinkingTargetSummaries[size_t(order[n - 1])];
+        EXPECT_EQ(cell->gameObject().GetComponent<vk::Text>()->text,
+                  summary.label + "\n" + std::to_string(summary.hitCount) + "x" + std::to_string(summary.pointsPerHit));
+    }
+    EXPECT_EQ(state.plinkingTargetSummaries[0]->hitCount, 2);
+}
+
+TEST_F(RangeSessionTest, ABullseyeRoundShowsItsResultAtOnceWithoutTheCeaseFireCall)
+{
+    Start();
+    RequestRoundComplete();
+    world.Step(1);
+    EXPECT_TRUE(IsRoundCompletePanelVisible());
+    EXPECT_FALSE(Shown(state.ceaseFireOverlay));
+    EXPECT_FALSE(Shown(state.plinkingTargetGridOverlay));
 }
 
 } // namespace

@@ -232,7 +232,7 @@ TEST_F(MagnifierWorld, HoldingTargetShowsTheMagnifiedTargetAndItsNumbers)
     ASSERT_NE(View(), nullptr);
     EXPECT_EQ(hud.Find("MagnifierBackdrop")->GetSiblingIndex(), 0);
     EXPECT_EQ(hud.Find("MagnifierView")->GetSiblingIndex(), 1);
-    EXPECT_NE(hud.Find("MagnifierView/PlinkingTargetGridOverlay"), nullptr);
+    EXPECT_NE(hud.Find("PlinkingTargetGridOverlay"), nullptr) << "beside the view, which plinking rounds never show";
     EXPECT_NE(hud.Find("ResetViewButton"), nullptr);
     vk::RectTransform* button = hud.Find("TargetButton")->gameObject().GetComponent<vk::RectTransform>();
     EXPECT_EQ(button->sizeDelta, vk::Vec2(360, 108));
