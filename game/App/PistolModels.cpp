@@ -265,7 +265,7 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
     AddSerrations(b, slideHalf, 0.144f, 0.165f, 6, -0.0080f, 0.0110f);
     // Ejection port over the right top corner, above the chamber, the barrel hood filling it.
     shapes::AddBox(b, {slideHalf, 0.0085f, 0.1000f}, {0.0008f, 0.0100f, 0.0400f}, 0, palette::BluedDark);
-    shapes::AddBox(b, {0.0040f, slideTop, 0.1000f}, {0.0170f, 0.0008f, 0.0400f}, 0, palette::BluedDark);
+    shapes::AddBox(b, {0.0028f, slideTop, 0.1000f}, {0.0145f, 0.0008f, 0.0400f}, 0, palette::BluedDark);
     shapes::AddBox(b, {0.0030f, slideTop + 0.0003f, 0.0990f}, {0.0140f, 0.0004f, 0.0360f}, 0, palette::SteelBright);
     const int slide = kit.AddPart("Slide", b, ModelFinish::Polymer);
 
