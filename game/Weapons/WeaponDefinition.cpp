@@ -198,10 +198,8 @@ void ReadRecoil(MemberReader& r, WeaponRecoilProfile& p)
     r.Read("pitchInertiaKgM2", p.pitchInertiaKgM2);
     r.Read("yawInertiaKgM2", p.yawInertiaKgM2);
     r.Read("tipVelocityScale", p.tipVelocityScale);
-    r.Read("tipRestCarrySeconds", p.tipRestCarrySeconds);
     r.Read("rightHandYawBias", p.rightHandYawBias);
     r.Read("rightHandYawJitter", p.rightHandYawJitter);
-    r.Read("tipPrecisionGrace", p.tipPrecisionGrace);
 }
 
 void ReadHaptics(MemberReader& r, WeaponHapticsProfile& p)

@@ -1,6 +1,6 @@
 #pragma once
 // The physical quantities the gun view's recoil is computed from (bullet and powder charge, gun mass
-// and inertia, bore height) and how the hand carries and returns the muzzle. Part of a
+// and inertia, bore height) and how strongly they throw the muzzle up and to the side. Part of a
 // WeaponDefinition; applied to the gun view.
 namespace velkaro {
 
@@ -12,11 +12,9 @@ struct WeaponRecoilProfile {
     float boreAxisHeightMeters = 0.032f;
     float pitchInertiaKgM2 = 0.095f;
     float yawInertiaKgM2 = 0.62f;
-    float tipVelocityScale = 1.35f;
-    float tipRestCarrySeconds = 0.032f;
+    float tipVelocityScale = 2.8f;
     float rightHandYawBias = 0.11f;
     float rightHandYawJitter = 0.05f;
-    float tipPrecisionGrace = 0.11f;
 };
 
 } // namespace velkaro

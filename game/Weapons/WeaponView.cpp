@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace velkaro {
 namespace {
@@ -113,10 +114,8 @@ void WeaponView::ApplyWeaponDefinition(const WeaponDefinition* definition)
         recoilPitchInertiaKgM2 = std::max(r->pitchInertiaKgM2, 0.001f);
         recoilYawInertiaKgM2 = std::max(r->yawInertiaKgM2, 0.001f);
         recoilTipVelocityScale = std::max(r->tipVelocityScale, 0.0f);
-        recoilTipRestCarrySeconds = std::max(r->tipRestCarrySeconds, 0.0f);
         recoilRightHandYawBias = std::max(r->rightHandYawBias, 0.0f);
         recoilRightHandYawJitter = std::max(r->rightHandYawJitter, 0.0f);
-        recoilTipPrecisionGrace = std::max(r->tipPrecisionGrace, 0.0f);
     }
     // A new weapon may fire a different bullet.
     cachedMuzzleVelocity = -1;
@@ -177,6 +176,8 @@ void WeaponView::Configure(WeaponController* controller, WeaponState* state, vk:
         hasFireAnimator = false; // models carry no animation controller of their own
         ApplyWeaponMaterials(gun);
     }
+    // The swing belongs to the mount it was laid on: taken off before the sights are aligned anew.
+    RemoveMountSwing();
     if (mountTransform) {
         gunMount = &mountTransform->gameObject();
         ironSightsAligned = false;
@@ -185,6 +186,7 @@ void WeaponView::Configure(WeaponController* controller, WeaponState* state, vk:
     AlignIronSights();
     CaptureMountDefaults();
     ResetTipAdjustState(true);
+    recoilSwing.Reset();
     if (IsActiveAndEnabled())
         AttachHandlers();
 }
@@ -219,6 +221,8 @@ void WeaponView::OnEnable()
     ResolveWeaponLocators();
     UpdateRearSightPivotLocal();
     SyncHammerStateImmediate();
+    RemoveMountSwing();
+    recoilSwing.Reset();
     ApplyCalibrationIfActive();
     AlignIronSights();
     CaptureMountDefaults();
@@ -285,14 +289,19 @@ void WeaponView::HandleShot(vk::Vec3, vk::Vec3)
     if (lockIronSightsOnFire) {
         ResetRecoilPose();
     } else if (!debugSightAdjustActive) {
+        // The gun's own kicks are drawn for the reference load and grow and shrink with the shot's.
+        const vk::Vec2 rates = usePhysicalTipRecoil ? ComputeRecoilRates() : vk::Vec2(0);
+        const float reference = recoilKickReferencePitchRate * recoilTipVelocityScale;
+        const float strength = rates.x != 0 && reference > 0 ? std::abs(rates.x) / reference : 1;
         if (recoilMountVelocityDamping > 0)
             recoilMountVelocity *= vk::math::Clamp01(recoilMountVelocityDamping);
-        StartPositionKick(recoilOffset, recoilDuration);
-        StartRotationKick(recoilRotation + UniformSpread(recoilRotationVariance), recoilRotationDuration);
-        const vk::Vec3 kick = (recoilMountRotation + UniformSpread(recoilMountVariance)) * recoilMountKickMultiplier;
+        StartPositionKick(recoilOffset * strength, recoilDuration);
+        StartRotationKick((recoilRotation + UniformSpread(recoilRotationVariance)) * strength, recoilRotationDuration);
+        const vk::Vec3 kick =
+            (recoilMountRotation + UniformSpread(recoilMountVariance)) * recoilMountKickMultiplier * strength;
         recoilMountEuler = glm::clamp(recoilMountEuler + kick, -recoilMountClamp, recoilMountClamp);
-        if (usePhysicalTipRecoil)
-            ApplyPhysicalTipRecoil();
+        if (rates != vk::Vec2(0))
+            ApplyPhysicalTipRecoil(rates);
     }
     StartSlideBlowback();
     SpawnMuzzleFlash();
@@ -311,6 +320,7 @@ void WeaponView::ResetRecoilPose()
         gunRoot->transform().SetLocalRotation(defaultLocalRotation);
     }
     recoilMountEuler = recoilMountVelocity = vk::Vec3(0);
+    recoilSwing.Reset();
 }
 
 float WeaponView::GetMuzzleVelocity()
@@ -325,37 +335,37 @@ float WeaponView::GetMuzzleVelocity()
     return cachedMuzzleVelocity;
 }
 
-void WeaponView::ApplyPhysicalTipRecoil()
+vk::Vec2 WeaponView::ComputeRecoilRates()
 {
     // The shot's momentum (bullet plus the powder gas leaving faster than the bullet) acts along the
     // bore, above the hand: it pushes the gun back and turns the muzzle up about the wrist, and the
-    // right hand's grip turns it a little to the side. The resulting angular rates go into the sway,
-    // whose spring brings the tip back.
+    // right hand's grip turns it a little to the side.
     const float v = std::max(GetMuzzleVelocity(), 0.0f);
     if (v <= 0.01f)
-        return;
+        return {0, 0};
     const float impulse = v * std::max(recoilBulletMassGrains, 0.001f) * GrainsToKg +
                           v * std::max(recoilGasVelocityFactor, 1.0f) * std::max(recoilPowderMassGrains, 0.0f) * GrainsToKg;
     if (impulse <= 0.0001f)
-        return;
+        return {0, 0};
     const float angular = impulse * std::max(recoilBoreAxisHeightMeters, 0.001f);
     const float scale = std::max(recoilTipVelocityScale, 0.0f);
     const float pitchRate = -(impulse / std::max(recoilPistolMassKg, 0.2f) * 0.9f +
                               angular / std::max(recoilPitchInertiaKgM2, 0.02f) * vk::math::Rad2Deg) *
                             scale;
-    float yawRate = angular / std::max(recoilYawInertiaKgM2, 0.05f) * vk::math::Rad2Deg * scale *
-                    std::max(recoilRightHandYawBias, 0.0f);
+    const float yawRate = angular / std::max(recoilYawInertiaKgM2, 0.05f) * vk::math::Rad2Deg * scale *
+                          std::max(recoilRightHandYawBias, 0.0f);
+    return {pitchRate, yawRate};
+}
+
+void WeaponView::ApplyPhysicalTipRecoil(vk::Vec2 rates)
+{
     if (const float jitter = std::max(recoilRightHandYawJitter, 0.0f); jitter > 0)
-        yawRate += yawRate * Uniform(-jitter, jitter);
-    const vk::Vec2 rate{pitchRate, yawRate};
-    tipSwayVelocity += rate;
-    if (const float carry = std::max(recoilTipRestCarrySeconds, 0.0f); carry > 0) {
-        tipSwayAngles += rate * carry;
-        tipSwayRestAngles += rate * carry;
-    }
-    tipSwayBaseValid = false;
-    recoilTipSuppressPrecisionUntil = float(time().time) + std::max(recoilTipPrecisionGrace, 0.0f);
-    ClampTipSway();
+        rates.y += rates.y * Uniform(-jitter, jitter);
+    // The rates start the muzzle's swing and the grip brings it back to the hold, which the shot
+    // does not move; but never exactly: somewhere within a small circle of it.
+    const float direction = Uniform(0, 2 * vk::math::Pi);
+    const float radius = std::max(recoilResidualDegrees, 0.0f) * std::sqrt(Uniform(0, 1));
+    recoilSwing.Kick(rates, {radius * std::cos(direction), radius * std::sin(direction)});
 }
 
 // ---- kicks ----

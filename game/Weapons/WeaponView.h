@@ -16,6 +16,7 @@
 // Configure (with the new model and mount from BuildCameraRig). References are not owned and may
 // vanish at any time; every step skips what is missing. The per-frame pose runs in LateUpdate, after
 // the aim and the camera pivot of this frame are known. Kicks are routines owned by this component.
+#include "Weapons/RecoilSwing.h"
 #include "Weapons/WeaponModelSource.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -124,9 +125,15 @@ public:
     float recoilBulletMassGrains = 230, recoilPowderMassGrains = 6.5f, recoilGasVelocityFactor = 1.5f;
     float recoilPistolMassKg = 1.1f, recoilBoreAxisHeightMeters = 0.032f;
     float recoilPitchInertiaKgM2 = 0.095f, recoilYawInertiaKgM2 = 0.62f;
-    float recoilTipVelocityScale = 1.35f, recoilTipRestCarrySeconds = 0.032f;
+    float recoilTipVelocityScale = 2.8f;
     float recoilRightHandYawBias = 0.11f, recoilRightHandYawJitter = 0.05f;
-    float recoilTipPrecisionGrace = 0.11f;
+    // The shot's rates drive the muzzle's swing (its return speed is recoilSwing.frequency); the grip
+    // leaves it settled up to this far (degrees) from where it was held.
+    float recoilResidualDegrees = 0.12f;
+    // The pitch rate (degrees per second, before recoilTipVelocityScale) the gun's own kicks above
+    // are drawn for: a 230 grain .45 hardball at 260 m/s from the 1.1 kg M1911 (the defaults above).
+    // Other loads scale them by their own rate.
+    float recoilKickReferencePitchRate = 81.26f;
     // Degrees of a random turn of the gun in the hand, drawn once per aligned pose. Off: a turn about the
     // rear sight moves the front post out of the notch, and the sights must be zeroed at rest.
     float baseAimRandomPitch = 0, baseAimRandomYaw = 0, baseAimRandomRoll = 0;
@@ -238,7 +245,12 @@ public:
     vk::Vec2 tipSwayAngles{0, 0}, tipSwayVelocity{0, 0}, tipSwayRestAngles{0, 0};
     vk::Quat tipSwayBaseOrientation{1, 0, 0, 0};
     bool tipSwayBaseValid = false;
-    float recoilTipSuppressPrecisionUntil = 0; // game time
+    // The muzzle's recoil swing. It and the mount recoil are laid over the mount's followed pose,
+    // about the rear sight (they are the hand's fast motion, which the pose-following would smear);
+    // what of them the mount carries now.
+    RecoilSwing recoilSwing;
+    vk::Quat mountSwingRotation{1, 0, 0, 0};
+    vk::Vec3 mountSwingOffset{0, 0, 0};
     bool baseAimJitterSet = false;
     vk::Vec3 baseAimJitterEuler{0, 0, 0};
     bool hasFireAnimator = false;
@@ -423,10 +435,16 @@ private:
     void DecayTipSway(float dt, bool clearRestTarget);
     void ClampTipSway();
     void UpdateMountPose(float dt, bool rotated);
+    // Takes the swing the mount carries off it (start of the frame) so that everything else works on
+    // the held pose; ApplyMountSwing lays this frame's swing on again (end of the frame).
+    void RemoveMountSwing();
+    void ApplyMountSwing();
     bool IsTouchHeld() const;
     // Shot steps.
     void ResetRecoilPose();
-    void ApplyPhysicalTipRecoil();
+    // Pitch and yaw rates (degrees per second) a shot gives the muzzle; zero without a usable load.
+    vk::Vec2 ComputeRecoilRates();
+    void ApplyPhysicalTipRecoil(vk::Vec2 rates);
     void SpawnMuzzleFlash();
     void EjectObject(const ModelTemplate& model, float ejectForce, float torque, bool casing);
     void EnsureEffectTemplates();

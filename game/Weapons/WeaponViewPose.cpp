@@ -37,6 +37,7 @@ vk::Vec2 PitchYaw(const vk::Quat& q)
 void WeaponView::LateUpdate()
 {
     const float dt = time().deltaTime;
+    RemoveMountSwing();
     if (WeaponState* seated = weaponState.Get(); seated && seated->HasMagazine() && insertedMagazine &&
                                                  insertedMagazine->activeSelf() && !IsIntegratedMagazineVisual() &&
                                                  insertedMagazineFull != WantsFullMagazine())
@@ -63,6 +64,7 @@ void WeaponView::LateUpdate()
     UpdateMagazineDrag(rotated);
     EnsureStagedMagazine();
     UpdateMountPose(dt, rotated);
+    ApplyMountSwing();
     SyncHammerFromState();
     ApplyHammerOverride();
 }
@@ -127,7 +129,6 @@ void WeaponView::ResetTipAdjustState(bool clearSway)
     if (clearSway) {
         tipSwayRestAngles = tipSwayAngles = tipSwayVelocity = {0, 0};
         tipSwayBaseValid = false;
-        recoilTipSuppressPrecisionUntil = 0;
     }
     tipSwayBaseOrientation = tipAdjustBase;
     tipAdjustAngles = tipControlAngles + tipSwayAngles;
@@ -135,6 +136,11 @@ void WeaponView::ResetTipAdjustState(bool clearSway)
 
 void WeaponView::UpdateTipAdjustState(float frameTime, bool rotated)
 {
+    // The recoil swing is the hand's, not the wrist's tilt control: it runs with or without a sensor.
+    // Side-on the hand re-grips, so the residual it left is let go.
+    if (rotated)
+        recoilSwing.ReleaseResidual();
+    recoilSwing.Step(frameTime);
     if (!useTiltForSightPitch || !sensorInput) {
         ResetTipAdjustState(true);
         return;
@@ -192,8 +198,7 @@ void WeaponView::UpdatePassiveTipSway(const vk::Quat& o, float dt)
     tipSwayBaseOrientation = o;
 
     const float precisionSpeed = std::max(tipSwayPrecisionSpeed, 0.0f);
-    if (time().time >= recoilTipSuppressPrecisionUntil && std::abs(rate.x) <= precisionSpeed &&
-        std::abs(rate.y) <= precisionSpeed) {
+    if (std::abs(rate.x) <= precisionSpeed && std::abs(rate.y) <= precisionSpeed) {
         // Held still: the rest point moves to where the tip is, so the gun settles where it was left.
         const float k = Clamp01(std::max(tipSwayPrecisionSettle, 0.0f) * dt);
         tipSwayRestAngles = Lerp2(tipSwayRestAngles, tipSwayAngles, k);
@@ -281,7 +286,6 @@ void WeaponView::UpdateMountPose(float dt, bool rotated)
         smoothTime = std::min(smoothTime, 1 / recoilMountReturnSpeed);
     recoilMountEuler =
         vk::math::SmoothDamp(recoilMountEuler, vk::Vec3(0), recoilMountVelocity, smoothTime, dt, recoilMountMaxSpeed);
-    target = target * vk::math::Euler(recoilMountEuler);
 
     vk::Vec3 position = defaultMountPosition;
     if (rotated)
@@ -305,6 +309,37 @@ void WeaponView::UpdateMountPose(float dt, bool rotated)
     const float rate = rotated ? rotateMountSpeed : rackMountSpeed;
     mount.SetLocalPosition(vk::math::Lerp(mount.localPosition(), position, Clamp01(rate * dt)));
     mount.SetLocalRotation(vk::math::Slerp(mount.localRotation(), target, rate * dt));
+}
+
+// ---- recoil swing ----
+
+void WeaponView::RemoveMountSwing()
+{
+    if (vk::SceneObject* mountObject = gunMount.Get()) {
+        vk::Transform& mount = mountObject->transform();
+        mount.SetLocalRotation(mount.localRotation() * glm::inverse(mountSwingRotation));
+        mount.SetLocalPosition(mount.localPosition() - mountSwingOffset);
+    }
+    mountSwingRotation = vk::math::Identity();
+    mountSwingOffset = vk::Vec3(0);
+}
+
+void WeaponView::ApplyMountSwing()
+{
+    vk::SceneObject* mountObject = gunMount.Get();
+    const vk::Vec2 swing = recoilSwing.Angles();
+    if (!mountObject || (swing == vk::Vec2(0) && recoilMountEuler == vk::Vec3(0)))
+        return;
+    vk::Transform& mount = mountObject->transform();
+    const vk::Quat held = mount.localRotation();
+    mountSwingRotation = vk::math::Euler(swing.x, swing.y, 0) * vk::math::Euler(recoilMountEuler);
+    // About the rear sight, so that the sight picture shows the front sight leaving the notch.
+    if (rearSightPivotValid) {
+        const vk::Vec3 pivot = mount.localScale() * rearSightPivotLocal;
+        mountSwingOffset = held * pivot - held * mountSwingRotation * pivot;
+    }
+    mount.SetLocalRotation(held * mountSwingRotation);
+    mount.SetLocalPosition(mount.localPosition() + mountSwingOffset);
 }
 
 } // namespace velkaro

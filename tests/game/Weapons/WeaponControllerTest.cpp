@@ -2,6 +2,7 @@
 
 #include "Input/RangeGestureInput.h"
 #include "Input/VolumeButtonInput.h"
+#include "Targets/ScoreSystem.h"
 #include "Weapons/SightCalibration.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponDefinition.h"
@@ -325,6 +326,42 @@ TEST(ShotDispersionTest, SpreadMatchesTheAccuracyFigure)
     EXPECT_FLOAT_EQ(straight.z, 1.0f);
     const vk::Vec3 degenerate = controller->ApplyShotDispersion({0, 0, 0});
     EXPECT_FLOAT_EQ(degenerate.z, 1.0f) << "a zero direction falls back to the controller's forward";
+}
+
+// From a perfect hold (a machine rest) the shipped pistols group as real ones do at 25 yards with
+// service ammunition: the group as the score system measures it, averaged over many 10-shot rounds.
+TEST(ShotDispersionTest, ShippedPistolsGroupAsRealOnesFromAPerfectHold)
+{
+    struct Case {
+        const char* weapon;
+        float lowInches, highInches;
+    };
+    for (const Case c : {Case{"Weapons/m1911", 1.35f, 1.65f}, Case{"Weapons/glock19", 2.2f, 2.8f}}) {
+        SCOPED_TRACE(c.weapon);
+        vk::test::TestWorld world;
+        const auto definition = WeaponDefinition::Load(c.weapon);
+        ASSERT_TRUE(definition);
+        vk::SceneObject* root = world.scene().CreateObject("Root");
+        WeaponController* controller = root->AddComponent<WeaponController>();
+        ScoreSystem* scores = root->AddComponent<ScoreSystem>();
+        controller->ApplyWeaponDefinition(definition.get(), nullptr);
+        const float distance = 25 * 0.9144f;
+        const int rounds = 400;
+        double sum = 0;
+        for (int round = 0; round < rounds; ++round) {
+            vk::Random random(1000 + round);
+            controller->SetRandomSource(&random);
+            scores->ResetScore();
+            for (int shot = 0; shot < 10; ++shot) {
+                const vk::Vec3 d = controller->ApplyShotDispersion({0, 0, 1});
+                scores->RegisterHit(vk::Vec2(d.x, d.y) * (distance / d.z));
+            }
+            sum += scores->GroupInches;
+        }
+        const double average = sum / rounds;
+        EXPECT_GT(average, c.lowInches);
+        EXPECT_LT(average, c.highInches);
+    }
 }
 
 TEST(SightCalibrationTest, HolderRules)

@@ -141,13 +141,10 @@ TEST_F(WeaponViewTest, PhysicalTipRecoilFollowsTheShotsMomentumAboutTheWrist)
     view->cachedMuzzleVelocity = 260;
     Shot();
     // J = 260 m/s x (230 + 1.5 x 6.5) gr x 6.479891e-5 kg/gr = 4.0392 N s; L = J x 0.032 m.
-    // pitch = -(J / 1.1 x 0.9 + L / 0.095 x 57.29578) x 1.35; yaw = L / 0.62 x 57.29578 x 1.35 x 0.11.
-    EXPECT_NEAR(view->tipSwayVelocity.x, -109.702f, 0.01f);
-    EXPECT_NEAR(view->tipSwayVelocity.y, 1.7738f, 0.001f);
-    // 32 ms of the kick carried into the tip and its rest point.
-    EXPECT_NEAR(view->tipSwayAngles.x, -109.702f * 0.032f, 0.001f);
-    EXPECT_NEAR(view->tipSwayRestAngles.y, 1.7738f * 0.032f, 0.001f);
-    EXPECT_FLOAT_EQ(view->recoilTipSuppressPrecisionUntil, float(world.scene().time().time) + 0.11f);
+    // pitch = -(J / 1.1 x 0.9 + L / 0.095 x 57.29578) x 2.8; yaw = L / 0.62 x 57.29578 x 2.8 x 0.11.
+    EXPECT_NEAR(view->recoilSwing.Velocity().x, -227.530f, 0.02f);
+    EXPECT_NEAR(view->recoilSwing.Velocity().y, 3.6790f, 0.001f);
+    EXPECT_LE(glm::length(view->recoilSwing.Residual()), view->recoilResidualDegrees + 1e-6f);
 }
 
 TEST_F(WeaponViewTest, RecoilProfileValuesAreTakenWithTheirLowerLimits)
@@ -450,18 +447,17 @@ TEST_F(WeaponViewTipTest, QuickTurnsMakeTheTipLagWithinItsLimits)
     EXPECT_LE(worstYaw, 3.0f);
 }
 
-TEST_F(WeaponViewTipTest, HoldingStillAfterTheGraceTimeLetsTheRestPointFollowTheTip)
+TEST_F(WeaponViewTipTest, AShotSwingsTheMuzzleAndLeavesTheHeldTipWhereItWas)
 {
     BuildWithSensor();
-    view->recoilRightHandYawJitter = 0;
     Shot();
-    world.Step(4, Dt); // 20 ms: inside the 0.11 s grace the spring pulls towards the old rest point
-    const vk::Vec2 restDuringGrace = view->tipSwayRestAngles;
-    EXPECT_NE(view->tipSwayAngles, restDuringGrace);
+    world.Step(6, Dt);
+    EXPECT_LT(view->recoilSwing.Angles().x, -2) << "the muzzle is up";
+    EXPECT_EQ(view->tipSwayAngles, vk::Vec2(0)) << "the device did not move, so neither does the hold";
     world.StepSeconds(1.0, Dt);
-    // Settled: rest and tip together, no velocity.
-    EXPECT_NEAR(view->tipSwayRestAngles.x, view->tipSwayAngles.x, 0.01f);
-    EXPECT_NEAR(view->tipSwayVelocity.x, 0, 0.05f);
+    EXPECT_EQ(view->tipSwayRestAngles, vk::Vec2(0));
+    EXPECT_EQ(view->tipSwayAngles, vk::Vec2(0));
+    EXPECT_NEAR(glm::distance(view->recoilSwing.Angles(), view->recoilSwing.Residual()), 0, 1e-3f);
 }
 
 TEST(WeaponViewHelpers, LocatorScorePrefersLocatorNamesAndShallowNodes)
