@@ -115,6 +115,7 @@ void WeaponView::ResetSightPicture()
     // and the sights line up on the new line of sight at once instead of drifting back to it.
     ResetTipAdjustState(true);
     recoilMountEuler = recoilMountVelocity = {0, 0, 0};
+    recoilSwing.Reset();
     RealignIronSights();
 }
 
