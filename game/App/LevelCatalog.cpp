@@ -203,6 +203,9 @@ std::shared_ptr<TargetDefinition> GetResolvedGameplayTargetDefinition()
         return GetCalibrationTargetDefinition();
     if (IsTimedPlinkingLevel())
         return GetActiveTargetDefinition();
+    // A level built around one reactive target (the watermelon) shoots at it; every other level at the B6.
+    if (auto reactive = FindLevelReactiveTarget(GetActiveLevelDefinition().get()))
+        return reactive;
     return GetBullseyePaperTargetDefinition();
 }
 
@@ -215,6 +218,10 @@ void AlignActiveTargetWithLevel()
         NormalizeTimedPlinkingTargetSelections(false);
         if (!state.selectedPlinkingTargetIds.empty())
             SetActiveTargetDefinition(FindTargetDefinitionById(state.selectedPlinkingTargetIds.front()));
+        return;
+    }
+    if (options.front()->visualStyle != TargetVisualStyle::Paper) {
+        SetActiveTargetDefinition(options.front());
         return;
     }
     auto bullseye = FindTargetDefinitionById(BullseyeTargetId);
@@ -251,7 +258,17 @@ std::vector<std::shared_ptr<TargetDefinition>> GetTargetOptionsForLevel(const Ra
 {
     if (IsTimedPlinkingLevel(level))
         return GetTimedPlinkingTargetOptions();
+    if (auto reactive = FindLevelReactiveTarget(level ? level : GetActiveLevelDefinition().get()))
+        return {std::move(reactive)};
     return {GetBullseyePaperTargetDefinition()};
+}
+
+std::shared_ptr<TargetDefinition> FindLevelReactiveTarget(const RangeLevelDefinition* level)
+{
+    if (!level || level->gameMode == LevelGameMode::TimedPlinking)
+        return nullptr;
+    auto target = FindTargetDefinitionById(level->defaultTargetId);
+    return target && target->visualStyle != TargetVisualStyle::Paper ? target : nullptr;
 }
 
 std::vector<std::shared_ptr<TargetDefinition>> GetTargetOptionsForActiveLevel() { return GetTargetOptionsForLevel(nullptr); }

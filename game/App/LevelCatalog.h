@@ -37,7 +37,8 @@ std::shared_ptr<TargetDefinition> FindTargetDefinitionById(std::string_view targ
 std::shared_ptr<TargetDefinition> GetActiveTargetDefinition();
 // Makes the target active and writes its id into the config (in memory only).
 void SetActiveTargetDefinition(const std::shared_ptr<TargetDefinition>& definition);
-// Calibration target in calibration mode, the active target on a timed plinking level, else "b6".
+// Calibration target in calibration mode, the active target on a timed plinking level, the level's
+// reactive target (FindLevelReactiveTarget) where it has one, else "b6".
 std::shared_ptr<TargetDefinition> GetResolvedGameplayTargetDefinition();
 // Brings the active target in line with the active level's options (course or bullseye).
 void AlignActiveTargetWithLevel();
@@ -46,7 +47,12 @@ void AlignActiveTargetWithLevel();
 bool TrySelectActiveLevelRelative(int delta);
 bool TrySelectActiveTargetRelative(int delta);
 
+// The course's targets on a timed plinking level; the level's reactive target where it has one; else
+// just the B6 bullseye.
 std::vector<std::shared_ptr<TargetDefinition>> GetTargetOptionsForLevel(const RangeLevelDefinition* level = nullptr);
+// A bullseye-mode level built around one reactive target: its default target when that is not paper
+// (the shipped "indoor_range_watermelon"); absent for every other level.
+std::shared_ptr<TargetDefinition> FindLevelReactiveTarget(const RangeLevelDefinition* level);
 std::vector<std::shared_ptr<TargetDefinition>> GetTargetOptionsForActiveLevel();
 // Catalog entries for TimedPlinkingTargetOrder, in that order, skipping missing ones.
 std::vector<std::shared_ptr<TargetDefinition>> GetTimedPlinkingTargetOptions();

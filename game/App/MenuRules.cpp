@@ -1,9 +1,12 @@
 #include "App/MenuRules.h"
 
+#include "App/LevelCatalog.h"
 #include "App/RangeEnvironmentBuilder.h"
 #include "App/RoundRules.h"
 #include "App/RuntimeBootstrapState.h"
 #include "App/TimeProfiles.h"
+#include "Content/IdText.h"
+#include "Content/TargetDefinition.h"
 #include "engine/core/Math.h"
 
 #include <algorithm>
@@ -48,7 +51,11 @@ float GetMenuStartDistanceMeters(int selectedYards)
 
 std::string GetMenuTypeLabel(const RangeLevelDefinition* level)
 {
-    return IsTimedPlinkingLevel(level) ? "Plinking" : "Bullseye 10 shots";
+    if (IsTimedPlinkingLevel(level))
+        return "Plinking";
+    if (const auto reactive = FindLevelReactiveTarget(level ? level : GetActiveLevelDefinition().get()))
+        return TrimText(reactive->displayName);
+    return "Bullseye 10 shots";
 }
 
 std::string GetMenuTimeLabel(const RangeLevelDefinition* level)

@@ -27,7 +27,8 @@ std::vector<int> GetMenuDistanceOptions();
 // whose top is also capped at the range's farthest stand (MaxTargetDistanceMeters).
 float GetMenuStartDistanceMeters(int selectedYards);
 
-// "Plinking" for a timed plinking level, else "Bullseye 10 shots".
+// "Plinking" for a timed plinking level, the target's name on a level built around one reactive
+// target ("Watermelon"), else "Bullseye 10 shots".
 std::string GetMenuTypeLabel(const RangeLevelDefinition* level);
 // The label of the level's selected time profile.
 std::string GetMenuTimeLabel(const RangeLevelDefinition* level);

@@ -81,6 +81,31 @@ vk::Engine& CurrentEngine() { return *vk::Engine::Current(); }
 // How long "Cease Firing - Target Complete!" stands before a plinking round's result.
 constexpr double CeaseFireCallSeconds = 2.5;
 
+// Every target of a one-target level (the watermelon) is down: nothing is left to shoot at, and the
+// cease-fire call says so.
+bool& RangeTargetsDown()
+{
+    static bool down = false;
+    return down;
+}
+
+vk::Routine CompleteRoundWhenTargetsAreDown(std::vector<vk::Ref<Target>> targets)
+{
+    for (;;) {
+        co_await vk::NextFrame();
+        if (!state.gameStarted || state.roundCompleteSequenceActive)
+            co_return;
+        bool standing = false;
+        for (const vk::Ref<Target>& target : targets)
+            standing = standing || (target && target->gameObject()->activeInHierarchy());
+        if (!standing) {
+            RangeTargetsDown() = true;
+            RequestRoundComplete();
+            co_return;
+        }
+    }
+}
+
 vk::Routine ShowRoundCompleteAfterCeaseFire()
 {
     co_await vk::WaitForSecondsRealtime(CeaseFireCallSeconds);
@@ -409,6 +434,17 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
         state.activeRoundTimeRemainingSeconds = 0;
     }
 
+    // A level built around one reactive target ends when it is down, whatever is left of the budget.
+    RangeTargetsDown() = false;
+    if (vk::SceneObject* target = state.activeTargetTransform.Get();
+        target && !calibration && FindLevelReactiveTarget(state.activeLevelDefinition.get()))
+        if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get()) {
+            std::vector<Target*> found;
+            target->GetComponentsInChildren<Target>(found, true);
+            if (!found.empty())
+                runner->StartRoutine(CompleteRoundWhenTargetsAreDown({found.begin(), found.end()}));
+        }
+
     // 29.
     if (vk::Button* menuButton = state.roundCompleteMenuButton.Get()) {
         menuButton->onClick.Clear();
@@ -463,11 +499,12 @@ void BeginRoundCompleteSequence()
     if (context && context->weapon)
         context->weapon->SetEnabled(false);
     HideRoundCompleteUi();
-    // A plinking course ends as a range officer ends it: the cease-fire call over the range first, then
-    // the result. The back key does nothing in between (no panel yet, a sequence active).
+    // A plinking course, or a target shot down, ends as a range officer ends it: the cease-fire call over
+    // the range first, then the result. The back key does nothing in between (no panel yet, a sequence
+    // active).
     vk::SceneObject* ceaseFire = state.ceaseFireOverlay.Get();
     RoundCompleteRunner* runner = state.roundCompleteRunner.Get();
-    if (ceaseFire && runner && IsTimedPlinkingLevel(state.activeLevelDefinition.get())) {
+    if (ceaseFire && runner && (IsTimedPlinkingLevel(state.activeLevelDefinition.get()) || RangeTargetsDown())) {
         ceaseFire->SetActive(true);
         ceaseFire->transform().SetAsLastSibling();
         runner->StartRoutine(ShowRoundCompleteAfterCeaseFire());
@@ -644,6 +681,7 @@ void EndRange()
     state.roundCompleteSequenceActive = false;
     state.activeRoundCompletedByRules = false;
     state.debugSightAdjustActive = false;
+    RangeTargetsDown() = false;
     if (contextPtr)
         DetachShotHandlers(*contextPtr);
     BackButtonState() = nullptr;

@@ -1,6 +1,7 @@
 #include "App/TargetMagnifierCameras.h"
 
 #include "App/Preferences.h"
+#include "App/RangeEnvironmentBuilder.h"
 #include "App/RuntimeBootstrapState.h"
 #include "Targets/HitVisibility.h"
 #include "UI/TargetMagnifierController.h"
@@ -95,8 +96,13 @@ MagnifierCamera BuildTargetCamera(vk::SceneObject* parent, vk::SceneObject* targ
         return {};
     vk::Scene& scene = parent->scene();
     const vk::Transform& targetTransform = target->transform();
-    const TargetCameraFraming framing =
-        ComputeTargetCameraFraming(GetTargetWorldBounds(*target), targetTransform.position(), targetTransform.forward());
+    // The paper faces the firing point; a reactive target's root is not turned, and the camera must
+    // still look at it from the shooter's side, not from behind.
+    const vk::Vec3 position = targetTransform.position();
+    vk::Vec3 forward = targetTransform.forward();
+    if (glm::dot(forward, vk::Vec3(GetPlayerLaneCenterX(), position.y, FiringPointZ) - position) < 0)
+        forward = -forward;
+    const TargetCameraFraming framing = ComputeTargetCameraFraming(GetTargetWorldBounds(*target), position, forward);
 
     vk::SceneObject* object = scene.CreateObject("TargetCamera", &parent->transform());
     object->transform().SetPositionAndRotation(framing.position, framing.rotation);

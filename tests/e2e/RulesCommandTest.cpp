@@ -40,7 +40,7 @@ TEST(RulesCommand, PrintsTheDerivedRoundForEveryShippedLevel)
         levels = RuntimeBootstrap::state.availableLevels;
         RuntimeBootstrap::state = {};
     }
-    ASSERT_EQ(levels.size(), 2u);
+    ASSERT_EQ(levels.size(), 3u);
     for (const auto& level : levels) {
         const RulesRun run = RunRules("--level " + level->levelId);
         ASSERT_EQ(run.exitCode, 0) << level->levelId << run.stderrText;
@@ -65,7 +65,7 @@ TEST(RulesCommand, PrintsTheDerivedRoundForEveryShippedLevel)
             EXPECT_EQ(r["shotsPerRound"], level->shotsPerRound);
             EXPECT_EQ(r["timeProfileLabel"], "Slow Fire (No timer)");
             EXPECT_EQ(r["timeLimitSeconds"], 0.0);
-            EXPECT_EQ(r["targetId"], "b6");
+            EXPECT_EQ(r["targetId"], level->levelId == "indoor_range_watermelon" ? "watermelon" : "b6");
             EXPECT_EQ(r["targetCount"], 1);
             EXPECT_TRUE(r["plinkingTargetIds"].empty());
         }

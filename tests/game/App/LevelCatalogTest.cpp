@@ -48,10 +48,12 @@ TEST_F(LevelCatalogTest, WithoutAnyAssetTheBuiltInCatalogsArePlayable)
 TEST_F(LevelCatalogTest, ShippedCatalogsKeepTheConfigOrder)
 {
     ResolveShippedCatalogs();
-    ASSERT_EQ(state.availableLevels.size(), 2u);
+    ASSERT_EQ(state.availableLevels.size(), 3u);
     EXPECT_EQ(state.availableLevels[0]->levelId, "indoor_range");
     EXPECT_EQ(state.availableLevels[1]->levelId, "indoor_range_plinking");
     EXPECT_EQ(state.availableLevels[1]->gameMode, LevelGameMode::TimedPlinking);
+    EXPECT_EQ(state.availableLevels[2]->levelId, "indoor_range_watermelon");
+    EXPECT_EQ(state.availableLevels[2]->gameMode, LevelGameMode::Bullseye);
     EXPECT_EQ(TargetIds(state.availableTargets),
               (std::vector<std::string>{"b6", "b8p", Hostage, TexasStar, Spinning, PlateRack, DuelTree, Popper, Steel66, Steel10,
                                         "plinking_steel", "watermelon"}));
@@ -131,11 +133,16 @@ TEST_F(LevelCatalogTest, CyclingLevelsWrapsStoresAndRealignsTheTarget)
     EXPECT_EQ(state.activePlinkingTargetCount, 5);
 
     ASSERT_TRUE(TrySelectActiveLevelRelative(1));
+    EXPECT_EQ(GetActiveLevelDefinition()->levelId, "indoor_range_watermelon");
+    EXPECT_EQ(GetActiveTargetDefinition()->targetId, "watermelon") << "the level's one reactive target";
+    EXPECT_EQ(state.activePlinkingTargetCount, 1);
+
+    ASSERT_TRUE(TrySelectActiveLevelRelative(1));
     EXPECT_EQ(GetActiveLevelDefinition()->levelId, "indoor_range");
     EXPECT_EQ(GetActiveTargetDefinition()->targetId, "b6");
     EXPECT_EQ(state.activePlinkingTargetCount, 1);
 
-    ASSERT_TRUE(TrySelectActiveLevelRelative(-3));
+    ASSERT_TRUE(TrySelectActiveLevelRelative(-2));
     EXPECT_EQ(GetActiveLevelDefinition()->levelId, "indoor_range_plinking");
 
     state.availableLevels.resize(1);

@@ -3,6 +3,11 @@
 #include "support/TestWorld.h"
 
 #include "App/LevelCatalog.h"
+#include "App/MenuRules.h"
+#include "App/TargetMagnifierUi.h"
+#include "Content/TargetDefinition.h"
+#include "Targets/ScoreSystem.h"
+#include "Targets/Target.h"
 #include "App/PlinkingSummaries.h"
 #include "App/RangeSession.h"
 #include "App/RoundRules.h"
@@ -11,6 +16,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +127,38 @@ TEST_F(RangeSessionTest, APlinkingRoundEndsWithTheCeaseFireCallThenShowsEachTarg
                   summary.label + "\n" + std::to_string(summary.hitCount) + "x" + std::to_string(summary.pointsPerHit));
     }
     EXPECT_EQ(state.plinkingTargetSummaries[0]->hitCount, 2);
+}
+
+TEST_F(RangeSessionTest, TheWatermelonLevelPutsUpOneMelonThatBurstsAndEndsTheRound)
+{
+    SelectLevel("indoor_range");
+    ASSERT_EQ(GetTargetOptionsForActiveLevel().size(), 1u);
+    EXPECT_EQ(GetResolvedGameplayTargetDefinition()->targetId, "b6") << "the bullseye level keeps its paper";
+
+    SelectLevel("indoor_range_watermelon");
+    const auto options = GetTargetOptionsForActiveLevel();
+    ASSERT_EQ(options.size(), 1u);
+    EXPECT_EQ(options[0]->targetId, "watermelon");
+    EXPECT_EQ(GetActiveTargetDefinition(), options[0]);
+    EXPECT_EQ(GetResolvedGameplayTargetDefinition(), options[0]);
+    EXPECT_EQ(GetMenuTypeLabel(nullptr), "Watermelon");
+    Start();
+
+    vk::Transform* melon = state.activeTargetTransform ? state.activeTargetTransform->transform().Find("ReactiveTarget_1") : nullptr;
+    ASSERT_NE(melon, nullptr);
+    auto* target = melon->gameObject().GetComponent<Target>();
+    ASSERT_TRUE(target && target->explodeOnHit);
+    EXPECT_LT(GetMagnifierTargetCamera()->transform().position().z, melon->position().z)
+        << "the close-up looks at the melon from the shooter's side";
+
+    target->RegisterHit(melon->position() - vk::Vec3(0, 0, 0.15f), {0, 0, -1});
+    EXPECT_EQ(world.scene().FindObjectOfType<ScoreSystem>()->Score, 15);
+    EXPECT_NE(world.scene().Find("TargetExplosion"), nullptr) << "it bursts";
+    EXPECT_FALSE(melon->gameObject().activeInHierarchy());
+    world.Step(2);
+    EXPECT_TRUE(Shown(state.ceaseFireOverlay)) << "nothing is left to shoot: the round is over";
+    world.StepSeconds(3);
+    EXPECT_TRUE(IsRoundCompletePanelVisible());
 }
 
 TEST_F(RangeSessionTest, ABullseyeRoundShowsItsResultAtOnceWithoutTheCeaseFireCall)

@@ -144,7 +144,7 @@ TEST(ShippedDefinitionAssets, LoadWithoutComplaint)
     vk::test::LogCapture log;
     const auto levels = world.engine().resources().List("Content/Levels");
     const auto targets = world.engine().resources().List("Content/Targets");
-    EXPECT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels.size(), 3u);
     EXPECT_EQ(targets.size(), 12u);
     for (const auto& path : levels)
         EXPECT_TRUE(RangeLevelDefinition::Load(path)) << path;
