@@ -221,7 +221,6 @@ void WeaponView::OnEnable()
     ResolveWeaponLocators();
     UpdateRearSightPivotLocal();
     SyncHammerStateImmediate();
-    RemoveMountSwing();
     recoilSwing.Reset();
     ApplyCalibrationIfActive();
     AlignIronSights();
@@ -480,6 +479,8 @@ bool WeaponView::AlignIronSights()
     const vk::Camera* camera = vk::Camera::main(scene());
     if (!camera)
         return false;
+    // The sights line up in the held pose, whenever this is called: a recoil swing is not part of it.
+    RemoveMountSwing();
     ResolveWeaponLocators();
     const vk::SceneObject* barrel = barrelLocation.Get();
     if (!barrel)

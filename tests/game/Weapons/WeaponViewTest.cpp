@@ -377,6 +377,25 @@ TEST_F(WeaponViewTest, TheRearSightStaysOnTheLineOfSightWhileTheMountRecoils)
     ExpectVec(view->GetRearSightPoint(), sightPoint, 2e-3f);
 }
 
+TEST_F(WeaponViewTest, TheSwingTurnsTheGunAboutTheRearSightAndARealignmentMidSwingKeepsTheHeldPose)
+{
+    Build({});
+    const vk::Vec3 sightPoint = view->GetRearSightPoint();
+    const vk::Quat rest = Mount().localRotation();
+    Shot();
+    world.Step(18, Dt); // 90 ms: the gun root's own kicks are over, the swing is still up
+    ASSERT_GT(vk::math::Angle(Mount().localRotation(), rest), 3.0f);
+    ExpectVec(view->GetRearSightPoint(), sightPoint, 2e-3f);
+    // Realigned between frames (the round's settling does so): the sights line up on the held pose,
+    // not on the swung one, so the swing laid on again next frame comes back to the same rest.
+    view->RealignIronSights();
+    world.Step(1, Dt);
+    const vk::Quat held = Mount().localRotation() * glm::inverse(view->mountSwingRotation);
+    EXPECT_LT(vk::math::Angle(held, view->defaultMountRotation), 0.05f);
+    world.StepSeconds(1, Dt);
+    EXPECT_LT(vk::math::Angle(Mount().localRotation(), view->defaultMountRotation), 0.15f) << "the residual only";
+}
+
 TEST_F(WeaponViewTest, PoseScaleFollowsTheSafeAreaHeight)
 {
     Build({});
