@@ -218,9 +218,9 @@ TEST(RangeSessionFlow, TenShotBullseyeRoundFromAnEmptyGunToTheHistory)
     EXPECT_EQ(history.lines[0]["entries"][0]["score"], result["score"]);
 }
 
-// Untimed plinking: the bottom button leaves the range ("Back") until a shot is fired while the score is
-// above 0; the bullet scores after the shot, so the first hit leaves it at "Back" and the next shot turns
-// it to "End", which completes the round. The round is not kept in the history.
+// Untimed plinking: the bottom button leaves the range ("Back") until a hit has scored; the bullet scores
+// frames after its shot, and the button turns to "End" as it lands, so a single hit can end the round
+// (after the cease-fire call). The round is not kept in the history.
 TEST(RangeSessionFlow, UntimedPlinkingBackTurnsToEndWithTheFirstHitThatScores)
 {
     ScratchDirectory dir("velkaro-session-plinking-end");
