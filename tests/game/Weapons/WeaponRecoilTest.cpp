@@ -9,10 +9,8 @@
 #include "Input/RangeGestureInput.h"
 #include "Input/SensorInputService.h"
 #include "Weapons/BallisticsSystem.h"
-#include "Weapons/RecoilSwing.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponDefinition.h"
-#include "Weapons/WeaponModelSource.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Random.h"
@@ -106,7 +104,7 @@ public:
     CameraRigBuildResult rig;
 };
 
-TEST(WeaponRecoil, TheMuzzleRisesWithTheLoadAndComesBackToTheHoldInUnderAThirdOfASecond)
+TEST(WeaponRecoil, TheMuzzleRisesWithTheLoadAndComesBackToTheHoldInAboutAThirdOfASecond)
 {
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE(seed);
