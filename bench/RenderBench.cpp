@@ -1,8 +1,9 @@
 // Drawing one 720 x 1280 frame of a range-like room through the GLES back end offscreen (Mesa's
 // software renderer on a machine without a GPU): a 50 m lane of boxes with baffles, a prep table, a
 // textured target with its backer and posts, marks and labels, a gun-sized cluster of parts on its own
-// layer with two fill lights, two room lights. Reports frames per second; the "focusblur" case adds
-// the eye's depth of field on the camera as the Extra High preset runs it (focus on the front sight).
+// layer with two fill lights, two room lights. Reports frames per second; the "focusblur" cases add
+// the eye's depth of field on the camera (focus on the front sight) as the presets run it: over the
+// whole picture at Extra High, over the central field at High ("focusblur-high").
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/velkaro_bench --benchmark_filter=Render
 #include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
@@ -15,6 +16,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gles/GlesRenderSystem.h"
 #include "engine/render/gles/GlesWindow.h"
+
+#include "UI/DepthFocusBlurEffect.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,7 +143,9 @@ void BuildRoom(Scene& scene)
     }
 }
 
-void RunRangeFrames(benchmark::State& state, int samples, bool focusBlur)
+enum class FocusBlur { None, WholePicture, CentralField };
+
+void RunRangeFrames(benchmark::State& state, int samples, FocusBlur focusBlur)
 {
     GlesWindowOptions o = GlesWindowOptions::ContextOnly();
     std::string error;
@@ -161,13 +166,18 @@ void RunRangeFrames(benchmark::State& state, int samples, bool focusBlur)
     engine->input().SetScreen(720, 1280);
     engine->SetRenderer(std::move(renderer));
     BuildRoom(engine->scene());
-    if (focusBlur) {
+    if (focusBlur != FocusBlur::None) {
         // The front-sight focus of the vision focus: 0.84 m, strength 0.144 (f/10.6, 37.2 mm).
+        using velkaro::DepthFocusBlurEffect;
+        using velkaro::GraphicsQualityMode;
         auto* dof = Camera::main(engine->scene())->gameObject()->AddComponent<DepthOfField>();
+        const float strength = DepthFocusBlurEffect::GetFocusStrength(2.8f, 0.42f, 0);
         dof->focusDistance = 0.84f;
-        dof->aperture = 10.6176f;
-        dof->focalLength = 37.184f;
-        dof->kernelSize = DepthOfFieldKernel::Small;
+        dof->aperture = DepthFocusBlurEffect::GetAperture(strength);
+        dof->focalLength = DepthFocusBlurEffect::GetFocalLength(strength);
+        dof->kernelSize = DepthFocusBlurEffect::GetKernelSize(strength);
+        dof->region = DepthFocusBlurEffect::GetBlurRegion(
+            focusBlur == FocusBlur::CentralField ? GraphicsQualityMode::High : GraphicsQualityMode::ExtraHigh, 720.0f / 1280.0f);
     }
     engine->RunFrames(3);
     gles->WaitForGpu();
@@ -180,13 +190,26 @@ void RunRangeFrames(benchmark::State& state, int samples, bool focusBlur)
     engine.reset();
     std::filesystem::remove_all(data);
 }
-void RenderRangeFrame(benchmark::State& state) { RunRangeFrames(state, static_cast<int>(state.range(0)), false); }
-void RenderRangeFrameWithFocusBlur(benchmark::State& state) { RunRangeFrames(state, static_cast<int>(state.range(0)), true); }
+void RenderRangeFrame(benchmark::State& state) { RunRangeFrames(state, static_cast<int>(state.range(0)), FocusBlur::None); }
+void RenderRangeFrameWithFocusBlur(benchmark::State& state)
+{
+    RunRangeFrames(state, static_cast<int>(state.range(0)), FocusBlur::WholePicture);
+}
+void RenderRangeFrameWithCentralFocusBlur(benchmark::State& state)
+{
+    RunRangeFrames(state, static_cast<int>(state.range(0)), FocusBlur::CentralField);
+}
 BENCHMARK(RenderRangeFrame)->Arg(1)->Arg(4)->Name("RenderRangeFrame720x1280/msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RenderRangeFrameWithFocusBlur)
     ->Arg(1)
     ->Arg(4)
     ->Name("RenderRangeFrame720x1280/focusblur/msaa")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(RenderRangeFrameWithCentralFocusBlur)
+    ->Arg(1)
+    ->Arg(4)
+    ->Name("RenderRangeFrame720x1280/focusblur-high/msaa")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -59,6 +59,10 @@ DepthOfFieldPass DepthOfField::BuildPass(int pictureHeight) const
     pass.focusDistance = UsableFocusDistance(focusDistance, focalLength);
     pass.radiusAtInfinity = RadiusAtInfinity(focusDistance, aperture, focalLength, pictureHeight);
     pass.maxRadiusPixels = MaxBlurRadius(kernelSize, pictureHeight);
+    const float x0 = std::clamp(region.x, 0.0f, 1.0f), y0 = std::clamp(region.y, 0.0f, 1.0f);
+    const float x1 = std::clamp(region.x + region.width, x0, 1.0f), y1 = std::clamp(region.y + region.height, y0, 1.0f);
+    pass.region = {x0, y0, x1 - x0, y1 - y0};
+    pass.featherPixels = std::max(0.0f, regionFeather) * static_cast<float>(std::max(1, pictureHeight));
     if (const Camera* camera = gameObject()->GetComponent<Camera>()) {
         pass.nearClipPlane = camera->nearClipPlane;
         pass.farClipPlane = camera->farClipPlane;

@@ -7,6 +7,10 @@
 // An image effect: put it on a camera's object and set the fields at any time; the render system runs
 // it first among the camera's effects, on the picture and depth exactly as the camera drew them.
 // Back ends without the pass copy the picture unchanged.
+//
+// The blur can be kept to one part of the picture (`region`), fading out towards its edges: under a
+// software rasteriser laying the blurred picture over the sharp one costs about as much as the
+// whole camera drawing, in proportion to the pixels it covers.
 #include "engine/render/ImageEffect.h"
 
 namespace vk {
@@ -23,6 +27,10 @@ struct DepthOfFieldPass {
     float maxRadiusPixels = 6;
     float nearClipPlane = 0.3f, farClipPlane = 1000; // of the camera whose depth the source keeps
     bool orthographic = false;
+    // The part that may blur, in fractions of the picture (within 0..1), and how far inside its edges
+    // the blur fades in, in pixels of the source's height (0: a hard edge, as for the whole picture).
+    Rect region{0, 0, 1, 1};
+    float featherPixels = 0;
 };
 
 class DepthOfField : public ImageEffect {
@@ -33,6 +41,11 @@ public:
     float aperture = 5.6f;
     float focalLength = 50;
     DepthOfFieldKernel kernelSize = DepthOfFieldKernel::Medium;
+    // The part of the picture that may blur, as fractions of it from the bottom left; the blur fades
+    // in over `regionFeather` of the picture's height inside its edges (edges on the picture's own
+    // border stay hard). The whole picture by default.
+    Rect region{0, 0, 1, 1};
+    float regionFeather = 0.04f;
 
     bool UsesCameraDepth() const override { return true; }
     void OnRenderImage(RenderTexture& source, RenderTexture* destination, RenderSystem& renderer) override;

@@ -33,10 +33,18 @@ vk::DepthOfFieldKernel DepthFocusBlurEffect::GetKernelSize(float strength)
 
 bool DepthFocusBlurEffect::IsBlurAllowedByQuality(GraphicsQualityMode mode)
 {
-    // Under a software renderer the blur still costs about two fifths of a gameplay frame, which
-    // takes the frame below its rate budget; only the top preset, which trades rate for looks,
-    // affords it.
-    return mode == GraphicsQualityMode::ExtraHigh;
+    return mode == GraphicsQualityMode::High || mode == GraphicsQualityMode::ExtraHigh;
+}
+
+vk::Rect DepthFocusBlurEffect::GetBlurRegion(GraphicsQualityMode mode, float aspect)
+{
+    // Under a software renderer the blur over the whole picture takes a gameplay frame below its
+    // rate budget; the default preset keeps it to where the eye looks, fading out towards the edges.
+    if (mode != GraphicsQualityMode::High)
+        return {0, 0, 1, 1};
+    const float width = CentralFieldWidth;
+    const float height = std::min(1.0f, width * CentralFieldTallness * std::max(aspect, 0.01f));
+    return {0.5f - width / 2, 0.5f - height / 2, width, height};
 }
 
 void DepthFocusBlurEffect::SetEffectEnabled(bool enabled)
@@ -92,6 +100,8 @@ void DepthFocusBlurEffect::ApplySettings()
     dof->aperture = GetAperture(s);
     dof->focalLength = GetFocalLength(s);
     dof->kernelSize = GetKernelSize(s);
+    const vk::Camera* cam = camera.Get();
+    dof->region = GetBlurRegion(RuntimeBootstrap::state.graphicsQualityMode, cam ? cam->aspect() : 9.0f / 16.0f);
 }
 
 void DepthFocusBlurEffect::OnDisable()

@@ -7,7 +7,8 @@
 //   2. a small picture: each 8 x 8 block's colour with its signed blur radius;
 //   3. a gather blur over a small disc at that size, written with premultiplied alpha = how much
 //      of the blurred picture each pixel shows;
-//   4. that picture drawn over the sharp copy with the full-screen copy's shaders and blending.
+//   4. that picture drawn over the sharp copy with the full-screen copy's shaders and blending, over
+//      the part of the picture that may blur only.
 //
 // Blur radii are in full-size pixels: negative nearer than the focus, positive beyond it. The
 // small picture keeps the radius in alpha as 0.5 + radius / (2 x uLens.z). The gather treats
@@ -46,7 +47,9 @@ void main() {
 
 // uMaxRadius and uSpacing (distance between tap rings) in small-picture pixels; uTaps: offsets on the
 // unit disc (xy) spread evenly over its area and their distance from the centre (z); uTapArea = the
-// area one tap stands for, in small-picture pixels.
+// area one tap stands for, in small-picture pixels. uRegion: the part that may blur (min xy, max xy
+// in texture coordinates); uEdgeScale and uEdgeBias fade the blur in from its left, bottom, right and
+// top edges (scale 1 / fade width and bias 0 for a soft edge, 0 and 1 for a hard one).
 inline constexpr const char* DepthOfFieldBlur = R"(
 uniform sampler2D uTexture;
 uniform vec2 uTexel;
@@ -55,6 +58,9 @@ uniform float uSpacing;
 uniform float uTapArea;
 uniform int uTapCount;
 uniform vec3 uTaps[37];
+uniform vec4 uRegion;
+uniform vec4 uEdgeScale;
+uniform vec4 uEdgeBias;
 in vec2 vUv;
 out vec4 fragColor;
 void main() {
@@ -80,6 +86,8 @@ void main() {
     // How far the blur reaches here, in small-picture pixels: it starts to show at 1.2 full-size
     // pixels and takes over at 3.6 (a blur narrower than a block would only look coarse).
     float shown = smoothstep(0.15, 0.45, max(abs(center), nearSpread));
+    vec4 edge = clamp(vec4(vUv - uRegion.xy, uRegion.zw - vUv) * uEdgeScale + uEdgeBias, 0.0, 1.0);
+    shown *= smoothstep(0.0, 1.0, edge.x * edge.y * edge.z * edge.w);
     fragColor = vec4(sum * (shown / max(weights, 1e-4)), shown);
 }
 )";

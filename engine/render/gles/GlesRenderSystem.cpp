@@ -180,6 +180,7 @@ struct DepthOfFieldPrograms {
     Program prefilter, blur;
     GLint prefilterDepth = -1, prefilterLens = -1, prefilterClip = -1, prefilterTexel = -1;
     GLint blurTexel = -1, blurMaxRadius = -1, blurSpacing = -1, blurTapArea = -1, blurTapCount = -1, blurTaps = -1;
+    GLint blurRegion = -1, blurEdgeScale = -1, blurEdgeBias = -1;
     bool ready = false;
 
     bool Build(std::string& log)
@@ -201,6 +202,9 @@ struct DepthOfFieldPrograms {
         blurTapArea = u(blur, "uTapArea");
         blurTapCount = u(blur, "uTapCount");
         blurTaps = u(blur, "uTaps");
+        blurRegion = u(blur, "uRegion");
+        blurEdgeScale = u(blur, "uEdgeScale");
+        blurEdgeBias = u(blur, "uEdgeBias");
         ready = true;
         return true;
     }
@@ -789,6 +793,30 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
         glGetIntegerv(GL_SAMPLES, &d.windowSamples);
     }
 
+    // The part that may blur, in whole pixels of the destination; its edges inside the picture fade.
+    // The small pictures are worked out over that part only (the radii as far around it as the blur
+    // gathers from).
+    const int x0 = static_cast<int>(std::floor(pass.region.x * float(outWidth)));
+    const int y0 = static_cast<int>(std::floor(pass.region.y * float(outHeight)));
+    const int x1 = std::min(outWidth, static_cast<int>(std::ceil((pass.region.x + pass.region.width) * float(outWidth))));
+    const int y1 = std::min(outHeight, static_cast<int>(std::ceil((pass.region.y + pass.region.height) * float(outHeight))));
+    const Vec4 region(float(x0) / float(outWidth), float(y0) / float(outHeight), float(x1) / float(outWidth),
+                      float(y1) / float(outHeight));
+    const float fadeU = pass.featherPixels / float(outWidth) * float(outHeight) / float(src->height);
+    const float fadeV = pass.featherPixels / float(src->height);
+    auto edge = [](bool soft, float width) { return soft && width > 0 ? 1.0f / width : 0.0f; };
+    const Vec4 edgeScale(edge(x0 > 0, fadeU), edge(y0 > 0, fadeV), edge(x1 < outWidth, fadeU), edge(y1 < outHeight, fadeV));
+    const Vec4 edgeBias(edgeScale.x > 0 ? 0 : 1, edgeScale.y > 0 ? 0 : 1, edgeScale.z > 0 ? 0 : 1, edgeScale.w > 0 ? 0 : 1);
+    const float smallRadius = maxRadius / float(DofReduction);
+    auto smallScissor = [&](int margin) {
+        const int sx0 = std::max(0, static_cast<int>(std::floor(region.x * float(smallWidth))) - margin);
+        const int sy0 = std::max(0, static_cast<int>(std::floor(region.y * float(smallHeight))) - margin);
+        const int sx1 = std::min(smallWidth, static_cast<int>(std::ceil(region.z * float(smallWidth))) + margin);
+        const int sy1 = std::min(smallHeight, static_cast<int>(std::ceil(region.w * float(smallHeight))) + margin);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(sx0, sy0, std::max(0, sx1 - sx0), std::max(0, sy1 - sy0));
+    };
+
     // 1. The sharp picture as it is. A framebuffer copy is nearly free where a full-screen pass is
     // not; a multisampled destination cannot take one and gets the full-screen copy.
     if (out ? out->msaaFbo == 0 : d.windowSamples <= 1) {
@@ -830,11 +858,11 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
     glUniform2f(p.prefilterTexel, 1.0f / float(src->width), 1.0f / float(src->height));
     bind(GL_TEXTURE1, src->depth, GL_NEAREST);
     bind(GL_TEXTURE0, src->color, GL_LINEAR);
+    smallScissor(static_cast<int>(std::ceil(smallRadius)) + 1);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
     // 3. Eighth size: the gather over a disc of the largest radius, with rings of taps at most two
     // pixels apart; bilinear taps fill the gaps between them, so no ghost copies show.
-    const float smallRadius = maxRadius / float(DofReduction);
     const int rings = std::clamp(static_cast<int>(std::ceil(smallRadius / 2)), 1, 3);
     std::vector<Vec3>& taps = d.dofTaps[rings - 1];
     if (taps.empty())
@@ -846,17 +874,26 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
     glUniform1f(p.blurTapArea, math::Pi * smallRadius * smallRadius / float(taps.size()));
     glUniform1i(p.blurTapCount, static_cast<GLint>(taps.size()));
     glUniform3fv(p.blurTaps, static_cast<GLsizei>(taps.size()), glm::value_ptr(taps[0]));
+    glUniform4fv(p.blurRegion, 1, glm::value_ptr(region));
+    glUniform4fv(p.blurEdgeScale, 1, glm::value_ptr(edgeScale));
+    glUniform4fv(p.blurEdgeBias, 1, glm::value_ptr(edgeBias));
     bind(GL_TEXTURE0, radii->color, GL_LINEAR);
+    smallScissor(1);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_SCISSOR_TEST);
 
     // 4. Full size: the blurred picture over the sharp one as far as its blur reaches (premultiplied,
-    // keeping the destination's alpha).
-    start(d.blit, out ? out->drawFbo() : 0, outWidth, outHeight);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    bind(GL_TEXTURE0, blurred->color, GL_LINEAR);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisable(GL_BLEND);
+    // keeping the destination's alpha), within the part that may blur.
+    if (x1 > x0 && y1 > y0) {
+        start(d.blit, out ? out->drawFbo() : 0, outWidth, outHeight);
+        glViewport(x0, y0, x1 - x0, y1 - y0);
+        glUniform4f(d.blit.scaleOffset, region.z - region.x, region.w - region.y, region.x, region.y);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        bind(GL_TEXTURE0, blurred->color, GL_LINEAR);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisable(GL_BLEND);
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     // The screen is resolved once at the end of the frame, after the overlays.

@@ -269,23 +269,36 @@ TEST_F(VisionFocusTest, RowsShowAndChooseThePlane)
     EXPECT_EQ(focus->focusPlane, FocusPlane::Front);
 }
 
-TEST_F(VisionFocusTest, BlurRunsOnlyAtPresetsThatAllowIt)
+// The default preset blurs too, over the central field around the sight picture; the top preset
+// over the whole picture.
+TEST_F(VisionFocusTest, BlurRunsAtTheDefaultPresetAndAbove)
 {
     auto* renderer = dynamic_cast<vk::NullRenderSystem*>(&world.engine().renderer());
     ASSERT_NE(renderer, nullptr);
+    const float aspect = 1080.0f / 2400.0f;
     struct Case {
         GraphicsQualityMode mode;
         bool runs;
-    } cases[] = {{GraphicsQualityMode::Low, false}, {GraphicsQualityMode::Medium, false},
-                 {GraphicsQualityMode::High, false}, {GraphicsQualityMode::ExtraHigh, true}};
+        vk::Rect region;
+    } cases[] = {{GraphicsQualityMode::Low, false, {}},
+                 {GraphicsQualityMode::Medium, false, {}},
+                 {GraphicsQualityMode::High, true, {0.2f, 0.5f - 0.48f * aspect, 0.6f, 0.96f * aspect}},
+                 {GraphicsQualityMode::ExtraHigh, true, {0, 0, 1, 1}}};
     for (const Case& c : cases) {
         RuntimeBootstrap::state.graphicsQualityMode = c.mode;
         const int before = renderer->depthOfFieldCount();
         world.Step();
         EXPECT_EQ(dof()->enabled(), c.runs) << int(c.mode);
-        EXPECT_EQ(renderer->depthOfFieldCount() - before, c.runs ? 1 : 0) << int(c.mode);
+        ASSERT_EQ(renderer->depthOfFieldCount() - before, c.runs ? 1 : 0) << int(c.mode);
+        if (!c.runs)
+            continue;
+        const vk::Rect r = renderer->lastDepthOfField().region;
+        EXPECT_NEAR(r.x, c.region.x, 1e-4f) << int(c.mode);
+        EXPECT_NEAR(r.y, c.region.y, 1e-4f) << int(c.mode);
+        EXPECT_NEAR(r.width, c.region.width, 1e-4f) << int(c.mode);
+        EXPECT_NEAR(r.height, c.region.height, 1e-4f) << int(c.mode);
+        EXPECT_NEAR(renderer->lastDepthOfField().focusDistance, 0.84f, 1e-4f);
     }
-    EXPECT_NEAR(renderer->lastDepthOfField().focusDistance, 0.84f, 1e-4f);
 }
 
 TEST_F(VisionFocusTest, BlurEffectClampsItsSettingsAndLeavesWithItsCamera)

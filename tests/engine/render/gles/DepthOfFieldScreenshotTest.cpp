@@ -102,10 +102,10 @@ protected:
         EXPECT_GT(middle[0], 20);
         EXPECT_LT(middle[0], 235);
     }
-    // Mean difference between horizontal neighbours along the middle row, over one half.
-    static double Sharpness(const Image& image, bool leftHalf)
+    // Mean difference between horizontal neighbours along a row (the middle one by default), over one half.
+    static double Sharpness(const Image& image, bool leftHalf, int y = H / 2)
     {
-        const int y = H / 2, from = leftHalf ? 1 : W / 2 + 1, to = leftHalf ? W / 2 : W;
+        const int from = leftHalf ? 1 : W / 2 + 1, to = leftHalf ? W / 2 : W;
         double sum = 0;
         for (int x = from; x < to; ++x)
             sum += std::abs(int(image.Pixel(x, y)[0]) - int(image.Pixel(x - 1, y)[0]));
@@ -133,6 +133,26 @@ TEST_F(DepthOfFieldScreenshotTest, RenderTextureTargetsGetTheBlurToo)
         cam->targetTexture = std::make_shared<RenderTexture>(W, H, 24, samples);
         ExpectFocusOnEitherDistance();
     }
+}
+
+// Kept to the lower half of the picture, the blur leaves the upper half as drawn; the fade at the
+// region's edge is the only way in between.
+TEST_F(DepthOfFieldScreenshotTest, ARegionKeepsTheBlurInsideIt)
+{
+    dof->SetEnabled(false);
+    const Image sharp = Frame();
+    const int low = H / 4, high = 3 * H / 4;
+    dof->SetEnabled(true);
+    dof->focusDistance = Near;
+    dof->region = {0, 0, 1, 0.5f};
+    const Image image = Frame();
+    EXPECT_LT(Sharpness(image, false, low), 0.5 * Sharpness(sharp, false, low)) << "far bars inside: blurred";
+    EXPECT_GT(Sharpness(image, false, high), 0.95 * Sharpness(sharp, false, high)) << "far bars outside: as drawn";
+    EXPECT_GT(Sharpness(image, true, low), 0.85 * Sharpness(sharp, true, low)) << "in focus inside: as drawn";
+
+    dof->region = {0.5f, 0.5f, 0, 0}; // nothing may blur
+    const Image none = Frame();
+    EXPECT_GT(Sharpness(none, false, low), 0.95 * Sharpness(sharp, false, low));
 }
 
 } // namespace
