@@ -4,6 +4,7 @@
 #include "App/RuntimeBootstrap.h"
 #include "App/StartupComponents.h"
 #include "App/TargetMagnifierUi.h"
+#include "App/VisionFocusSelector.h"
 #include "Targets/TargetSystem.h"
 #include "Input/RangeGestureInput.h"
 #include "UI/CalibrationScreens.h"
@@ -183,7 +184,8 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
                                   TargetSystem* targetSystem, WeaponController* weapon, RangeGestureInput* gestureInput,
                                   WeaponView* weaponView, std::function<void()> onBack, vk::Camera* targetCamera,
                                   std::shared_ptr<vk::RenderTexture> targetRenderTexture, vk::Camera* sightCamera,
-                                  std::shared_ptr<vk::RenderTexture> sightRenderTexture, bool, vk::SceneObject*)
+                                  std::shared_ptr<vk::RenderTexture> sightRenderTexture, bool enableRealLifeVisionFocus,
+                                  vk::SceneObject* focusDistanceTarget)
 {
     if (!parent)
         return nullptr;
@@ -251,6 +253,8 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
     auto* slideIndicator = slideSpot->gameObject()->AddComponent<SlideReleaseHotspotIndicator>();
     slideIndicator->Configure(gestureInput, nullptr, nullptr);
     slideIndicator->sizeScale = 1;
+    BuildVisionFocusSelector(hud, content->gameObject(), gestureInput, weaponView, focusDistanceTarget,
+                             enableRealLifeVisionFocus);
     // The recogniser ignores touches over the display's controls.
     if (gestureInput)
         gestureInput->pointerOverUi = [](const vk::Touch& touch) {

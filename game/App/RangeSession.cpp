@@ -377,7 +377,7 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
     vk::SceneObject* hud = BuildGameplayHud(context.root.Get(), scoreSystem, weaponState, nullptr, controller,
                                             context.gestureInput.Get(), view, [] { RequestGameplayPause(); },
                                             targetMagnifier.camera, targetMagnifier.texture, sightMagnifier.camera,
-                                            sightMagnifier.texture, true, state.activeTargetTransform.Get());
+                                            sightMagnifier.texture, !calibration, state.activeTargetTransform.Get());
     state.activeHud = hud;
     GameplayTutorialOverlay* tutorial = hud ? hud->GetComponent<GameplayTutorialOverlay>() : nullptr;
     BuildGameplayPauseUi();
