@@ -19,10 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         std::ofstream out(folder / "round_1.png", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    state.roundHistoryTextureCache.clear();
+    state.roundHistoryThumbnailCache.clear();
     if (const auto picture = LoadRoundHistoryTexture("round_1.png")) {
         if (picture->width <= 0 || picture->height <= 0 ||
             picture->rgba.size() != size_t(picture->width) * size_t(picture->height) * 4)
+            __builtin_trap();
+        const CachedImage thumbnail = ShrinkRoundHistoryPicture(*picture, 100);
+        if (std::max(thumbnail.width, thumbnail.height) > 100 ||
+            thumbnail.rgba.size() != size_t(thumbnail.width) * size_t(thumbnail.height) * 4)
             __builtin_trap();
     }
     // The engine's decoder on its own takes every format it knows, not only what passes the PNG checks.

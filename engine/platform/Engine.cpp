@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/Files.h"
 #include "engine/render/NullRenderSystem.h"
 
@@ -35,7 +36,8 @@ Engine::Engine(EngineOptions options)
     std::string error;
     if (!files::CreateDirectories(dataDirectory_, &error))
         Log::Warning("Engine", "Cannot create data directory " + dataDirectory_.string() + ": " + error);
-    settings_ = std::make_unique<SettingsStore>(dataDirectory_ / "settings.json");
+    AcquireDataDirectory();
+    settings_ = std::make_unique<SettingsStore>(dataDirectory_ / "settings.json", !dataDirectoryWritable());
     previous_ = CurrentEngine();
     CurrentEngine() = this;
     scene_ = std::make_unique<Scene>();
@@ -59,6 +61,24 @@ Engine::~Engine()
 }
 
 Engine* Engine::Current() { return CurrentEngine(); }
+
+bool Engine::dataDirectoryWritable() const { return dataLock_ && dataLock_->held(); }
+
+void Engine::AcquireDataDirectory()
+{
+    using Wait = DataDirectoryLock::Wait;
+    dataLock_ = std::make_unique<DataDirectoryLock>(dataDirectory_, options_.waitForDataDirectory ? Wait::UntilFree : Wait::No);
+    if (!dataLock_->held()) {
+        Log::Warning("Engine", "Running read-only: " + dataLock_->error() +
+                                   "; settings, rounds and pictures of this run are not saved.");
+        return;
+    }
+    if (dataLock_->wasBusy())
+        Log::Info("Engine", "Waited for another program to leave the data directory " + dataDirectory_.string() + ".");
+    // Nothing else writes here now, so any temporary file is one an interrupted save left behind.
+    if (const int stale = files::RemoveStaleTemporaries(dataDirectory_); stale > 0)
+        Log::Info("Engine", "Removed " + std::to_string(stale) + " unfinished temporary file(s) from the data directory.");
+}
 
 void Engine::SetRenderer(std::unique_ptr<RenderSystem> renderer)
 {

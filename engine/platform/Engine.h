@@ -18,12 +18,16 @@
 namespace vk {
 
 class AudioSystem;
+class DataDirectoryLock;
 class RenderSystem;
 
 struct EngineOptions {
     std::filesystem::path dataDirectory; // empty: the XDG data home's "velkaro" folder
     std::filesystem::path assetRoot;     // empty: found beside the program
     bool headless = true;                // no window; the frame loop is driven by the caller
+    // When another program holds the data directory: false runs this one read-only (nothing written
+    // there), true waits until the other has finished.
+    bool waitForDataDirectory = false;
 };
 
 // Things the game asks of the platform that have no effect headless but are kept so tests can see them.
@@ -71,6 +75,9 @@ public:
     // Installs a render system in place of the current one (none: back to the null back end).
     void SetRenderer(std::unique_ptr<RenderSystem> renderer);
     const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+    // Whether this program owns the data directory (holds its lock) and may write there. A second
+    // program on the same directory runs without writing: no settings, history or pictures are stored.
+    bool dataDirectoryWritable() const;
     bool headless() const { return options_.headless; }
 
     void Frame(float deltaSeconds) { scene_->Frame(deltaSeconds); }
@@ -79,8 +86,11 @@ public:
     static std::filesystem::path DefaultDataDirectory();
 
 private:
+    void AcquireDataDirectory();
+
     EngineOptions options_;
     std::filesystem::path dataDirectory_;
+    std::unique_ptr<DataDirectoryLock> dataLock_; // held for the engine's lifetime
     Input input_;
     std::unique_ptr<SettingsStore> settings_;
     Resources resources_;

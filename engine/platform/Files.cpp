@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,13 +57,32 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const fs::path& path, std::st
     return data;
 }
 
+namespace {
+
+// "<name>.<pid>-<n>.tmp", created exclusively: unique among the writers of this process (the counter) and of
+// every other live process (the id); a leftover of an earlier run with the same name is stepped over.
+int CreateUniqueTemporary(const fs::path& path, fs::path& temp)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
 bool WriteAtomic(const fs::path& path, std::string_view content, std::string* error)
 {
     std::error_code ec;
     if (path.has_parent_path())
         fs::create_directories(path.parent_path(), ec);
-    const fs::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path temp;
+    const int fd = CreateUniqueTemporary(path, temp);
     if (fd < 0) {
         SetError(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
         return false;
@@ -92,6 +112,12 @@ bool WriteAtomic(const fs::path& path, std::string_view content, std::string* er
         SetError(error, "cannot replace " + path.string() + ": " + std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
+    }
+    // The rename itself reaches the disk with its folder.
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }
@@ -151,15 +177,70 @@ std::vector<std::string> List(const fs::path& directory)
     return names;
 }
 
-fs::path MoveAside(const fs::path& path)
+namespace {
+
+// The numbers n of the "<name>.corrupt-<n>" files beside `path`, ascending.
+std::vector<long long> SetAsideNumbers(const fs::path& path)
 {
-    for (int n = 1; n < 1000; ++n) {
-        fs::path aside = path.string() + ".corrupt-" + std::to_string(n);
-        if (Exists(aside))
+    const std::string prefix = path.filename().string() + ".corrupt-";
+    std::vector<long long> numbers;
+    for (const std::string& name : List(path.parent_path().empty() ? fs::path(".") : path.parent_path())) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 || name.size() - prefix.size() > 15)
             continue;
-        return Rename(path, aside) ? aside : fs::path();
+        const std::string digits = name.substr(prefix.size());
+        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            numbers.push_back(std::stoll(digits));
     }
-    return {};
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+fs::path SetAsidePath(const fs::path& path, long long n) { return path.string() + ".corrupt-" + std::to_string(n); }
+
+template <class Place>
+SetAsideResult SetAside(const fs::path& path, int keep, Place place)
+{
+    SetAsideResult result;
+    std::vector<long long> numbers = SetAsideNumbers(path);
+    const fs::path aside = SetAsidePath(path, numbers.empty() ? 1 : numbers.back() + 1);
+    if (!place(path, aside))
+        return result;
+    result.path = aside;
+    // The copy just made counts among the kept ones.
+    const std::size_t older = std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(numbers.size()) - (std::max(keep, 1) - 1), 0);
+    for (std::size_t i = 0; i < older; ++i)
+        if (Remove(SetAsidePath(path, numbers[i])))
+            ++result.removedOlder;
+    return result;
+}
+
+} // namespace
+
+SetAsideResult MoveAside(const fs::path& path, int keep)
+{
+    return SetAside(path, keep, [](const fs::path& from, const fs::path& to) { return Rename(from, to); });
+}
+
+SetAsideResult CopyAside(const fs::path& path, int keep)
+{
+    return SetAside(path, keep, [](const fs::path& from, const fs::path& to) {
+        const auto bytes = ReadBytes(from);
+        return bytes && WriteAtomic(to, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    });
+}
+
+int RemoveStaleTemporaries(const fs::path& directory)
+{
+    int removed = 0;
+    std::error_code ec;
+    const auto options = fs::directory_options::skip_permission_denied;
+    for (fs::recursive_directory_iterator it(directory, options, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        std::error_code typeError;
+        if (file.extension() == ".tmp" && it->is_regular_file(typeError) && !it->is_symlink(typeError) && Remove(file))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace vk::files

@@ -14,7 +14,10 @@ namespace {
 constexpr const char* Tag = "Settings";
 }
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { Reload(); }
+SettingsStore::SettingsStore(std::filesystem::path file, bool readOnly) : file_(std::move(file)), readOnly_(readOnly)
+{
+    Reload();
+}
 
 void SettingsStore::Reload()
 {
@@ -31,9 +34,16 @@ void SettingsStore::Reload()
     // Format: {"ints": {...}, "floats": {...}, "strings": {...}} so each value keeps its kind.
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
+        if (readOnly_) {
+            Log::Error(Tag, "Settings file " + file_.string() + " is corrupt; starting empty.");
+            return;
+        }
         const auto aside = files::MoveAside(file_);
         Log::Error(Tag, "Settings file " + file_.string() + " is corrupt; starting empty" +
-                            (aside.empty() ? std::string(".") : ", kept as " + aside.string() + "."));
+                            (aside.path.empty() ? std::string(".") : ", kept as " + aside.path.string() + "."));
+        if (aside.removedOlder > 0)
+            Log::Warning(Tag, "Kept the newest " + std::to_string(files::SetAsideCopiesKept) + " corrupt settings files; removed " +
+                                  std::to_string(aside.removedOlder) + " older.");
         return;
     }
     bool skipped = false;
@@ -151,6 +161,12 @@ bool SettingsStore::Save()
 {
     if (file_.empty() || !dirty_)
         return true;
+    if (readOnly_) {
+        if (!toldReadOnly_)
+            Log::Warning(Tag, "Settings are not saved: another program is using the data folder.");
+        toldReadOnly_ = true;
+        return false;
+    }
     nlohmann::ordered_json doc = {{"ints", nlohmann::ordered_json::object()},
                                   {"floats", nlohmann::ordered_json::object()},
                                   {"strings", nlohmann::ordered_json::object()}};

@@ -12,8 +12,10 @@ namespace vk {
 
 class SettingsStore {
 public:
-    // An empty path keeps everything in memory (Save() then does nothing).
-    explicit SettingsStore(std::filesystem::path file = {});
+    // An empty path keeps everything in memory (Save() then does nothing). A read-only store (another
+    // program owns the data directory) reads the file but never changes it: Save() keeps the values in
+    // memory and says once that they are not stored.
+    explicit SettingsStore(std::filesystem::path file = {}, bool readOnly = false);
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0) const;
@@ -36,6 +38,8 @@ private:
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    bool readOnly_ = false;
+    bool toldReadOnly_ = false;
 };
 
 } // namespace vk

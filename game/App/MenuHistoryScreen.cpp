@@ -1,9 +1,11 @@
 #include "App/MenuHistoryScreen.h"
 
 #include "App/GameplayHud.h"
+#include "App/MenuHistoryThumbnailLoader.h"
 #include "App/MenuWidgets.h"
 #include "App/RoundHistoryLabels.h"
 #include "App/RoundHistorySnapshot.h"
+#include "Content/IdText.h"
 #include "engine/core/Format.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Texture2D.h"
@@ -24,6 +26,7 @@ namespace velkaro::RuntimeBootstrap {
 namespace {
 
 constexpr int ThumbnailSide = 200;
+constexpr int ThumbnailInnerSide = ThumbnailSide - 12;
 constexpr float CardHeight = 250;
 
 std::tm LocalTime(std::int64_t unixSeconds)
@@ -40,34 +43,6 @@ std::shared_ptr<vk::Texture2D> MakeTexture(const CachedImage& image)
     auto texture = vk::Texture2D::FromImage(copy);
     texture->wrapMode = vk::TextureWrapMode::Clamp;
     return texture;
-}
-
-// A box-filtered copy no larger than ThumbnailSide on its longer side, so a long history does not
-// hold a full-size texture per card.
-std::shared_ptr<vk::Texture2D> MakeThumbnail(const CachedImage& image)
-{
-    const int longer = std::max(image.width, image.height);
-    if (longer <= ThumbnailSide)
-        return MakeTexture(image);
-    const int w = std::max(1, image.width * ThumbnailSide / longer), h = std::max(1, image.height * ThumbnailSide / longer);
-    CachedImage small;
-    small.width = w;
-    small.height = h;
-    small.rgba.resize(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int x0 = x * image.width / w, x1 = std::max(x0 + 1, (x + 1) * image.width / w);
-            const int y0 = y * image.height / h, y1 = std::max(y0 + 1, (y + 1) * image.height / h);
-            unsigned sum[4] = {0, 0, 0, 0};
-            for (int sy = y0; sy < y1; ++sy)
-                for (int sx = x0; sx < x1; ++sx)
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += image.rgba[(static_cast<size_t>(sy) * image.width + sx) * 4 + c];
-            const unsigned n = static_cast<unsigned>((x1 - x0) * (y1 - y0));
-            for (int c = 0; c < 4; ++c)
-                small.rgba[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<unsigned char>(sum[c] / n);
-        }
-    return MakeTexture(small);
 }
 
 bool HasPicture(const std::shared_ptr<CachedImage>& image)
@@ -109,11 +84,14 @@ void AddCard(const MenuHistoryScreen& screen, const RoundHistoryEntryData& entry
     titleText->rectTransform()->SetOffsetMin({textLeft, titleText->rectTransform()->offsetMin().y});
     titleText->rectTransform()->SetOffsetMax({-24, titleText->rectTransform()->offsetMax().y});
 
-    std::string details;
+    // Older records do not say which pistol shot them.
+    std::string details = TrimText(entry.weaponName);
+    if (!details.empty())
+        details += "\n";
     if (plinking) {
-        details = BuildHistoryPlinkingSummaryText(&entry) + "\n" + GetHistoryTimeProfileLabel(&entry);
+        details += BuildHistoryPlinkingSummaryText(&entry) + "\n" + GetHistoryTimeProfileLabel(&entry);
     } else {
-        details = entry.hasGroup ? vk::Format("Group {0:0.00} in", entry.groupInches) : std::string("group -");
+        details += entry.hasGroup ? vk::Format("Group {0:0.00} in", entry.groupInches) : std::string("group -");
         if (const std::string completion = FormatHistoryCompletionLabel(&entry); !completion.empty())
             details += "   " + completion;
         details += "\n" + GetHistoryTimeProfileLabel(&entry);
@@ -133,19 +111,11 @@ void AddCard(const MenuHistoryScreen& screen, const RoundHistoryEntryData& entry
     thumbRect->anchorMin = thumbRect->anchorMax = thumbRect->pivot = {0, 0.5f};
     thumbRect->sizeDelta = {float(ThumbnailSide), float(ThumbnailSide)};
     thumbRect->anchoredPosition = {24, 0};
-    const auto picture = LoadRoundHistoryTexture(entry.targetSnapshotFile);
-    if (HasPicture(picture)) {
-        // The picture's own shape, as large as fits inside the frame.
-        const float inner = ThumbnailSide - 12.0f, aspect = float(picture->width) / float(picture->height);
-        vk::RectTransform* imageRect = vk::ui::CreateElement(scene, "Image", thumb->gameObject());
-        PlaceCentred(imageRect, aspect >= 1 ? vk::Vec2(inner, inner / aspect) : vk::Vec2(inner * aspect, inner), {0, 0});
-        auto* image = imageRect->gameObject()->AddComponent<vk::UiRawImage>();
-        image->texture = MakeThumbnail(*picture);
-        image->raycastTarget = false;
-    } else if (vk::Text* label = GetButtonLabel(thumb)) {
-        label->text = "No snapshot";
-        label->color = MenuColours::Muted;
-    }
+    // The picture is decoded only once the card scrolls into view.
+    if (MenuHistoryThumbnailLoader* loader = screen.thumbnails.Get(); loader && !entry.targetSnapshotFile.empty())
+        loader->Add(thumbRect, entry.targetSnapshotFile);
+    else
+        FillHistoryThumbnail(thumbRect, entry.targetSnapshotFile, ThumbnailInnerSide);
     thumb->onClick.Add([screen, entry] { screen.OpenPreview(entry); });
 }
 
@@ -284,6 +254,10 @@ MenuHistoryScreen BuildMenuHistoryPanel(vk::SceneObject* parent, std::function<v
     listRect->SetOffsetMax({-36, -230});
     screen.list = list;
     screen.content = list->content.Get();
+    auto* loader = list->gameObject()->AddComponent<MenuHistoryThumbnailLoader>();
+    loader->viewport = list->viewport;
+    loader->thumbnailSide = ThumbnailInnerSide;
+    screen.thumbnails = loader;
 
     vk::Text* empty = CreateMenuText(panel->gameObject(), "EmptyText", "No completed rounds yet.", 24,
                                      vk::TextAnchor::MiddleCenter, MenuColours::Muted);
@@ -321,6 +295,8 @@ void RebuildMenuHistoryList(const MenuHistoryScreen& screen, std::vector<RoundHi
     if (!content)
         return;
     DestroyChildren(content->gameObject());
+    if (MenuHistoryThumbnailLoader* loader = screen.thumbnails.Get())
+        loader->Clear();
     const std::vector<MenuHistoryListItem> items = BuildMenuHistoryListItems(entries);
     int headers = 0;
     for (const MenuHistoryListItem& item : items) {

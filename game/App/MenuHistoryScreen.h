@@ -21,6 +21,8 @@ class UiRawImage;
 
 namespace velkaro::RuntimeBootstrap {
 
+class MenuHistoryThumbnailLoader;
+
 struct MenuHistoryScreen {
     vk::Ref<vk::SceneObject> panel;
     vk::Ref<vk::ScrollRect> list;
@@ -29,6 +31,7 @@ struct MenuHistoryScreen {
     vk::Ref<vk::SceneObject> preview;
     vk::Ref<vk::UiRawImage> previewImage;
     vk::Ref<vk::Text> previewMessage;
+    vk::Ref<MenuHistoryThumbnailLoader> thumbnails; // fills card thumbnails as they come into view
 
     bool IsPreviewOpen() const;
     // Shows the entry's snapshot (or the no-snapshot message) over everything else.

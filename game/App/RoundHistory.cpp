@@ -2,6 +2,8 @@
 
 #include "App/RoundHistorySnapshot.h"
 #include "App/RuntimeBootstrapState.h"
+#include "App/WeaponCatalog.h"
+#include "Weapons/WeaponDefinition.h"
 #include "Content/IdText.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/TargetDefinition.h"
@@ -15,7 +17,6 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
 
@@ -41,13 +42,14 @@ std::string TrimmedOr(const std::string* value, std::string_view fallback)
     return trimmed.empty() ? std::string(fallback) : trimmed;
 }
 
-// Reads one member of a stored entry; a missing member is its zero value, one of another type too
-// (counted so that the load can say so once).
+// Reads the members of one stored entry. A missing member is its zero value (older files lack the newer
+// members); a member of another type reads as its zero value too, and a member of a name the game does
+// not write is ignored, but both make the read irregular.
 class EntryReader {
 public:
-    EntryReader(const Json& entry, int& badMembers) : entry_(entry), badMembers_(badMembers) {}
+    EntryReader(const Json& entry, int& badValues) : entry_(entry), badValues_(badValues) {}
 
-    std::int64_t Int64(const char* key) const
+    std::int64_t Int64(const char* key)
     {
         const Json* v = Find(key);
         if (!v)
@@ -56,54 +58,61 @@ public:
             return static_cast<std::int64_t>(std::min<std::uint64_t>(v->get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()));
         if (v->is_number_integer())
             return v->get<std::int64_t>();
+        ++badValues_;
+        // A whole number written as a float still says what it meant, within range.
         if (v->is_number_float() && std::isfinite(v->get<double>()))
             return static_cast<std::int64_t>(std::clamp(v->get<double>(), -9.2e18, 9.2e18));
-        ++badMembers_;
         return 0;
     }
-    int Int(const char* key) const
+    int Int(const char* key)
     {
         return static_cast<int>(std::clamp<std::int64_t>(Int64(key), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
-    float Float(const char* key) const
+    float Float(const char* key)
     {
         const Json* v = Find(key);
         if (!v)
             return 0;
-        if (v->is_number() && std::isfinite(v->get<double>()))
-            return static_cast<float>(std::clamp(v->get<double>(), -3.0e38, 3.0e38));
-        ++badMembers_;
-        return 0;
+        if (v->is_number() && std::isfinite(v->get<double>()) && std::fabs(v->get<double>()) <= std::numeric_limits<float>::max())
+            return static_cast<float>(v->get<double>());
+        ++badValues_;
+        return v->is_number() && std::isfinite(v->get<double>()) ? static_cast<float>(std::clamp(v->get<double>(), -3.0e38, 3.0e38)) : 0.0f;
     }
-    bool Bool(const char* key) const
+    bool Bool(const char* key)
     {
         const Json* v = Find(key);
         if (!v)
             return false;
         if (v->is_boolean())
             return v->get<bool>();
-        ++badMembers_;
+        ++badValues_;
         return false;
     }
-    std::string String(const char* key) const
+    std::string String(const char* key)
     {
         const Json* v = Find(key);
         if (!v)
             return {};
         if (v->is_string())
             return v->get<std::string>();
-        ++badMembers_;
+        ++badValues_;
         return {};
     }
+    // Members that none of the reads above asked for.
+    int UnknownMembers() const { return static_cast<int>(entry_.size()) - known_; }
 
 private:
-    const Json* Find(const char* key) const
+    const Json* Find(const char* key)
     {
         const auto it = entry_.find(key);
-        return it == entry_.end() || it->is_null() ? nullptr : &*it;
+        if (it == entry_.end())
+            return nullptr;
+        ++known_;
+        return &*it; // null is a value of the wrong type like any other
     }
     const Json& entry_;
-    int& badMembers_;
+    int& badValues_;
+    int known_ = 0;
 };
 
 Json EntryToJson(const RoundHistoryEntryData& e)
@@ -126,12 +135,14 @@ Json EntryToJson(const RoundHistoryEntryData& e)
     j["timeProfileLabel"] = e.timeProfileLabel;
     j["completionSeconds"] = e.completionSeconds;
     j["plinkingSummary"] = e.plinkingSummary;
+    j["weaponId"] = e.weaponId;
+    j["weaponName"] = e.weaponName;
     return j;
 }
 
-RoundHistoryEntryData EntryFromJson(const Json& j, int& badMembers)
+RoundHistoryEntryData EntryFromJson(const Json& j, int& badValues, int& unknownMembers)
 {
-    const EntryReader r(j, badMembers);
+    EntryReader r(j, badValues);
     RoundHistoryEntryData e;
     e.timestampUnixSeconds = r.Int64("timestampUnixSeconds");
     e.score = r.Int("score");
@@ -150,65 +161,74 @@ RoundHistoryEntryData EntryFromJson(const Json& j, int& badMembers)
     e.timeProfileLabel = r.String("timeProfileLabel");
     e.completionSeconds = r.Float("completionSeconds");
     e.plinkingSummary = r.String("plinkingSummary");
+    e.weaponId = r.String("weaponId");
+    e.weaponName = r.String("weaponName");
+    unknownMembers += r.UnknownMembers();
     return e;
 }
 
-enum class LoadOutcome {
-    Loaded,   // the entries are the file's (none when it is missing or blank)
-    SetAside, // the file could not be read and now lies beside it as "<name>.corrupt-<n>"
-    Stuck,    // the file could not be read and could not be moved either: it must not be replaced
-};
+using Shape = RoundHistoryRead::Shape;
 
-LoadOutcome LoadForUpdate(std::vector<RoundHistoryEntryData>& entries)
+bool OwnsDataDirectory()
 {
-    std::string error;
-    if (ReadRoundHistoryFile(entries, error))
-        return LoadOutcome::Loaded;
-    entries.clear();
-    vk::Log::Warning(Tag, "Failed to load round history: " + error);
-    const fs::path aside = vk::files::MoveAside(GetRoundHistoryFilePath());
-    if (aside.empty()) {
-        vk::Log::Warning(Tag, "The unreadable round history could not be set aside; it is left as it is.");
-        return LoadOutcome::Stuck;
-    }
-    vk::Log::Warning(Tag, "Kept the unreadable round history as '" + aside.filename().string() + "'.");
-    return LoadOutcome::SetAside;
+    const vk::Engine* engine = vk::Engine::Current();
+    return engine && engine->dataDirectoryWritable();
 }
 
-// Snapshot names that set-aside history files still mention. Such a file may be truncated or damaged,
-// so it is searched as text rather than parsed; its rounds can then still be recovered with their
-// pictures.
-std::set<std::string> SnapshotNamesInSetAsideHistories()
+void ReportRemovedCopies(const vk::files::SetAsideResult& aside)
 {
-    std::set<std::string> names;
+    if (aside.removedOlder > 0)
+        vk::Log::Warning(Tag, "Only the newest " + std::to_string(vk::files::SetAsideCopiesKept) +
+                                  " set-aside round histories are kept; removed " + std::to_string(aside.removedOlder) + " older.");
+}
+
+// Reads the history for a change of it: a damaged file is moved aside and an irregular one copied aside
+// first, so that writing the history can never lose what the file held. False when the file must not
+// be replaced (it could not be read or kept); `read` then holds no entries.
+bool ReadForUpdate(RoundHistoryRead& read)
+{
+    read = ReadRoundHistoryFile();
     const fs::path file = GetRoundHistoryFilePath();
-    const std::string prefix = file.filename().string() + ".corrupt-";
-    for (const std::string& name : vk::files::List(file.parent_path())) {
-        if (name.rfind(prefix, 0) != 0)
-            continue;
-        // A file set aside for its size is searched only as far as a history could reach.
-        std::error_code ec;
-        const std::uintmax_t size = fs::file_size(file.parent_path() / name, ec);
-        std::ifstream in(file.parent_path() / name, std::ios::binary);
-        if (ec || !in)
-            continue;
-        std::string text(static_cast<std::size_t>(std::min(size, MaxRoundHistoryFileBytes)), '\0');
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-        const std::string lower = Lower(text);
-        for (std::size_t at = lower.find("round_"); at != std::string::npos; at = lower.find("round_", at + 1)) {
-            std::size_t end = at + 6;
-            while (end < lower.size() && std::isdigit(static_cast<unsigned char>(lower[end])))
-                ++end;
-            const std::string candidate = lower.substr(at, end - at) + ".png";
-            if (lower.compare(end, 4, ".png") == 0 && IsRoundHistorySnapshotFileName(candidate))
-                names.insert(candidate);
+    switch (read.shape) {
+    case Shape::Missing:
+    case Shape::Regular:
+        return true;
+    case Shape::Unreadable:
+        vk::Log::Warning(Tag, "Failed to load round history: " + read.problem);
+        return false;
+    case Shape::Damaged: {
+        vk::Log::Warning(Tag, "Failed to load round history: " + read.problem);
+        const vk::files::SetAsideResult aside = vk::files::MoveAside(file);
+        if (aside.path.empty()) {
+            vk::Log::Warning(Tag, "The unreadable round history could not be set aside; it is left as it is.");
+            return false;
         }
+        vk::Log::Warning(Tag, "Kept the unreadable round history as '" + aside.path.filename().string() + "'.");
+        ReportRemovedCopies(aside);
+        return true;
     }
-    return names;
+    case Shape::Irregular: {
+        const vk::files::SetAsideResult aside = vk::files::CopyAside(file);
+        if (aside.path.empty()) {
+            vk::Log::Warning(Tag, "The round history has faults (" + read.problem + ") and could not be copied aside; it is left as it is.");
+            read.entries.clear();
+            return false;
+        }
+        vk::Log::Warning(Tag, "The round history has faults (" + read.problem + "); read what it holds and kept the original as '" +
+                                  aside.path.filename().string() + "'.");
+        ReportRemovedCopies(aside);
+        return true;
+    }
+    }
+    return false;
 }
 
 bool HasPngExtension(const std::string& name) { return name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".png"; }
+
+std::string Describe(int count, const char* what)
+{
+    return std::to_string(count) + " " + what;
+}
 
 } // namespace
 
@@ -235,66 +255,131 @@ std::string SerializeRoundHistory(const std::vector<RoundHistoryEntryData>& entr
     return root.dump(pretty ? 2 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
-bool ParseRoundHistory(std::string_view text, std::vector<RoundHistoryEntryData>& entries, std::string& error)
+RoundHistoryRead ParseRoundHistory(std::string_view text)
 {
-    entries.clear();
-    if (IsBlankText(text))
-        return true;
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::exception& e) {
-        error = e.what();
-        return false;
+    RoundHistoryRead read;
+    read.shape = Shape::Damaged;
+    if (IsBlankText(text)) {
+        read.problem = "the file is empty";
+        return read;
     }
-    if (root.is_null())
-        return true;
-    if (!root.is_object()) {
-        error = "the history is not a JSON object";
-        return false;
-    }
-    const auto list = root.find("entries");
-    if (list == root.end() || list->is_null())
-        return true;
-    if (!list->is_array()) {
-        error = "\"entries\" is not an array";
-        return false;
-    }
-    int badMembers = 0;
-    for (const Json& item : *list) {
-        if (!item.is_object()) {
-            entries.clear();
-            error = "an entry is not a JSON object";
+    // Entries past the limit are skipped while parsing, so a huge list costs no memory.
+    std::string rootKey;
+    int listed = 0;
+    bool tooMany = false;
+    const Json::parser_callback_t keepKept = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (depth == 1 && event == Json::parse_event_t::key)
+            rootKey = parsed.is_string() ? parsed.get<std::string>() : std::string();
+        if (depth == 2 && rootKey == "entries" &&
+            (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start ||
+             event == Json::parse_event_t::value) &&
+            ++listed > MaxRoundHistoryEntries) {
+            tooMany = true;
             return false;
         }
-        entries.push_back(EntryFromJson(item, badMembers));
+        return true;
+    };
+    Json root;
+    try {
+        root = Json::parse(text, keepKept);
+    } catch (const Json::exception& e) {
+        read.problem = e.what();
+        return read;
     }
-    if (badMembers > 0)
-        vk::Log::Warning(Tag, std::to_string(badMembers) + " round history value(s) of the wrong type were read as empty.");
-    return true;
+    if (!root.is_object()) {
+        read.problem = "the history is not a JSON object";
+        return read;
+    }
+    const auto list = root.find("entries");
+    if (list == root.end()) {
+        read.problem = "the history has no \"entries\" list";
+        return read;
+    }
+    if (!list->is_array()) {
+        read.problem = "\"entries\" is not a list";
+        return read;
+    }
+    int badValues = 0, unknownMembers = 0, notEntries = 0, foreignNames = 0;
+    for (const Json& item : *list) {
+        if (!item.is_object()) {
+            ++notEntries;
+            continue;
+        }
+        RoundHistoryEntryData entry = EntryFromJson(item, badValues, unknownMembers);
+        // A name that is not one the game gives can never show a picture (and must not reach outside
+        // the images folder); the original text keeps it.
+        if (!entry.targetSnapshotFile.empty() && !IsRoundHistorySnapshotFileName(entry.targetSnapshotFile)) {
+            entry.targetSnapshotFile.clear();
+            ++foreignNames;
+        }
+        read.entries.push_back(std::move(entry));
+    }
+    std::vector<std::string> faults;
+    if (tooMany)
+        faults.push_back("more than " + std::to_string(MaxRoundHistoryEntries) + " entries");
+    if (root.size() > 1)
+        faults.push_back(Describe(static_cast<int>(root.size()) - 1, "unknown top-level member(s)"));
+    if (notEntries > 0)
+        faults.push_back(Describe(notEntries, "list item(s) that are not entries"));
+    if (badValues > 0)
+        faults.push_back(Describe(badValues, "value(s) of the wrong type"));
+    if (unknownMembers > 0)
+        faults.push_back(Describe(unknownMembers, "unknown member(s)"));
+    if (foreignNames > 0)
+        faults.push_back(Describe(foreignNames, "snapshot name(s) not of the game's form"));
+    read.shape = faults.empty() ? Shape::Regular : Shape::Irregular;
+    for (const std::string& fault : faults)
+        read.problem += (read.problem.empty() ? "" : ", ") + fault;
+    return read;
 }
 
-bool ReadRoundHistoryFile(std::vector<RoundHistoryEntryData>& entries, std::string& error)
+RoundHistoryRead ReadRoundHistoryFile()
 {
-    entries.clear();
+    RoundHistoryRead read;
     const fs::path path = GetRoundHistoryFilePath();
     if (!vk::files::Exists(path))
-        return true;
+        return read;
+    std::error_code ec;
+    if (const std::uintmax_t size = fs::file_size(path, ec); !ec && size > MaxRoundHistoryFileBytes) {
+        read.shape = Shape::Damaged;
+        read.problem = "the file is larger than a history can be (" + std::to_string(size) + " bytes)";
+        return read;
+    }
+    std::string error;
     const auto bytes = vk::files::ReadBytes(path, &error, MaxRoundHistoryFileBytes);
-    if (!bytes)
-        return false;
-    return ParseRoundHistory(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), entries, error);
+    if (!bytes) {
+        // A folder or an unreadable file in its place is not damage this program can set right.
+        read.shape = vk::files::IsDirectory(path) ? Shape::Damaged : Shape::Unreadable;
+        read.problem = error;
+        return read;
+    }
+    return ParseRoundHistory(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 std::vector<RoundHistoryEntryData> LoadRoundHistory()
 {
-    std::vector<RoundHistoryEntryData> entries;
-    LoadForUpdate(entries);
-    return entries;
+    if (!OwnsDataDirectory()) {
+        // Another program owns the folder: read, and leave every fault for it to handle.
+        RoundHistoryRead read = ReadRoundHistoryFile();
+        if (read.shape == Shape::Damaged || read.shape == Shape::Unreadable)
+            vk::Log::Warning(Tag, "Failed to load round history: " + read.problem);
+        return std::move(read.entries);
+    }
+    RoundHistoryRead read;
+    const bool replaceable = ReadForUpdate(read);
+    // The faults are kept aside now; the file itself is written in the regular shape, so that the next
+    // read does not keep the same faults a second time.
+    if (replaceable && read.shape == Shape::Irregular)
+        SaveRoundHistory(read.entries);
+    return std::move(read.entries);
 }
 
-bool SaveRoundHistory(const std::vector<RoundHistoryEntryData>& entries, bool pruneSnapshots)
+bool SaveRoundHistory(const std::vector<RoundHistoryEntryData>& entries)
 {
+    if (!OwnsDataDirectory()) {
+        vk::Log::Warning(Tag, "Failed to save round history: another program is using the data folder.");
+        return false;
+    }
     const std::size_t count = std::min<std::size_t>(entries.size(), MaxRoundHistoryEntries);
     const std::vector<RoundHistoryEntryData> kept(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count));
     std::string error;
@@ -304,31 +389,33 @@ bool SaveRoundHistory(const std::vector<RoundHistoryEntryData>& entries, bool pr
         vk::Log::Warning(Tag, "Failed to save round history: " + error);
         return false;
     }
-    if (pruneSnapshots)
-        PruneRoundHistorySnapshots(kept);
     return true;
 }
 
-void PruneRoundHistorySnapshots(const std::vector<RoundHistoryEntryData>& entries)
+void PruneRoundHistorySnapshots(const std::vector<RoundHistoryEntryData>& dropped, const std::vector<RoundHistoryEntryData>& kept)
 {
     const fs::path folder = GetRoundHistoryImagesDirectoryPath();
-    if (!vk::files::IsDirectory(folder))
+    if (dropped.empty() || !vk::files::IsDirectory(folder))
         return;
-    std::set<std::string> keep = SnapshotNamesInSetAsideHistories();
-    for (const RoundHistoryEntryData& e : entries)
+    std::set<std::string> named;
+    for (const RoundHistoryEntryData& e : kept)
         if (!e.targetSnapshotFile.empty())
-            keep.insert(Lower(e.targetSnapshotFile));
+            named.insert(Lower(e.targetSnapshotFile));
+    std::set<std::string> doomed;
+    for (const RoundHistoryEntryData& e : dropped)
+        if (IsRoundHistorySnapshotFileName(e.targetSnapshotFile) && !named.count(Lower(e.targetSnapshotFile)))
+            doomed.insert(Lower(e.targetSnapshotFile));
+    if (doomed.empty())
+        return;
     for (const std::string& name : vk::files::List(folder)) {
-        if (!HasPngExtension(name) || keep.count(Lower(name)) || vk::files::IsDirectory(folder / name))
+        if (!HasPngExtension(name) || !doomed.count(Lower(name)) || vk::files::IsDirectory(folder / name))
             continue;
         std::string error;
         if (!vk::files::Remove(folder / name, &error)) {
             vk::Log::Warning(Tag, "Failed to prune snapshot '" + name + "': " + error);
             continue;
         }
-        auto& cache = state.roundHistoryTextureCache;
-        for (auto it = cache.begin(); it != cache.end();)
-            it = IdsMatch(it->first, name) ? cache.erase(it) : std::next(it);
+        ForgetRoundHistoryThumbnails(name);
     }
 }
 
@@ -359,15 +446,29 @@ void RecordRoundHistory(int score, int xCount, bool hasGroup, int yards, const s
     e.completionSeconds = !timedPlinking && std::isfinite(completionSeconds) ? std::max(completionSeconds, 0.0f) : 0.0f;
     e.plinkingSummary = timedPlinking ? plinkingSummary : std::string();
 
-    std::vector<RoundHistoryEntryData> entries;
-    const LoadOutcome outcome = LoadForUpdate(entries);
-    if (outcome == LoadOutcome::Stuck) {
+    const auto weapon = GetActiveWeaponDefinition();
+    e.weaponId = weapon ? TrimText(weapon->weaponId) : std::string();
+    e.weaponName = weapon ? GetActiveWeaponDisplayLabel() : std::string();
+
+    if (!OwnsDataDirectory()) {
+        vk::Log::Warning(Tag, "Failed to save round history: another program is using the data folder; this round is not recorded.");
+        return;
+    }
+    RoundHistoryRead read;
+    if (!ReadForUpdate(read)) {
         vk::Log::Warning(Tag, "Failed to save round history: the existing file could not be read or set aside.");
         return;
     }
+    std::vector<RoundHistoryEntryData> entries = std::move(read.entries);
     entries.insert(entries.begin(), std::move(e));
-    // The snapshots of a history that failed to load are still named only by its set-aside copy.
-    SaveRoundHistory(entries, outcome == LoadOutcome::Loaded);
+    std::vector<RoundHistoryEntryData> dropped;
+    if (entries.size() > static_cast<std::size_t>(MaxRoundHistoryEntries)) {
+        dropped.assign(std::make_move_iterator(entries.begin() + MaxRoundHistoryEntries), std::make_move_iterator(entries.end()));
+        entries.resize(MaxRoundHistoryEntries);
+    }
+    // Only a history read whole says which pictures its dropped entries leave behind.
+    if (SaveRoundHistory(entries) && read.shape == Shape::Regular)
+        PruneRoundHistorySnapshots(dropped, entries);
 }
 
 } // namespace velkaro::RuntimeBootstrap

@@ -25,6 +25,10 @@ struct RoundHistoryEntryData {
     std::string timeProfileLabel;
     float completionSeconds = 0;  // bullseye only
     std::string plinkingSummary; // PlinkingSummaryText.h form; plinking only
+    // The pistol the round was shot with (catalog id and display name); empty in records made before
+    // the history kept it.
+    std::string weaponId;
+    std::string weaponName;
 
     bool operator==(const RoundHistoryEntryData&) const = default;
 };

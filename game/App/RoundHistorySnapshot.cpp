@@ -81,7 +81,7 @@ std::string CaptureRoundHistorySnapshot(const vk::Camera* magnifierCamera)
 std::string CaptureRoundHistorySnapshot(const vk::RenderTexture* magnifierImage)
 {
     vk::Engine* engine = vk::Engine::Current();
-    if (IsTimedPlinkingLevel() || !magnifierImage || !engine)
+    if (IsTimedPlinkingLevel() || !magnifierImage || !engine || !engine->dataDirectoryWritable())
         return "";
     const int sourceWidth = std::max(magnifierImage->width(), 1), sourceHeight = std::max(magnifierImage->height(), 1);
     const int longer = std::max(sourceWidth, sourceHeight);
@@ -128,9 +128,6 @@ std::shared_ptr<CachedImage> LoadRoundHistoryTexture(const std::string& snapshot
 {
     if (snapshotFile.empty())
         return nullptr;
-    auto& cache = state.roundHistoryTextureCache;
-    if (const auto it = cache.find(snapshotFile); it != cache.end() && it->second)
-        return it->second;
     if (!IsRoundHistorySnapshotFileName(snapshotFile)) {
         vk::Log::Warning(Tag, "Failed to load snapshot '" + snapshotFile + "': not a snapshot file name.");
         return nullptr;
@@ -165,8 +162,61 @@ std::shared_ptr<CachedImage> LoadRoundHistoryTexture(const std::string& snapshot
     picture->width = decoded->width;
     picture->height = decoded->height;
     picture->rgba = std::move(decoded->rgba);
-    cache[snapshotFile] = picture;
     return picture;
+}
+
+std::string RoundHistoryThumbnailKey(std::string_view snapshotFile, int maxSide)
+{
+    return std::string(snapshotFile) + "@" + std::to_string(maxSide);
+}
+
+void ForgetRoundHistoryThumbnails(std::string_view snapshotFile)
+{
+    auto& cache = state.roundHistoryThumbnailCache;
+    for (auto it = cache.begin(); it != cache.end();) {
+        const std::string_view key = it->first;
+        it = IdsMatch(key.substr(0, key.rfind('@')), snapshotFile) ? cache.erase(it) : std::next(it);
+    }
+}
+
+CachedImage ShrinkRoundHistoryPicture(const CachedImage& image, int maxSide)
+{
+    const int longer = std::max(image.width, image.height);
+    if (longer <= maxSide || maxSide < 1 || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+        return image;
+    const int w = std::max(1, image.width * maxSide / longer), h = std::max(1, image.height * maxSide / longer);
+    CachedImage small;
+    small.width = w;
+    small.height = h;
+    small.rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * image.width / w, x1 = std::max(x0 + 1, (x + 1) * image.width / w);
+            const int y0 = y * image.height / h, y1 = std::max(y0 + 1, (y + 1) * image.height / h);
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += image.rgba[(static_cast<size_t>(sy) * image.width + sx) * 4 + c];
+            const unsigned n = static_cast<unsigned>((x1 - x0) * (y1 - y0));
+            for (int c = 0; c < 4; ++c)
+                small.rgba[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<unsigned char>(sum[c] / n);
+        }
+    return small;
+}
+
+std::shared_ptr<CachedImage> LoadRoundHistoryThumbnail(const std::string& snapshotFile, int maxSide)
+{
+    auto& cache = state.roundHistoryThumbnailCache;
+    const std::string key = RoundHistoryThumbnailKey(snapshotFile, maxSide);
+    if (const auto it = cache.find(key); it != cache.end() && it->second)
+        return it->second;
+    const auto picture = LoadRoundHistoryTexture(snapshotFile);
+    if (!picture)
+        return nullptr;
+    auto thumbnail = std::make_shared<CachedImage>(ShrinkRoundHistoryPicture(*picture, maxSide));
+    cache[key] = thumbnail;
+    return thumbnail;
 }
 
 } // namespace velkaro::RuntimeBootstrap

@@ -36,7 +36,8 @@ class RoundCompleteRunner;
 class RangeGestureInput;
 class TargetMagnifierView;
 
-// Decoded round-history snapshot kept for the menu's history cards.
+// A decoded round-history snapshot (rows bottom up): the full picture for the preview, or a thumbnail
+// of a history card.
 struct CachedImage {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
@@ -77,7 +78,9 @@ struct RuntimeBootstrapState {
     bool graphicsQualityUserOverride = false;
     float playerEyeLevelMeters = 1.64f;
     float m1911ReferenceBoundsMagnitude = -1;
-    std::map<std::string, std::shared_ptr<CachedImage>> roundHistoryTextureCache;
+    // History card thumbnails by snapshot file name and size (RoundHistoryThumbnailKey; small copies:
+    // full pictures are never kept).
+    std::map<std::string, std::shared_ptr<CachedImage>> roundHistoryThumbnailCache;
     // The plinking grid overlay's cells (PlinkingSummaries.h lays them out); the heads-up display owns
     // the overlay (PlinkingTargetGrid.h), sets its size here and shows it while
     // plinkingTargetGridOverlayVisible.

@@ -14,9 +14,11 @@
 
 namespace velkaro::sim {
 
-SimSession::SimSession(const std::string& dataDirectory)
+SimSession::SimSession(const std::string& dataDirectory, bool waitForDataDirectory)
 {
     vk::EngineOptions options;
+    // Runs sharing a data directory take turns: each waits until the one before has finished.
+    options.waitForDataDirectory = waitForDataDirectory;
     if (dataDirectory.empty()) {
         temporaryDirectory_ = std::filesystem::temp_directory_path() / ("velkaro-sim-" + std::to_string(::getpid()));
         std::filesystem::remove_all(temporaryDirectory_);

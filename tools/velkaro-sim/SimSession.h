@@ -19,7 +19,9 @@ class SimSession {
 public:
     static constexpr float FrameDelta = 1.0f / 60.0f;
 
-    explicit SimSession(const std::string& dataDirectory);
+    // A run on a data directory another run is using waits for its turn, unless told not to (it then
+    // runs read-only).
+    explicit SimSession(const std::string& dataDirectory, bool waitForDataDirectory = true);
     ~SimSession();
 
     vk::Engine& engine() { return *engine_; }

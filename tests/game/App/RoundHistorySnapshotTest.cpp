@@ -90,7 +90,7 @@ TEST_F(RoundHistorySnapshotTest, NothingToCapture)
     EXPECT_EQ(log.Count("[MenuHistory]"), 0);
 }
 
-TEST_F(RoundHistorySnapshotTest, LoadedPicturesAreCached)
+TEST_F(RoundHistorySnapshotTest, OnlyThumbnailsAreCached)
 {
     vk::RenderTexture magnifier(300, 200);
     const std::string name = CaptureRoundHistorySnapshot(&magnifier);
@@ -99,7 +99,15 @@ TEST_F(RoundHistorySnapshotTest, LoadedPicturesAreCached)
     EXPECT_EQ(picture->width, 300);
     EXPECT_EQ(picture->height, 200);
     EXPECT_EQ(picture->rgba.size(), 300u * 200u * 4u);
-    EXPECT_EQ(LoadRoundHistoryTexture(name), picture);
+    EXPECT_TRUE(state.roundHistoryThumbnailCache.empty()) << "a full picture is decoded for its one use";
+
+    const auto thumbnail = LoadRoundHistoryThumbnail(name, 60);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width, 60);
+    EXPECT_EQ(thumbnail->height, 40);
+    EXPECT_EQ(thumbnail->rgba.size(), 60u * 40u * 4u);
+    EXPECT_EQ(LoadRoundHistoryThumbnail(name, 60), thumbnail);
+    EXPECT_EQ(LoadRoundHistoryThumbnail(name, 400)->width, 300) << "never enlarged";
 
     // The history keeps a file whose name differs only in case; so does loading.
     Write("round_42.png", Png(8, 4));
@@ -151,7 +159,7 @@ TEST_F(RoundHistorySnapshotTest, MissingCorruptOversizedOrForeignSnapshots)
         EXPECT_FALSE(LoadRoundHistoryTexture(c.name));
         EXPECT_EQ(capture.Count("[MenuHistory] Failed to load snapshot '" + c.name + "': "), c.warnings);
     }
-    EXPECT_TRUE(state.roundHistoryTextureCache.empty());
+    EXPECT_TRUE(state.roundHistoryThumbnailCache.empty());
 }
 
 TEST_F(RoundHistorySnapshotTest, SnapshotNames)

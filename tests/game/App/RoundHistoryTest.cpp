@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <signal.h>
+#include <sys/resource.h>
 
 namespace velkaro::test {
 namespace {
@@ -140,20 +142,26 @@ TEST_F(RoundHistoryTest, FileFormMembersInOrder)
     EXPECT_EQ(keys, (std::vector<std::string>{"timestampUnixSeconds", "score", "xCount", "groupInches", "hasGroup", "yards",
                                               "targetSnapshotFile", "levelId", "levelName", "targetId", "targetName",
                                               "roundMode", "targetCount", "timeLimitSeconds", "timeProfileLabel",
-                                              "completionSeconds", "plinkingSummary"}));
+                                              "completionSeconds", "plinkingSummary", "weaponId", "weaponName"}));
 
-    // Readers take missing members as zero values, ignore unknown ones and shrug off wrong types.
-    std::vector<RoundHistoryEntryData> entries;
-    std::string error;
-    ASSERT_TRUE(ParseRoundHistory(R"({"entries":[{"score":12,"extra":[1,2],"yards":"far","hasGroup":1,
-        "timestampUnixSeconds":99999999999999999999,"groupInches":1e300}],"version":3})", entries, error)) << error;
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].score, 12);
-    EXPECT_EQ(entries[0].yards, 0);
-    EXPECT_FALSE(entries[0].hasGroup);
-    EXPECT_GE(entries[0].timestampUnixSeconds, 9000000000000000000LL); // saturated, not wrapped
-    EXPECT_GT(entries[0].groupInches, 1e37f);
-    EXPECT_EQ(log.Count("[MenuHistory] 2 round history value(s) of the wrong type"), 1);
+    // Missing members are zero values (older files lack the newer ones) and such a file is regular.
+    RoundHistoryRead read = ParseRoundHistory(R"({"entries":[{"score":12}]})");
+    EXPECT_EQ(read.shape, RoundHistoryRead::Shape::Regular);
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].score, 12);
+    EXPECT_EQ(read.entries[0].weaponName, "");
+
+    // Unknown members are ignored and wrong types read as zero values, but the read says so.
+    read = ParseRoundHistory(R"({"entries":[{"score":12,"extra":[1,2],"yards":"far","hasGroup":1,
+        "timestampUnixSeconds":99999999999999999999,"groupInches":1e300}],"version":3})");
+    EXPECT_EQ(read.shape, RoundHistoryRead::Shape::Irregular);
+    EXPECT_EQ(read.problem, "1 unknown top-level member(s), 4 value(s) of the wrong type, 1 unknown member(s)");
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].score, 12);
+    EXPECT_EQ(read.entries[0].yards, 0);
+    EXPECT_FALSE(read.entries[0].hasGroup);
+    EXPECT_GE(read.entries[0].timestampUnixSeconds, 9000000000000000000LL); // saturated, not wrapped
+    EXPECT_GT(read.entries[0].groupInches, 1e37f);
 }
 
 TEST_F(RoundHistoryTest, The121stRoundPushesOutTheOldestAndItsSnapshot)
@@ -182,28 +190,34 @@ TEST_F(RoundHistoryTest, The121stRoundPushesOutTheOldestAndItsSnapshot)
     EXPECT_EQ(LoadRoundHistory().size(), 120u);
 }
 
-TEST_F(RoundHistoryTest, PruningComparesNamesIgnoringCase)
+TEST_F(RoundHistoryTest, OnlyTheSnapshotOfAnEntryPushedOutIsDeleted)
 {
-    Touch(Images() / "round_5.png");
-    Touch(Images() / "round_6.png");
-    Touch(Images() / "stray.PNG");
-    Touch(Images() / "notes.txt");
-    fs::create_directories(Images() / "old.png");
-    state.roundHistoryTextureCache["ROUND_6.png"] = std::make_shared<CachedImage>();
-    state.roundHistoryTextureCache["round_5.png"] = std::make_shared<CachedImage>();
+    // 119 entries without pictures, then the oldest two naming one; a stray picture nothing names.
+    std::vector<RoundHistoryEntryData> entries;
+    for (int i = 0; i < 118; ++i)
+        entries.push_back(Entry(300 - i));
+    entries.push_back(Entry(2, "Round_5.PNG"));
+    entries.push_back(Entry(1, "round_6.png"));
+    ASSERT_TRUE(SaveRoundHistory(entries));
+    for (const char* name : {"round_5.png", "round_6.png", "round_7.png", "stray.PNG"})
+        Touch(Images() / name);
+    fs::create_directories(Images() / "round_8.png");
+    state.roundHistoryThumbnailCache[RoundHistoryThumbnailKey("ROUND_6.png", 50)] = std::make_shared<CachedImage>();
+    state.roundHistoryThumbnailCache[RoundHistoryThumbnailKey("round_5.png", 50)] = std::make_shared<CachedImage>();
 
-    ASSERT_TRUE(SaveRoundHistory({Entry(1, "Round_5.PNG"), Entry(2, "")}));
-    EXPECT_TRUE(fs::exists(Images() / "round_5.png"));
-    EXPECT_FALSE(fs::exists(Images() / "round_6.png"));
-    EXPECT_FALSE(fs::exists(Images() / "stray.PNG"));
-    EXPECT_TRUE(fs::exists(Images() / "notes.txt"));
-    EXPECT_TRUE(fs::is_directory(Images() / "old.png"));
-    EXPECT_EQ(state.roundHistoryTextureCache.count("ROUND_6.png"), 0u);
-    EXPECT_EQ(state.roundHistoryTextureCache.count("round_5.png"), 1u);
+    RecordBullseye(400, "round_7.png");
+    EXPECT_FALSE(fs::exists(Images() / "round_6.png")) << "pushed out with its entry";
+    EXPECT_EQ(state.roundHistoryThumbnailCache.count(RoundHistoryThumbnailKey("ROUND_6.png", 50)), 0u);
+    EXPECT_EQ(state.roundHistoryThumbnailCache.count(RoundHistoryThumbnailKey("round_5.png", 50)), 1u);
+    for (const char* name : {"round_5.png", "round_7.png", "stray.PNG", "round_8.png"})
+        EXPECT_TRUE(fs::exists(Images() / name)) << name;
 
-    // No images folder: nothing to do.
-    fs::remove_all(Images());
-    EXPECT_TRUE(SaveRoundHistory({}));
+    // A dropped entry whose picture a kept one names (ignoring case) leaves it.
+    auto stored = LoadRoundHistory();
+    stored.back().targetSnapshotFile = "ROUND_7.PNG";
+    ASSERT_TRUE(SaveRoundHistory(stored));
+    RecordBullseye(401);
+    EXPECT_TRUE(fs::exists(Images() / "round_7.png"));
     EXPECT_EQ(log.Count("[MenuHistory]"), 0);
 }
 
@@ -213,9 +227,9 @@ TEST_F(RoundHistoryTest, ASaveInterruptedAnywhereLeavesAReadableHistory)
     ASSERT_TRUE(SaveRoundHistory(before));
     const std::vector<RoundHistoryEntryData> after = {Entry(80), Entry(70), Entry(60)};
     const std::string next = SerializeRoundHistory(after);
-    const fs::path temp = GetRoundHistoryFilePath().string() + ".tmp";
+    const fs::path temp = GetRoundHistoryFilePath().string() + ".4242-0.tmp";
 
-    // A crash before the rename leaves the new text, cut anywhere, beside the untouched old file.
+    // A kill before the rename leaves the new text, cut anywhere, beside the untouched old file.
     for (std::size_t cut = 0; cut <= next.size(); cut += 7) {
         Touch(temp, next.substr(0, cut));
         ASSERT_EQ(Scores(LoadRoundHistory()), Scores(before)) << "cut at " << cut;
@@ -223,76 +237,195 @@ TEST_F(RoundHistoryTest, ASaveInterruptedAnywhereLeavesAReadableHistory)
     // After the rename the new history is whole.
     ASSERT_TRUE(SaveRoundHistory(after));
     EXPECT_EQ(Scores(LoadRoundHistory()), Scores(after));
-    EXPECT_FALSE(fs::exists(temp));
 
-    // A save that cannot write keeps the old file and says so.
-    fs::create_directories(temp);
-    fs::create_directories(temp / "blocker");
+    // A save that cannot write keeps the old file and says so (a file-size limit stands in for a full disk).
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ::setrlimit(RLIMIT_FSIZE, &small);
     RecordBullseye(99);
+    ::setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(Scores(LoadRoundHistory()), Scores(after));
     EXPECT_EQ(log.Count("[MenuHistory] Failed to save round history: "), 1);
     EXPECT_EQ(log.Count("Failed to load round history"), 0);
 }
 
-TEST_F(RoundHistoryTest, DamagedHistoryFilesAreSetAsideAndTheirSnapshotsKept)
+// Damage of every kind the player's disk or a hostile hand can do to the file. Whatever it is, no
+// picture is deleted, the rounds recorded next are stored, what could be read is kept, and the damaged
+// bytes survive: either still read as a regular history, or set aside byte for byte and logged.
+TEST_F(RoundHistoryTest, DamagedHistoryTable)
 {
-    const std::string truncated = SerializeRoundHistory({Entry(50, "round_77.png"), Entry(40, "round_78.png")}).substr(0, 300);
-    ASSERT_NE(truncated.find("round_77.png"), std::string::npos);
+    using Shape = RoundHistoryRead::Shape;
+    const std::vector<std::string> pictures = {"round_101.png", "round_102.png", "round_103.png", "round_999.png"};
+    std::vector<RoundHistoryEntryData> good = {Entry(50, "round_101.png"), Entry(40, "round_102.png"), Entry(30, "round_103.png")};
+    good[0].plinkingSummary = "a \"quoted\" \\ text";
+    good[1].weaponName = "Glock 19";
+    const std::string text = SerializeRoundHistory(good);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string out = text;
+        for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + to.size()))
+            out.replace(at, from.size(), to);
+        return out;
+    };
+    std::vector<RoundHistoryEntryData> longList;
+    for (int i = 0; i < 150; ++i)
+        longList.push_back(Entry(i, i < 3 ? pictures[static_cast<size_t>(i)] : ""));
+    const std::string many = SerializeRoundHistory(longList);
+
     struct Case {
         std::string name, content;
     };
-    const std::vector<Case> cases = {
-        {"truncated", truncated},
+    std::vector<Case> cases = {
+        {"empty", ""},
+        {"whitespace", "  \n\t"},
+        {"null", "null"},
+        {"empty object", "{}"},
+        {"null list", R"({"entries":null})"},
+        {"misspelt key", replaced("\"entries\"", "\"entriez\"")},
         {"not an object", "[1,2,3]"},
-        {"entries not a list", R"({"entries":{"score":5}})"},
-        {"entry not an object", R"({"entries":[{"score":5},"round_78.png"]})"},
+        {"a string", "\"round_101.png\""},
+        {"list not a list", R"({"entries":{"score":5}})"},
+        {"item not an entry", R"({"entries":[{"score":5,"targetSnapshotFile":"round_101.png"},"round_102.png",null]})"},
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 12)},
         {"deeply nested", std::string(100000, '[') + std::string(100000, ']')},
         {"huge", "{\"entries\":[" + std::string(MaxRoundHistoryFileBytes, ' ') + "]}"},
+        {"extra member", replaced("\"score\"", "\"bonus\":1,\"score\"")},
+        {"misspelt member", replaced("\"targetSnapshotFile\"", "\"targetSnapshotFilf\"")},
+        {"name of the wrong type", replaced("\"round_102.png\"", "102")},
+        {"name changed", replaced("round_102.png", "round_103.png")},
+        {"parent folder", replaced("round_101.png", "../settings.json")},
+        {"absolute path", replaced("round_101.png", "/etc/passwd")},
+        {"escaping name", replaced("round_101.png", "round_1.png/../../x.png")},
+        {"name in other case", replaced("round_101.png", "ROUND_101.PNG")},
+        {"more than 120 entries", many},
     };
+    // A short run in CI; VELKARO_HISTORY_DAMAGE_STEP=1 tries every byte.
+    const char* stepText = std::getenv("VELKARO_HISTORY_DAMAGE_STEP");
+    const std::size_t step = stepText ? std::max(std::atoi(stepText), 1) : 29;
+    for (std::size_t cut = 0; cut < text.size(); cut += step)
+        cases.push_back({"cut at " + std::to_string(cut), text.substr(0, cut)});
+    for (std::size_t at = 3; at < text.size(); at += step) {
+        std::string flipped = text;
+        flipped[at] = static_cast<char>(flipped[at] ^ (1 << (at % 8)));
+        cases.push_back({"bit " + std::to_string(at % 8) + " of byte " + std::to_string(at), flipped});
+    }
+
+    const fs::path file = GetRoundHistoryFilePath();
+    int damaged = 0, irregular = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        state = {};
         fs::remove_all(world.dataDirectory());
-        Touch(GetRoundHistoryFilePath(), c.content);
-        Touch(Images() / "round_77.png");
-        Touch(Images() / "round_78.png");
+        fs::create_directories(world.dataDirectory());
+        for (const std::string& picture : pictures)
+            Touch(Images() / picture);
+        Touch(file, c.content);
+        const RoundHistoryRead expected = ReadRoundHistoryFile();
         vk::test::LogCapture capture;
 
-        EXPECT_TRUE(LoadRoundHistory().empty());
-        EXPECT_EQ(capture.Count("[MenuHistory] Failed to load round history: "), 1);
-        const fs::path aside = GetRoundHistoryFilePath().string() + ".corrupt-1";
-        EXPECT_EQ(ReadAll(aside), c.content);
-        EXPECT_FALSE(fs::exists(GetRoundHistoryFilePath()));
+        // The history screen opens first, then two rounds are recorded.
+        EXPECT_EQ(LoadRoundHistory(), expected.entries);
+        Touch(Images() / "round_201.png");
+        Touch(Images() / "round_202.png");
+        RecordBullseye(201, "round_201.png");
+        RecordBullseye(202, "round_202.png");
 
-        // The next round starts a fresh history; nothing the damaged file names is pruned.
-        RecordBullseye(10);
-        RecordBullseye(11);
-        EXPECT_EQ(Scores(LoadRoundHistory()), (std::vector<int>{11, 10}));
-        EXPECT_EQ(ReadAll(aside), c.content);
-        for (const std::string snapshot : {"round_77.png", "round_78.png"})
-            EXPECT_EQ(fs::exists(Images() / snapshot), c.content.find(snapshot) != std::string::npos) << snapshot;
+        const auto stored = LoadRoundHistory();
+        ASSERT_GE(stored.size(), 2u);
+        EXPECT_EQ(Scores({stored.begin(), stored.begin() + 2}), (std::vector<int>{202, 201}));
+        const std::size_t recovered = std::min<std::size_t>(expected.entries.size(), MaxRoundHistoryEntries - 2);
+        EXPECT_TRUE(std::equal(expected.entries.begin(), expected.entries.begin() + static_cast<std::ptrdiff_t>(recovered),
+                               stored.begin() + 2, stored.end()));
+        for (const std::string& picture : pictures)
+            EXPECT_TRUE(fs::exists(Images() / picture)) << picture;
+
+        int copies = 0;
+        for (const std::string& name : vk::files::List(world.dataDirectory()))
+            if (name.rfind(file.filename().string() + ".corrupt-", 0) == 0)
+                copies += ReadAll(world.dataDirectory() / name) == c.content;
+        switch (expected.shape) {
+        case Shape::Regular:
+            EXPECT_EQ(copies, 0);
+            EXPECT_EQ(capture.Count("[MenuHistory]"), 0);
+            break;
+        case Shape::Irregular:
+            ++irregular;
+            EXPECT_EQ(copies, 1);
+            EXPECT_EQ(capture.Count("[MenuHistory] The round history has faults (" + expected.problem + ")"), 1);
+            break;
+        default:
+            ++damaged;
+            EXPECT_EQ(copies, 1);
+            EXPECT_EQ(capture.Count("[MenuHistory] Failed to load round history: " + expected.problem), 1);
+            EXPECT_EQ(capture.Count("[MenuHistory] Kept the unreadable round history as "), 1);
+            break;
+        }
     }
+    // The special shapes above are all damage, none reads as an empty history.
+    EXPECT_GE(damaged, 13);
+    EXPECT_GE(irregular, 8);
+    std::cout << cases.size() << " damaged files: " << damaged << " unreadable, " << irregular << " read with faults\n";
 }
 
-TEST_F(RoundHistoryTest, BlankOrMissingFilesAreAnEmptyHistory)
+TEST_F(RoundHistoryTest, OnlyAMissingFileOrTheWrittenEmptyShapeIsAnEmptyHistory)
 {
     EXPECT_TRUE(LoadRoundHistory().empty());
-    for (const std::string content : {"", "  \n\t", "null", "{}", R"({"entries":null})", R"({"entries":[]})"}) {
+    for (const std::string& content : {SerializeRoundHistory({}), std::string(R"({"entries":[]})"), std::string(" {\n\"entries\" : [ ] }\n")}) {
         Touch(GetRoundHistoryFilePath(), content);
         EXPECT_TRUE(LoadRoundHistory().empty()) << content;
-        EXPECT_TRUE(fs::exists(GetRoundHistoryFilePath())) << content;
+        EXPECT_EQ(ReadAll(GetRoundHistoryFilePath()), content);
     }
     EXPECT_EQ(log.Count("[MenuHistory]"), 0);
 }
 
-TEST_F(RoundHistoryTest, AFileThatCannotBeSetAsideIsNeverReplaced)
+TEST_F(RoundHistoryTest, OnlyTheNewestSetAsideCopiesAreKept)
 {
+    // Years of damage: numbers far past any fixed limit, and gaps.
+    for (const int n : {1, 2, 7, 998, 999, 1000, 5000})
+        Touch(GetRoundHistoryFilePath().string() + ".corrupt-" + std::to_string(n), "old " + std::to_string(n));
     Touch(GetRoundHistoryFilePath(), "{broken");
-    for (int n = 1; n < 1000; ++n)
-        Touch(GetRoundHistoryFilePath().string() + ".corrupt-" + std::to_string(n), "");
     RecordBullseye(10);
-    EXPECT_EQ(ReadAll(GetRoundHistoryFilePath()), "{broken");
-    EXPECT_EQ(log.Count("[MenuHistory] Failed to save round history: "), 1);
+    EXPECT_EQ(Scores(LoadRoundHistory()), (std::vector<int>{10}));
+    EXPECT_EQ(ReadAll(GetRoundHistoryFilePath().string() + ".corrupt-5001"), "{broken");
+    std::vector<std::string> kept;
+    for (const std::string& name : vk::files::List(world.dataDirectory()))
+        if (name.find(".corrupt-") != std::string::npos)
+            kept.push_back(name.substr(name.rfind('-') + 1));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"1000", "5000", "5001", "998", "999"}));
+    EXPECT_EQ(log.Count("[MenuHistory] Only the newest 5 set-aside round histories are kept; removed 3 older."), 1);
+}
+
+TEST_F(RoundHistoryTest, ASecondProgramOnTheFolderChangesNothing)
+{
+    ASSERT_TRUE(SaveRoundHistory({Entry(70, "round_5.png")}));
+    Touch(Images() / "round_5.png");
+    Touch(Images() / "round_6.png");
+    const std::string before = ReadAll(GetRoundHistoryFilePath());
+    {
+        vk::test::LogCapture capture;
+        vk::EngineOptions options;
+        options.dataDirectory = world.dataDirectory();
+        vk::Engine second(options); // this world's engine holds the folder
+        EXPECT_FALSE(second.dataDirectoryWritable());
+        EXPECT_EQ(capture.Count("[Engine] Running read-only: another program is using "), 1);
+
+        EXPECT_EQ(Scores(LoadRoundHistory()), (std::vector<int>{70}));
+        vk::RenderTexture magnifier(64, 64);
+        EXPECT_EQ(CaptureRoundHistorySnapshot(&magnifier), "");
+        RecordBullseye(80);
+        EXPECT_EQ(capture.Count("[MenuHistory] Failed to save round history: another program is using the data folder"), 1);
+        second.settings().SetInt("gyro.test", 1);
+        EXPECT_FALSE(second.settings().Save());
+        EXPECT_FALSE(second.settings().Save());
+        EXPECT_EQ(capture.Count("[Settings] Settings are not saved: another program is using the data folder."), 1);
+    }
+    EXPECT_EQ(ReadAll(GetRoundHistoryFilePath()), before);
+    EXPECT_EQ(vk::files::List(Images()), (std::vector<std::string>{"round_5.png", "round_6.png"}));
+    EXPECT_FALSE(fs::exists(world.dataDirectory() / "settings.json"));
+    EXPECT_TRUE(world.engine().dataDirectoryWritable());
 }
 
 } // namespace
