@@ -1,6 +1,7 @@
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
+#include "engine/platform/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SettingsStore.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 namespace vk {
 namespace {
@@ -44,18 +47,18 @@ TEST_F(SettingsStoreTest, ValuesSurviveASaveAndKeepTheirKind)
     EXPECT_EQ(store.GetFloat("Bad", 5), 0.0f) << "a non-finite value is stored as 0";
     EXPECT_EQ(store.GetFloat("LastLevel", 7.5f), 7.5f) << "an int is not read as a float";
     EXPECT_EQ(store.GetString("Missing", "none"), "none");
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_EQ(files::List(dir), (std::vector<std::string>{"settings.json"})) << "no temporary left";
 }
 
 TEST_F(SettingsStoreTest, SaveReplacesTheFileAtomically)
 {
     Write(file, R"({"ints": {"Old": 1}})");
     SettingsStore store(file);
-    // A leftover temporary from an interrupted save must not get in the way.
-    Write(file.string() + ".tmp", "garbage");
+    // A leftover temporary from an interrupted save must not get in the way (the start-up removes it).
+    Write(file.string() + ".1-0.tmp", "garbage");
     store.SetInt("New", 2);
     ASSERT_TRUE(store.Save());
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_EQ(files::List(dir), (std::vector<std::string>{"settings.json", "settings.json.1-0.tmp"}));
     SettingsStore reread(file);
     EXPECT_EQ(reread.GetInt("Old"), 1);
     EXPECT_EQ(reread.GetInt("New"), 2);
@@ -63,8 +66,7 @@ TEST_F(SettingsStoreTest, SaveReplacesTheFileAtomically)
     // A save that cannot be written leaves the old file as it was and says so.
     test::LogCapture capture;
     SettingsStore blocked(dir / "missing-dir-file" / "x.json");
-    fs::create_directories(dir / "missing-dir-file");
-    fs::create_directory(dir / "missing-dir-file" / "x.json.tmp"); // a directory where the temp file goes
+    fs::create_directories(dir / "missing-dir-file" / "x.json" / "inside"); // a folder where the file goes
     blocked.SetInt("A", 1);
     EXPECT_FALSE(blocked.Save());
     EXPECT_EQ(capture.Count("[Settings] Failed to save settings"), 1);
@@ -137,6 +139,57 @@ TEST(FilesTest, WriteAtomicCreatesFoldersAndReplacesContent)
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(files::ReadText(target.parent_path() / "none.txt", &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(FilesTest, WritersOfOneFileNeverShareATemporary)
+{
+    test::TestWorld world;
+    const fs::path target = world.MakeTempDir("writers") / "settings.json";
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 6; ++w)
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < 40; ++i)
+                if (!files::WriteAtomic(target, "writer " + std::to_string(w)))
+                    ++failures;
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(files::ReadText(target).value_or("").rfind("writer ", 0), 0u);
+    EXPECT_EQ(files::List(target.parent_path()), (std::vector<std::string>{"settings.json"}));
+}
+
+TEST(EngineDataDirectoryTest, OneProgramAtATimeWritesAndCleansUpAfterAKill)
+{
+    test::TestWorld world;
+    const fs::path data = world.MakeTempDir("shared");
+    fs::create_directories(data / "round_history_images");
+    for (const fs::path& stale : {data / "settings.json.4242-0.tmp", data / "round_history_images" / "round_5.png.tmp"})
+        std::ofstream(stale) << "cut off";
+    std::ofstream(data / "notes.txt") << "kept";
+    EngineOptions options;
+    options.dataDirectory = data;
+    test::LogCapture capture;
+    auto first = std::make_unique<Engine>(options);
+    EXPECT_TRUE(first->dataDirectoryWritable());
+    EXPECT_EQ(capture.Count("[Engine] Removed 2 unfinished temporary file(s)"), 1);
+    EXPECT_FALSE(fs::exists(data / "round_history_images" / "round_5.png.tmp"));
+    EXPECT_TRUE(fs::exists(data / "notes.txt"));
+
+    // A second program runs without writing, and removes nothing of the first one's.
+    std::ofstream(data / "settings.json.77-1.tmp") << "being written";
+    {
+        Engine second(options);
+        EXPECT_FALSE(second.dataDirectoryWritable());
+        EXPECT_TRUE(fs::exists(data / "settings.json.77-1.tmp"));
+        EXPECT_EQ(capture.Count("[Engine] Running read-only: another program is using " + data.string()), 1);
+    }
+    // Once the first has gone, the next one owns the folder.
+    first.reset();
+    Engine third(options);
+    EXPECT_TRUE(third.dataDirectoryWritable());
+    EXPECT_FALSE(fs::exists(data / "settings.json.77-1.tmp"));
 }
 
 class ResourcesTest : public ::testing::Test {
