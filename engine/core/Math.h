@@ -86,6 +86,9 @@ float LerpAngle(float a, float b, float t);
 bool Approximately(float a, float b);
 // Rounding to the nearest integer with halves to the even neighbour (7.5 -> 8, 6.5 -> 6).
 int RoundHalfToEven(double v);
+// Toward zero like a cast, but saturated into int's range and 0 for NaN: for numbers from outside (files,
+// assets, the system), where a plain cast of an out-of-range value is undefined.
+int TruncateToInt(double v);
 // Smooth 2-D gradient noise in about [0, 1], repeatable for the same inputs.
 float PerlinNoise(float x, float y);
 

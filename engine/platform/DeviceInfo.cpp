@@ -1,5 +1,6 @@
 #include "engine/platform/DeviceInfo.h"
 
+#include "engine/core/Math.h"
 #include "engine/platform/Engine.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ int ReadCpufreqMaxMhz(int processors)
     int best = 0;
     for (int i = 0; i < processors; ++i) {
         const std::string path = "/sys/devices/system/cpu/cpu" + std::to_string(i) + "/cpufreq/cpuinfo_max_freq";
-        best = std::max(best, static_cast<int>(LeadingNumber(Trim(ReadKernelFile(path))) / 1000.0));
+        best = std::max(best, math::TruncateToInt(LeadingNumber(Trim(ReadKernelFile(path))) / 1000.0));
     }
     return best;
 }
@@ -92,7 +93,7 @@ int ReadDrmVramMb()
         const std::string path = "/sys/class/drm/card" + std::to_string(card) + "/device/mem_info_vram_total";
         const double bytes = LeadingNumber(Trim(ReadKernelFile(path)));
         if (bytes > 0)
-            return static_cast<int>(bytes / (1024.0 * 1024.0));
+            return math::TruncateToInt(bytes / (1024.0 * 1024.0));
     }
     return 0;
 }
@@ -104,7 +105,7 @@ int DeviceInfo::ParseMemInfoTotalMb(std::string_view meminfo)
     int mb = 0;
     ForEachField(meminfo, [&](std::string_view key, std::string_view value) {
         if (key == "MemTotal")
-            mb = static_cast<int>(LeadingNumber(value) / 1024.0); // reported in kB
+            mb = math::TruncateToInt(LeadingNumber(value) / 1024.0); // reported in kB
     });
     return mb;
 }
@@ -126,7 +127,7 @@ int DeviceInfo::ParseCpuInfoMaxMhz(std::string_view cpuinfo)
         if (key == "cpu MHz")
             best = std::max(best, LeadingNumber(value));
     });
-    return static_cast<int>(best + 0.5);
+    return math::TruncateToInt(best + 0.5);
 }
 
 bool DeviceInfo::IsSoftwareRenderer(std::string_view rendererName)

@@ -1,12 +1,16 @@
 // glTF 2.0 reading and writing of model templates (tinygltf, the system's compiled library).
 #include "engine/render/ModelTemplate.h"
 
+#include "engine/core/Math.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Texture2D.h"
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -117,10 +121,30 @@ const tinygltf::Value* Member(const tinygltf::Value& object, const char* key)
     return &object.Get(key);
 }
 
+// A number from the file: one a float cannot hold keeps the fallback.
+bool TryFloat(const tinygltf::Value& v, float& out)
+{
+    if (!v.IsNumber())
+        return false;
+    const double d = v.GetNumberAsDouble();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 float Number(const tinygltf::Value& object, const char* key, float fallback)
 {
     const tinygltf::Value* v = Member(object, key);
-    return v && v->IsNumber() ? static_cast<float>(v->GetNumberAsDouble()) : fallback;
+    float out = fallback;
+    return v && TryFloat(*v, out) ? out : fallback;
+}
+
+// A count or index from the file, saturated into int's range (the caller checks its own bounds).
+int WholeNumber(const tinygltf::Value& object, const char* key, int fallback)
+{
+    const tinygltf::Value* v = Member(object, key);
+    return v && v->IsNumber() ? math::TruncateToInt(v->GetNumberAsDouble()) : fallback;
 }
 
 bool Bool(const tinygltf::Value& object, const char* key, bool fallback)
@@ -135,8 +159,7 @@ template <int N> glm::vec<N, float> Vector(const tinygltf::Value& object, const 
     if (!v || !v->IsArray() || static_cast<int>(v->ArrayLen()) < N)
         return fallback;
     for (int i = 0; i < N; ++i)
-        if (v->Get(i).IsNumber())
-            fallback[i] = static_cast<float>(v->Get(i).GetNumberAsDouble());
+        TryFloat(v->Get(i), fallback[i]);
     return fallback;
 }
 
@@ -144,8 +167,10 @@ template <int N> glm::vec<N, float> Vector(const tinygltf::Value& object, const 
 Vec2 Range(const tinygltf::Value& object, const char* key, Vec2 fallback)
 {
     const tinygltf::Value* v = Member(object, key);
+    if (float single = 0; v && TryFloat(*v, single))
+        return Vec2(single);
     if (v && v->IsNumber())
-        return Vec2(static_cast<float>(v->GetNumberAsDouble()));
+        return fallback;
     return Vector<2>(object, key, fallback);
 }
 
@@ -320,12 +345,14 @@ void ReadHints(const tinygltf::Node& n, ModelNode& node, const std::vector<std::
         const Vec4 colour = Vector<4>(*p, "color", Vec4(hint.color.r, hint.color.g, hint.color.b, hint.color.a));
         hint.color = {colour.x, colour.y, colour.z, colour.w};
         hint.rate = Number(*p, "rate", hint.rate);
-        hint.burst = static_cast<int>(Number(*p, "burst", static_cast<float>(hint.burst)));
+        // A file's particle counts stay within what a frame can draw.
+        constexpr int MostParticles = 10000;
+        hint.burst = std::clamp(WholeNumber(*p, "burst", hint.burst), 0, MostParticles);
         hint.radius = Number(*p, "radius", hint.radius);
         hint.gravity = Number(*p, "gravity", hint.gravity);
         hint.fadeOut = Bool(*p, "fadeOut", hint.fadeOut);
-        hint.maxParticles = static_cast<int>(Number(*p, "maxParticles", static_cast<float>(hint.maxParticles)));
-        const int material = static_cast<int>(Number(*p, "material", -1));
+        hint.maxParticles = std::clamp(WholeNumber(*p, "maxParticles", hint.maxParticles), 0, MostParticles);
+        const int material = WholeNumber(*p, "material", -1);
         if (material >= 0 && material < static_cast<int>(materials.size()))
             hint.material = materials[static_cast<size_t>(material)];
         node.particles = hint;

@@ -46,6 +46,32 @@ TEST(ScriptedAim, AttitudeSequenceMovesTheAim)
     EXPECT_TRUE(run.lines[3]["sensor"]["gyro"].get<bool>());
 }
 
+// Each round takes the pose the last one ended in as its reference; the scripted player's aim must not
+// roll a little more with every round until it can no longer settle on the target.
+TEST(ScriptedAim, RoundAfterRoundTheAimNeverRolls)
+{
+    const auto shots = [](int count) {
+        std::string lines;
+        for (int shot = 0; shot < count; ++shot)
+            lines += "{\"do\":\"aimAt\",\"x\":0,\"y\":0}\n{\"do\":\"fire\"}\n";
+        return lines;
+    };
+    const std::string round = "{\"do\":\"start\"}\n{\"do\":\"frames\",\"n\":90}\n{\"do\":\"insertMagazine\"}\n"
+                              "{\"do\":\"rackSlide\"}\n{\"do\":\"turnGun\",\"to\":\"aim\"}\n" + shots(7) +
+                              "{\"do\":\"turnGun\",\"to\":\"operate\"}\n{\"do\":\"ejectMagazine\"}\n{\"do\":\"frames\",\"n\":90}\n"
+                              "{\"do\":\"insertMagazine\"}\n{\"do\":\"releaseSlide\"}\n{\"do\":\"turnGun\",\"to\":\"aim\"}\n" +
+                              shots(3) + "{\"do\":\"frames\",\"n\":240}\n{\"do\":\"state\"}\n{\"do\":\"endRange\"}\n"
+                              "{\"do\":\"frames\",\"n\":5}\n";
+    std::string script;
+    for (int i = 0; i < 4; ++i)
+        script += round;
+    const SimProcess run = SimProcess::Run("--script -", script);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.lines.size(), 4u);
+    for (const auto& line : run.lines)
+        EXPECT_NEAR(Signed(line["sensor"]["euler"][2].get<double>()), 0.0, 1e-3) << line["sensor"];
+}
+
 TEST(ScriptedAim, BadLinesAreRefusedWithUsageExit)
 {
     for (const char* line : {"not json", R"({"do":"teleport"})", R"({"do":"frames","n":-1})",

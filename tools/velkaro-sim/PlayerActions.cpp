@@ -409,12 +409,16 @@ bool RunAimAt(ScriptContext& context, const nlohmann::json& line, std::string& e
         normal = f.forward();
     }
 
-    // The device pose the sensor is reading now (upright and level before the first reading).
+    // The device pose the sensor is reading now, relative to the reference the round took when it
+    // started (upright and level before the first reading). The player tilts by pitch and yaw about that
+    // reference and never rolls: poses taken in the device's own frame would roll more with every round,
+    // since each round takes the pose the last one ended in as its reference.
     vk::Input& input = player.input();
+    const SensorInputService* sensor = context.engine.scene().FindObjectOfType<SensorInputService>(true);
+    const vk::Quat reference = sensor && sensor->hasCalibration ? glm::inverse(sensor->calibration) : vk::Quat(1, 0, 0, 0);
     vk::Vec2 pose{0, 0};
     if (input.gyroAvailable()) {
-        const vk::Quat a = input.attitude();
-        const vk::Vec3 e = vk::math::EulerAngles(vk::math::Euler(90, 0, 0) * vk::Quat(-a.w, a.x, a.y, -a.z));
+        const vk::Vec3 e = vk::math::EulerAngles(glm::inverse(reference) * SensorInputService::ConvertAttitude(input.attitude()));
         pose = {e.x > 180 ? e.x - 360 : e.x, e.y > 180 ? e.y - 360 : e.y};
     }
     auto muzzleLineMiss = [&] {
@@ -434,7 +438,7 @@ bool RunAimAt(ScriptContext& context, const nlohmann::json& line, std::string& e
         if (muzzleLineMiss() < 0.002f)
             return true;
         pose += want - have;
-        input.SetGyro(true, SensorInputService::DeviceAttitudeFor(vk::math::Euler(pose.x, pose.y, 0)), {}, {},
+        input.SetGyro(true, SensorInputService::DeviceAttitudeFor(reference * vk::math::Euler(pose.x, pose.y, 0)), {}, {},
                       input.gravity());
         vk::Vec3 last = muzzle->transform().forward();
         for (int i = 0; i < 90; ++i) {

@@ -173,6 +173,36 @@ TEST(ModelTemplateTest, MissingOrBrokenFilesLoadAsAbsentWithAReason)
     EXPECT_EQ(good->name, "Good");
 }
 
+TEST(ModelTemplateTest, ParticleHintsOutOfRangeAreBounded)
+{
+    struct Case {
+        const char* particles;
+        int burst, maxParticles;
+        bool material;
+    };
+    const Case cases[] = {
+        {R"({"burst":12000740580.5})", 10000, 100, false},
+        {R"({"burst":-1e300,"maxParticles":1e300,"material":1e20})", 0, 10000, false},
+        {R"({"burst":3.9,"maxParticles":-5,"material":-1e20})", 3, 0, false},
+        {R"({"burst":7,"maxParticles":50,"material":0,"rate":1e300,"size":[1e300,2]})", 7, 50, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.particles);
+        const std::string text = std::string(R"({"asset":{"version":"2.0"},"materials":[{}],"nodes":[{"extras":{"particles":)") +
+                                 c.particles + "}}]}";
+        std::string error;
+        const auto model = ModelTemplate::FromGltfText(text, "Hints", {}, &error);
+        ASSERT_TRUE(model) << error;
+        const ModelNode& node = model->nodes.front();
+        ASSERT_TRUE(node.particles);
+        EXPECT_EQ(node.particles->burst, c.burst);
+        EXPECT_EQ(node.particles->maxParticles, c.maxParticles);
+        EXPECT_EQ(node.particles->material != nullptr, c.material);
+        EXPECT_TRUE(std::isfinite(node.particles->rate));
+        EXPECT_TRUE(std::isfinite(node.particles->size.x));
+    }
+}
+
 // Every triangle must face the way its vertex normals point (outward), whatever the placement.
 void ExpectOutwardFacing(const MeshBuilder& b)
 {
