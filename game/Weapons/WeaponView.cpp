@@ -170,6 +170,10 @@ void WeaponView::Configure(WeaponController* controller, WeaponState* state, vk:
             defaultSlidePosition = slideTransform->transform().localPosition();
         ResolveWeaponLocators();
         UpdateRearSightPivotLocal();
+        // The front sight's focus distance is the model's own: its post, one sight radius past the notch.
+        if (const vk::SceneObject* post = FindLocator(gun, "frontsightpost"); post && rearSightLocation)
+            debugFrontSightDistance =
+                glm::distance(post->transform().position(), rearSightLocation->transform().position());
         SyncHammerStateImmediate();
         SyncMagazineState();
         CacheMagazineDefaults();

@@ -196,7 +196,7 @@ public:
     vk::Vec3 ironSightRotationOffset{0, 0, 0};
     bool useRearSightPivot = true;
     vk::Vec3 rearSightPivotOffset{0, 0.03f, -0.12f};
-    float debugFrontSightDistance = 0.22f;
+    float debugFrontSightDistance = 0.22f; // rear to front sight; the model's sight radius once bound
     bool debugSightAdjustActive = false; // the calibration round's adjustment mode: no kick, steady picture
     // Adjustment mode: the pads' accumulated nudges (screen pixels), the values they start from, and
     // the presentation settings the mode overrides, restored when it ends.

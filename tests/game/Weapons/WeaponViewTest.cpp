@@ -121,8 +121,10 @@ TEST_F(WeaponViewTest, AlignsTheRearSightOnTheLineOfSightWithTheBoreParallel)
     const vk::Vec3 sight = view->GetRearSightPoint();
     ExpectVec(sight, eye.position() + eye.forward() * 0.6f, 1e-4f);
     EXPECT_LT(vk::math::Angle(view->barrelLocation->transform().forward(), eye.forward()), 0.01f);
-    // The rear sight is the model's notch locator.
+    // The rear sight is the model's notch locator, and the front sight is focused at its post.
     ExpectVec(sight, view->gunRoot->transform().Find("Slide/RearSightNotch_Locator")->position(), 1e-6f);
+    const vk::Vec3 post = view->gunRoot->transform().Find("Slide/FrontSightPost_Locator")->position();
+    EXPECT_NEAR(view->GetSightFocusDistances().y, glm::distance(eye.position(), post), 1e-3f);
 
     // A model without one: 3 cm above and 12 cm behind the barrel node.
     world.scene().DestroyImmediate(&view->gunRoot->transform().Find("Slide/RearSightNotch_Locator")->gameObject());
