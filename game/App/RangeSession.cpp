@@ -19,6 +19,7 @@
 #include "App/WeaponCatalog.h"
 #include "Camera/CameraRig.h"
 #include "Camera/CameraRigBuilder.h"
+#include "Content/TargetDefinition.h"
 #include "Input/AimSolver.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/SensorInputService.h"
@@ -104,6 +105,18 @@ vk::Routine CompleteRoundWhenTargetsAreDown(std::vector<vk::Ref<Target>> targets
             co_return;
         }
     }
+}
+
+// The lone target of the round as one summary entry: its name, its hits and the points of one hit.
+std::vector<PlinkingTargetSummary> GoneTargetSummary(const RangeSessionContext* context)
+{
+    PlinkingTargetSummary summary;
+    const auto target = GetResolvedGameplayTargetDefinition();
+    summary.label = target ? target->displayName : "Target";
+    summary.pointsPerHit = std::max(target ? target->flatScore : 1, 1);
+    const ScoreSystem* scores = context ? context->scoreSystem.Get() : nullptr;
+    summary.hitCount = scores ? static_cast<int>(scores->hitPositions.size()) : 1;
+    return {summary};
 }
 
 vk::Routine ShowRoundCompleteAfterCeaseFire()
@@ -549,9 +562,12 @@ void HideRoundCompleteUi()
 void ShowRoundComplete()
 {
     HideRoundCompleteUi();
-    const bool plinking = IsTimedPlinkingLevel(state.activeLevelDefinition.get());
+    const bool course = IsTimedPlinkingLevel(state.activeLevelDefinition.get());
     const auto context = SessionContext();
     const int score = context ? CurrentScore(*context) : 0;
+    // A burst watermelon leaves nothing to magnify: its round reads out as a line, as a course's does.
+    const bool targetGone = !course && RangeTargetsDown();
+    const bool plinking = course || targetGone;
     // The magnified target with its numbered holes is a bullseye round's result.
     if (!plinking)
         ForceRoundCompleteTargetView();
@@ -567,7 +583,8 @@ void ShowRoundComplete()
             scoreText->resizeTextForBestFit = true;
             scoreText->resizeTextMinSize = 14;
             scoreText->resizeTextMaxSize = ScaleUiFontSize(28);
-            scoreText->text = BuildPlinkingSummaryListText(GetPlinkingTargetSummariesInDisplayOrder(), std::max(score, 0), true);
+            scoreText->text = BuildPlinkingSummaryListText(
+                course ? GetPlinkingTargetSummariesInDisplayOrder() : GoneTargetSummary(context.get()), std::max(score, 0), true);
         } else {
             scoreText->gameObject()->SetActive(false);
         }

@@ -164,6 +164,49 @@ void ConfigureTargetScoring(const TargetDefinition* definition)
         Target::ConfigureScoring(std::move(radii), std::move(scores));
 }
 
+namespace {
+
+const std::shared_ptr<vk::Material>& StandWood()
+{
+    static const auto wood = [] {
+        auto m = std::make_shared<vk::Material>(vk::ShaderKind::Lit, "TargetStandWood");
+        m->color = vk::Color(0.46f, 0.34f, 0.22f, 1);
+        m->smoothness = 0.1f;
+        return m;
+    }();
+    return wood;
+}
+
+// A wooden box of the target stands, centred at `center`, that takes marks like the room.
+void StandBox(vk::SceneObject* parent, const char* name, vk::Vec3 center, vk::Vec3 size,
+              const std::shared_ptr<vk::Material>& material, float markerSize)
+{
+    vk::SceneObject* box = vk::Primitives::Create(parent->scene(), vk::PrimitiveType::Box, name, &parent->transform());
+    box->transform().SetPosition(center);
+    box->transform().SetLocalScale(size);
+    box->GetComponent<vk::MeshRenderer>()->SetSharedMaterial(material);
+    box->AddComponent<HitSurface>()->ConfigureSurface(markerSize, false, false, false, 0.02f);
+}
+
+// A lone reactive target (the watermelon) rests on a post rather than hanging in the air: a foot on the
+// floor, the post, and a small board under the target's lowest point. Built beside the target, not under
+// it, so the target's close-up frames the target alone.
+void BuildReactiveTargetStand(vk::SceneObject* parent, vk::Vec3 position, float diameter)
+{
+    const float top = position.y - diameter / 2;
+    if (top <= 0.1f)
+        return;
+    const float markerSize = 1.05f * HitSizing::BulletDiameterMeters();
+    const float board = 0.02f, post = top - board, x = position.x, z = position.z;
+    const auto& wood = StandWood();
+    StandBox(parent, "ReactiveTargetStandFoot", {x, 0.015f, z}, {0.32f, 0.03f, 0.32f}, wood, markerSize);
+    StandBox(parent, "ReactiveTargetStandPost", {x, post / 2, z}, {0.05f, post, 0.05f}, wood, markerSize);
+    StandBox(parent, "ReactiveTargetStandBoard", {x, top - board / 2, z}, {0.6f * diameter, board, 0.6f * diameter}, wood,
+             markerSize);
+}
+
+} // namespace
+
 float ResolveTargetPlacementDistance()
 {
     if (!(state.targetDistance > MaxTargetDistanceMeters))
@@ -207,12 +250,7 @@ void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definitio
     board->cullMode = vk::CullMode::Off;
     backer->AddComponent<HitSurface>()->ConfigureSurface(HitSizing::BackerDiameterMeters(), false, true, false, 0.02f);
 
-    static const auto wood = [] {
-        auto m = std::make_shared<vk::Material>(vk::ShaderKind::Lit, "TargetStandWood");
-        m->color = vk::Color(0.46f, 0.34f, 0.22f, 1);
-        m->smoothness = 0.1f;
-        return m;
-    }();
+    const auto& wood = StandWood();
     const float postOffset = side * 0.5f + 0.03f;
     const float postZ = z + gap + 0.034f;
     const float markerSize = 1.05f * HitSizing::BulletDiameterMeters();
@@ -226,13 +264,8 @@ void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definitio
         {"TargetFootLeft", {center.x - postOffset, 0.03f, postZ - 0.25f}, {0.06f, 0.06f, 0.5f}},
         {"TargetFootRight", {center.x + postOffset, 0.03f, postZ - 0.25f}, {0.06f, 0.06f, 0.5f}},
     };
-    for (const Part& part : parts) {
-        vk::SceneObject* box = vk::Primitives::Create(parent->scene(), vk::PrimitiveType::Box, part.name, &parent->transform());
-        box->transform().SetPosition(part.center);
-        box->transform().SetLocalScale(part.size);
-        box->GetComponent<vk::MeshRenderer>()->SetSharedMaterial(wood);
-        box->AddComponent<HitSurface>()->ConfigureSurface(markerSize, false, false, false, 0.02f);
-    }
+    for (const Part& part : parts)
+        StandBox(parent, part.name, part.center, part.size, wood, markerSize);
 
     state.activeTargetTransform = face;
     Target* target = face->GetComponent<Target>();
@@ -309,6 +342,9 @@ void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* defini
             reactive->ConfigureRuntime(definition);
         }
     }
+    if (!courseSpawns && !plate)
+        for (const ReactiveTargetSpawnPoint& spawn : spawns)
+            BuildReactiveTargetStand(parent, spawn.position, diameter);
     if (courseSpawns) {
         float sum = 0;
         for (const ReactiveTargetSpawnPoint& s : spawns)

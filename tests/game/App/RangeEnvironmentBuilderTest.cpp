@@ -139,8 +139,9 @@ TEST_F(RangeEnvironmentBuilderTest, NoDistancePutsATargetIntoTheBulletTrapAndACl
             trap = std::min(trap, Part(name).gameObject().GetComponent<vk::Renderer>()->bounds().min().z);
         std::vector<vk::Renderer*> renderers;
         state.activeTargetTransform->GetComponentsInChildren(renderers);
-        for (const char* name : {"TargetBacker", "TargetPostLeft", "TargetPostRight", "TargetFootLeft", "TargetFootRight"})
-            if (vk::Transform* part = range->transform().Find(RangeEnvironmentName + std::string("/") + name))
+        for (const char* name : {"TargetBacker", "TargetPostLeft", "TargetPostRight", "TargetFootLeft", "TargetFootRight",
+                                 "ReactiveTargetStandPost"})
+            if (vk::Transform* part = state.activeTargetTransform->transform().parent()->Find(name))
                 renderers.push_back(part->gameObject().GetComponent<vk::Renderer>());
         float farthest = -1;
         for (const vk::Renderer* r : renderers)
@@ -256,6 +257,14 @@ TEST_F(RangeEnvironmentBuilderTest, ReactiveTargetsStandAloneOutsideACourse)
     auto* target = ball->gameObject().GetComponent<Target>();
     ASSERT_NE(target, nullptr);
     EXPECT_TRUE(target->explodeOnHit);
+    // It rests on a stand beside it (not under its root, so the close-up frames the melon alone).
+    vk::Transform* board = range->transform().Find("ReactiveTargetStandBoard");
+    ASSERT_NE(board, nullptr);
+    const vk::Bounds top = board->gameObject().GetComponent<vk::Renderer>()->bounds();
+    EXPECT_NEAR(top.max().y, ball->position().y - melon->reactiveRadiusMeters, 1e-4f);
+    EXPECT_NEAR(range->transform().Find("ReactiveTargetStandPost")->gameObject().GetComponent<vk::Renderer>()->bounds().min().y,
+                0, 1e-4f);
+    EXPECT_NE(range->transform().Find("ReactiveTargetStandFoot")->gameObject().GetComponent<HitSurface>(), nullptr);
 }
 
 // Real shots: the controller's event, the solver, the physics and the scoring of the built range.

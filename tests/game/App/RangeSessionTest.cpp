@@ -158,7 +158,10 @@ TEST_F(RangeSessionTest, TheWatermelonLevelPutsUpOneMelonThatBurstsAndEndsTheRou
     world.Step(2);
     EXPECT_TRUE(Shown(state.ceaseFireOverlay)) << "nothing is left to shoot: the round is over";
     world.StepSeconds(3);
-    EXPECT_TRUE(IsRoundCompletePanelVisible());
+    ASSERT_TRUE(IsRoundCompletePanelVisible());
+    EXPECT_FALSE(Shown(state.magnifierOverlay)) << "nothing is left to magnify";
+    EXPECT_EQ(state.roundCompleteScoreText->text, "Watermelon 1x15 | <color=#FF3B30><b>TOTAL: 15</b></color>");
+    EXPECT_TRUE(Shown(vk::Ref<vk::SceneObject>(state.roundCompleteScoreText->gameObject())));
 }
 
 TEST_F(RangeSessionTest, ABullseyeRoundShowsItsResultAtOnceWithoutTheCeaseFireCall)
