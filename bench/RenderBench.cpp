@@ -178,6 +178,7 @@ void RunRangeFrames(benchmark::State& state, int samples, FocusBlur focusBlur)
         dof->kernelSize = DepthFocusBlurEffect::GetKernelSize(strength);
         dof->region = DepthFocusBlurEffect::GetBlurRegion(
             focusBlur == FocusBlur::CentralField ? GraphicsQualityMode::High : GraphicsQualityMode::ExtraHigh, 720.0f / 1280.0f);
+        dof->regionFeather = DepthFocusBlurEffect::CentralFieldFeather;
     }
     engine->RunFrames(3);
     gles->WaitForGpu();

@@ -102,6 +102,7 @@ void DepthFocusBlurEffect::ApplySettings()
     dof->kernelSize = GetKernelSize(s);
     const vk::Camera* cam = camera.Get();
     dof->region = GetBlurRegion(RuntimeBootstrap::state.graphicsQualityMode, cam ? cam->aspect() : 9.0f / 16.0f);
+    dof->regionFeather = CentralFieldFeather;
 }
 
 void DepthFocusBlurEffect::OnDisable()

@@ -59,6 +59,10 @@ public:
     static vk::Rect GetBlurRegion(GraphicsQualityMode mode, float aspect);
     static constexpr float CentralFieldWidth = 0.6f;
     static constexpr float CentralFieldTallness = 1.6f;
+    // How far inside the field's edges the blur fades in, in fractions of the picture's height: wide
+    // enough that a blurred floor line running out of the field softens gradually instead of
+    // stepping from blurred to sharp.
+    static constexpr float CentralFieldFeather = 0.08f;
 
     void OnDisable() override;
     void OnDestroy() override;
