@@ -566,17 +566,16 @@ void ShowRoundComplete()
     const auto context = SessionContext();
     const int score = context ? CurrentScore(*context) : 0;
     // A burst watermelon leaves nothing to magnify: its round reads out as a line, as a course's does.
-    const bool targetGone = !course && RangeTargetsDown();
-    const bool plinking = course || targetGone;
+    const bool lineResult = course || RangeTargetsDown();
     // The magnified target with its numbered holes is a bullseye round's result.
-    if (!plinking)
+    if (!lineResult)
         ForceRoundCompleteTargetView();
-    SetMagnifierActive(!plinking);
+    SetMagnifierActive(!lineResult);
     SetMagnifierButtonsEnabled(false);
     vk::Text* scoreText = state.roundCompleteScoreText.Get();
     if (scoreText) {
         scoreText->supportRichText = true;
-        if (plinking) {
+        if (lineResult) {
             scoreText->gameObject()->SetActive(true);
             scoreText->alignment = vk::TextAnchor::UpperLeft;
             scoreText->horizontalOverflow = vk::HorizontalWrapMode::Wrap;
@@ -601,8 +600,8 @@ void ShowRoundComplete()
                 stack.push_back(&child->gameObject());
         }
         if (scoreText)
-            scoreText->gameObject()->SetActive(plinking);
-        const vk::RectTransform* magnifierRect = plinking ? nullptr : GetMagnifierRect();
+            scoreText->gameObject()->SetActive(lineResult);
+        const vk::RectTransform* magnifierRect = lineResult ? nullptr : GetMagnifierRect();
         auto* rect = panel->GetComponent<vk::RectTransform>();
         if (rect && magnifierRect) {
             rect->anchorMin = magnifierRect->anchorMin;
@@ -613,13 +612,13 @@ void ShowRoundComplete()
         } else if (rect) {
             const vk::Input& input = CurrentEngine().input();
             const float width = std::clamp(input.screenWidth() * 0.9f, 680.0f, 980.0f);
-            const float height = plinking ? std::clamp(input.screenHeight() * 0.82f, 720.0f, 1500.0f)
+            const float height = lineResult ? std::clamp(input.screenHeight() * 0.82f, 720.0f, 1500.0f)
                                           : std::clamp(input.screenHeight() * 0.5f, 560.0f, 1100.0f);
             rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
             rect->anchoredPosition = {0, 0};
             rect->sizeDelta = {width, height};
         }
-        if (plinking)
+        if (lineResult)
             if (vk::RectTransform* textRect = state.roundCompleteScoreRect.Get()) {
                 textRect->anchorMin = {0, 0};
                 textRect->anchorMax = {1, 1};
@@ -629,7 +628,7 @@ void ShowRoundComplete()
         if (vk::RectTransform* menuRect = state.roundCompleteMenuRect.Get()) {
             menuRect->anchorMin = menuRect->anchorMax = menuRect->pivot = {0.5f, 0};
             menuRect->sizeDelta = {420, 92};
-            menuRect->anchoredPosition = {0, plinking ? 22.0f : 24.0f};
+            menuRect->anchoredPosition = {0, lineResult ? 22.0f : 24.0f};
         }
     }
     RefreshPlinkingTargetGridTexts();
