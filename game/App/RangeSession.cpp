@@ -90,20 +90,25 @@ bool& RangeTargetsDown()
     return down;
 }
 
+// The last shot of the budget opens the result while its bullet is still in flight; should that bullet
+// burst the melon, the result is laid out again as the line of a target that is gone.
 vk::Routine CompleteRoundWhenTargetsAreDown(std::vector<vk::Ref<Target>> targets)
 {
     for (;;) {
         co_await vk::NextFrame();
-        if (!state.gameStarted || state.roundCompleteSequenceActive)
+        if (!state.gameStarted)
             co_return;
         bool standing = false;
         for (const vk::Ref<Target>& target : targets)
             standing = standing || (target && target->gameObject()->activeInHierarchy());
-        if (!standing) {
-            RangeTargetsDown() = true;
+        if (standing)
+            continue;
+        RangeTargetsDown() = true;
+        if (!state.roundCompleteSequenceActive)
             RequestRoundComplete();
-            co_return;
-        }
+        else if (IsRoundCompletePanelVisible())
+            ShowRoundComplete();
+        co_return;
     }
 }
 

@@ -164,6 +164,23 @@ TEST_F(RangeSessionTest, TheWatermelonLevelPutsUpOneMelonThatBurstsAndEndsTheRou
     EXPECT_TRUE(Shown(vk::Ref<vk::SceneObject>(state.roundCompleteScoreText->gameObject())));
 }
 
+TEST_F(RangeSessionTest, AMelonBurstByTheBudgetsLastShotTurnsTheOpenResultIntoItsLine)
+{
+    SelectLevel("indoor_range_watermelon");
+    Start();
+    vk::Transform* melon = state.activeTargetTransform->transform().Find("ReactiveTarget_1");
+    ASSERT_NE(melon, nullptr);
+    RequestRoundComplete(); // the last shot is fired: the result opens on the close-up
+    world.Step(1);
+    ASSERT_TRUE(IsRoundCompletePanelVisible());
+    EXPECT_TRUE(Shown(state.magnifierOverlay));
+
+    melon->gameObject().GetComponent<Target>()->RegisterHit(melon->position() - vk::Vec3(0, 0, 0.15f), {0, 0, -1});
+    world.Step(2);
+    EXPECT_FALSE(Shown(state.magnifierOverlay)) << "nothing is left to magnify";
+    EXPECT_EQ(state.roundCompleteScoreText->text, "Watermelon 1x15 | <color=#FF3B30><b>TOTAL: 15</b></color>");
+}
+
 TEST_F(RangeSessionTest, ABullseyeRoundShowsItsResultAtOnceWithoutTheCeaseFireCall)
 {
     Start();
