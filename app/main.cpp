@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     vk::EngineOptions options;
     options.headless = false;
     auto engine = std::make_unique<vk::Engine>(options);
+    engine->platform().desktopControls = true;
     auto renderer = vk::GlesRenderSystem::Create(&error);
     if (!renderer) {
         std::cerr << "velkaro: cannot draw: " << error << "\n";

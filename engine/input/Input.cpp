@@ -26,6 +26,12 @@ void Input::QueueKey(Key key, bool pressed)
 
 void Input::QueueMouseMove(Vec2 position) { queuedMousePosition_ = position; }
 
+void Input::QueueMouseMotion(Vec2 delta)
+{
+    if (std::isfinite(delta.x) && std::isfinite(delta.y))
+        queuedMouseMotion_ += delta;
+}
+
 void Input::QueueMouseButton(int button, bool pressed)
 {
     if (ButtonValid(button))
@@ -148,7 +154,9 @@ void Input::BeginFrame(Scene&)
     }
     queuedButtons_.clear();
 
-    mouseDelta_ = queuedMousePosition_ - mousePosition_;
+    mouseMotion_ = queuedMouseMotion_;
+    queuedMouseMotion_ = {0, 0};
+    mouseDelta_ = queuedMousePosition_ - mousePosition_ + mouseMotion_;
     mousePosition_ = queuedMousePosition_;
     scrollDelta_ = queuedScroll_;
     queuedScroll_ = {0, 0};

@@ -47,7 +47,15 @@ public:
     bool GetKeyUp(Key key) const { return up_[Index(key)]; }
 
     Vec2 mousePosition() const { return mousePosition_; }
+    // This frame's pointer movement: the change of position plus, while captured, its motion.
     Vec2 mouseDelta() const { return mouseDelta_; }
+    // The part of mouseDelta() that arrived as motion of a captured pointer (QueueMouseMotion).
+    Vec2 mouseMotion() const { return mouseMotion_; }
+    // Whether the program holds the pointer: hidden, kept in the window, its movement reported as
+    // motion instead of positions. The game asks for it (SetPointerCaptured); a platform that can
+    // honours it before it feeds the next frame's events.
+    bool pointerCaptured() const { return pointerCaptured_; }
+    void SetPointerCaptured(bool captured) { pointerCaptured_ = captured; }
     Vec2 mouseScrollDelta() const { return scrollDelta_; }
     bool mousePresent() const { return mousePresent_; }
     bool GetMouseButton(int button) const { return ButtonValid(button) && buttonHeld_[button]; }
@@ -87,6 +95,8 @@ public:
     void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
     void QueueKey(Key key, bool pressed);
     void QueueMouseMove(Vec2 position);
+    // Movement of a captured pointer, which has no position of its own (relative mouse motion).
+    void QueueMouseMotion(Vec2 delta);
     void QueueMouseButton(int button, bool pressed);
     void QueueScroll(Vec2 delta);
     void SetMousePresent(bool present) { mousePresent_ = present; }
@@ -134,7 +144,9 @@ private:
     std::array<bool, KeyCount> held_{}, down_{}, up_{};
     std::array<bool, 3> buttonHeld_{}, buttonDown_{}, buttonUp_{};
     Vec2 mousePosition_{0, 0}, queuedMousePosition_{0, 0}, mouseDelta_{0, 0}, scrollDelta_{0, 0}, queuedScroll_{0, 0};
+    Vec2 mouseMotion_{0, 0}, queuedMouseMotion_{0, 0};
     bool mousePresent_ = true;
+    bool pointerCaptured_ = false;
     bool gyroAvailable_ = false, gyroEnabled_ = false;
     Quat attitude_{1, 0, 0, 0};
     Vec3 rotationRate_{0, 0, 0}, userAcceleration_{0, 0, 0}, gravity_{0, -1, 0};

@@ -57,6 +57,7 @@ SdlInputSource::~SdlInputSource()
 bool SdlInputSource::Pump(Input& input)
 {
     bool quit = false;
+    ApplyPointerCapture(input);
     SDL_Event event;
     while (SDL_PollEvent(&event))
         quit = Feed(input, event) || quit;
@@ -102,6 +103,42 @@ Vec2 SdlInputSource::WindowToPixels(float x, float y) const
     const float sx = w > 0 ? float(pixelWidth_) / float(w) : 1.0f;
     const float sy = h > 0 ? float(pixelHeight_) / float(h) : 1.0f;
     return {x * sx, float(pixelHeight_) - y * sy};
+}
+
+Vec2 SdlInputSource::PixelsToWindow(Vec2 p) const
+{
+    int w = 0, h = 0;
+    if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+    const float sx = pixelWidth_ > 0 ? float(w) / float(pixelWidth_) : 1.0f;
+    const float sy = pixelHeight_ > 0 ? float(h) / float(pixelHeight_) : 1.0f;
+    return {p.x * sx, (float(pixelHeight_) - p.y) * sy};
+}
+
+void SdlInputSource::ApplyPointerCapture(Input& input)
+{
+    const bool wanted = input.pointerCaptured();
+    if (wanted == captured_ || !window_)
+        return;
+    UpdateScreen(input);
+    if (wanted) {
+        if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
+            Log::Warning("Input", std::string("Cannot capture the pointer: ") + SDL_GetError());
+            return; // tried again next frame; the pointer stays free meanwhile
+        }
+        captured_ = true;
+        // A touch already down (the swipe that turned the gun) goes on from where it is.
+        if (!mouseTouchActive_)
+            capturedTouch_ = WindowCentre();
+        input.WarpMouse(WindowCentre());
+        return;
+    }
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    captured_ = false;
+    const Vec2 at = PixelsToWindow(mouseTouchActive_ ? capturedTouch_ : WindowCentre());
+    SDL_WarpMouseInWindow(window_, int(std::lround(at.x)), int(std::lround(at.y)));
+    // The cursor's first position after the warp is where it is, not a movement.
+    mouseSeen_ = false;
 }
 
 int SdlInputSource::FingerSlot(std::int64_t sdlFinger, bool allocate)
@@ -154,6 +191,16 @@ bool SdlInputSource::Feed(Input& input, const SDL_Event& event)
     case SDL_MOUSEMOTION: {
         if (event.motion.which == SDL_TOUCH_MOUSEID)
             return false;
+        if (captured_) {
+            const Vec2 origin = WindowToPixels(0, 0);
+            const Vec2 motion = WindowToPixels(float(event.motion.xrel), float(event.motion.yrel)) - origin;
+            input.QueueMouseMotion(motion);
+            if (mouseTouchActive_) {
+                capturedTouch_ = glm::clamp(capturedTouch_ + motion, Vec2(0, 0), Vec2(float(pixelWidth_), float(pixelHeight_)));
+                input.QueueTouch(mouseTouchId_, TouchPhase::Moved, capturedTouch_);
+            }
+            return false;
+        }
         const Vec2 p = WindowToPixels(float(event.motion.x), float(event.motion.y));
         input.SetMousePresent(true);
         if (!mouseSeen_) {
@@ -178,11 +225,12 @@ bool SdlInputSource::Feed(Input& input, const SDL_Event& event)
                                                                       : -1;
         if (button < 0)
             return false;
-        const Vec2 p = WindowToPixels(float(event.button.x), float(event.button.y));
-        if (!mouseSeen_) {
+        // A captured pointer has no position of its own: its touch is where the motion took it.
+        const Vec2 p = captured_ ? capturedTouch_ : WindowToPixels(float(event.button.x), float(event.button.y));
+        if (!captured_ && !mouseSeen_) {
             input.WarpMouse(p);
             mouseSeen_ = true;
-        } else {
+        } else if (!captured_) {
             input.QueueMouseMove(p);
         }
         input.QueueMouseButton(button, pressed);
@@ -197,6 +245,7 @@ bool SdlInputSource::Feed(Input& input, const SDL_Event& event)
                 input.QueueTouch(mouseTouchId_, TouchPhase::Ended, p);
                 mouseTouchActive_ = false;
                 mouseTouchId_ = -1;
+                capturedTouch_ = WindowCentre();
             }
         }
         return false;

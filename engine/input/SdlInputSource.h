@@ -9,6 +9,10 @@
 // - The left mouse button also acts as one touch (begin, move while held, end), so touch-driven
 //   gestures work with a mouse; mouse events SDL synthesises from real touches are dropped, and the
 //   touches SDL would synthesise from the mouse are switched off.
+// - While the game asks for the pointer (Input::pointerCaptured) SDL's relative mouse mode holds it:
+//   the cursor is hidden, its movement arrives as Input::QueueMouseMotion, and the left button's touch
+//   begins at the middle of the window and moves with the motion, back to the middle when it lifts.
+//   Letting go of the pointer shows the cursor where that touch is (the middle between touches).
 // - The Android back key arrives as Key::Escape (Input::backKeyDown).
 // - A gyroscope, when SDL reports one, is integrated into an attitude quaternion in the device's own
 //   right-handed frame (x right, y up the screen, z out of the screen; the reference frame has z up),
@@ -53,6 +57,10 @@ public:
 
 private:
     void UpdateScreen(Input& input);
+    // Follows Input::pointerCaptured before the next events are read.
+    void ApplyPointerCapture(Input& input);
+    Vec2 WindowCentre() const { return {float(pixelWidth_) * 0.5f, float(pixelHeight_) * 0.5f}; }
+    Vec2 PixelsToWindow(Vec2 p) const;
     void UpdateSensors(Input& input, float dt);
     Vec2 WindowToPixels(float x, float y) const;
     int FingerSlot(std::int64_t sdlFinger, bool allocate);
@@ -64,6 +72,8 @@ private:
     bool mouseSeen_ = false;
     bool mouseTouchActive_ = false;
     int mouseTouchId_ = -1;
+    bool captured_ = false;
+    Vec2 capturedTouch_{0, 0}; // where the left button's touch is while the pointer is captured
     int joltPending_ = 0; // +1 or -1 for the next Update
     Vec3 gravityEstimate_{0, -1, 0};
     std::map<std::int64_t, int> fingers_;

@@ -39,6 +39,9 @@ struct PlatformState {
     bool audioPaused = false;
     bool quitRequested = false;
     bool runningInEditor = false; // development shortcuts (keyboard start) only here
+    // A desktop window: mouse and keyboard stand in for the touch screen, the sensors and the volume
+    // keys, and the on-screen help names them.
+    bool desktopControls = false;
     int qualityLevel = 0;
     float resolutionScale = 1.0f;
     // Graphics quality: the levels the platform offers (qualityLevel indexes them) and what the chosen

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <span>
 
 namespace velkaro::RuntimeBootstrap {
 
@@ -439,19 +440,31 @@ void BuildHowToPlay(vk::SceneObject* panel, float top, float height)
     vk::Text* title = CreateMenuText(strip->gameObject(), "Title", "How to Play", 20, vk::TextAnchor::MiddleCenter,
                                      MenuColours::Muted);
     PlaceFromTop(title->rectTransform(), 10, 46, 20);
-    static constexpr const char* items[3][3] = {
+    struct Item {
+        const char *name, *badge, *caption;
+    };
+    static constexpr Item phone[] = {
         {"VolumeItem", "VOL", "Volume Fire"}, {"SwipeItem", "<->", "Swipe Pistol"}, {"ResetItem", "RST", "Reset View Button"}};
-    for (int i = 0; i < 3; ++i) {
-        vk::RectTransform* item = vk::ui::CreateElement(scene, items[i][0], strip->gameObject());
-        item->anchorMin = {float(i) / 3, 0};
-        item->anchorMax = {float(i + 1) / 3, 1};
+    // The desktop's stand-ins, and the captured pointer that a newcomer would not guess.
+    static constexpr Item desktop[] = {{"VolumeItem", "SPACE", "Fire"},
+                                       {"SwipeItem", "DRAG <->", "Turn the pistol"},
+                                       {"PointerItem", "MOUSE", "Aims; right-click frees it"},
+                                       {"ResetItem", "R", "Reset view"}};
+    vk::Engine* engine = vk::Engine::Current();
+    const std::span<const Item> items = engine && engine->platform().desktopControls ? std::span<const Item>(desktop)
+                                                                                     : std::span<const Item>(phone);
+    const float count = float(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        vk::RectTransform* item = vk::ui::CreateElement(scene, items[i].name, strip->gameObject());
+        item->anchorMin = {float(i) / count, 0};
+        item->anchorMax = {float(i + 1) / count, 1};
         item->SetOffsetMin({10, 12});
         item->SetOffsetMax({-10, -60});
-        vk::Text* badge = CreateMenuText(item->gameObject(), "Badge", items[i][1], 22, vk::TextAnchor::MiddleCenter,
+        vk::Text* badge = CreateMenuText(item->gameObject(), "Badge", items[i].badge, 22, vk::TextAnchor::MiddleCenter,
                                          MenuColours::Accent);
         badge->fontStyle = vk::FontStyle::Bold;
         badge->rectTransform()->anchorMin = {0, 0.5f};
-        vk::Text* caption = CreateMenuText(item->gameObject(), "Caption", items[i][2], 16, vk::TextAnchor::MiddleCenter,
+        vk::Text* caption = CreateMenuText(item->gameObject(), "Caption", items[i].caption, 16, vk::TextAnchor::MiddleCenter,
                                            MenuColours::Text);
         caption->rectTransform()->anchorMax = {1, 0.5f};
         caption->resizeTextForBestFit = true;

@@ -12,6 +12,7 @@
 #include "App/WeaponCatalog.h"
 #include "Input/AimSolver.h"
 #include "Input/RangeGestureInput.h"
+#include "Input/PointerAimCapture.h"
 #include "Input/SensorInputService.h"
 #include "Input/VolumeButtonInput.h"
 #include "Targets/ScoreSystem.h"
@@ -225,6 +226,12 @@ void BuildRuntimeScene()
     // 15. The menu, once the display is ready.
     SetSessionContext(context);
     BuildInitialMenuWhenDisplayReady(root, [context] { StartRange(context); }, state.lastScore, state.lastXCount);
+
+    // 16. Without a sensor the pointer aims, captured, in the aiming pose of a running round only.
+    FindOrCreateComponent<PointerAimCapture>(root)->Configure(gestures, aim, [] {
+        const auto& session = CurrentSessionContext();
+        return session && state.gameStarted && !session->gameplayPauseActive && !state.roundCompleteSequenceActive;
+    });
 }
 
 } // namespace velkaro::RuntimeBootstrap

@@ -158,7 +158,9 @@ void RangeGestureInput::Update()
 
     // The recenter runs even when the touch step ended early: a two-finger tap whose first finger
     // lands off the gun must still recenter, since RecenterTriggered says the aim was recentered.
-    if (!wasRotated && input.GetKeyDown(vk::Key::R)) {
+    // The R key works side-on too: a view turned away while aiming must be recoverable before the
+    // gun is turned back.
+    if (input.GetKeyDown(vk::Key::R)) {
         recenterTriggered_ = true;
         ApplyRecenter();
     } else if (recenterTriggered_) {

@@ -100,8 +100,12 @@ void SensorInputService::Update()
         }
         r = calibration * lastRotation;
     } else {
-        fallbackAngles.x -= input->GetAxis("Mouse Y");
-        fallbackAngles.y += input->GetAxis("Mouse X");
+        // Only a captured pointer turns the pose (PointerAimCapture): a free one is reaching for a
+        // button or working the gun.
+        if (input->pointerCaptured()) {
+            fallbackAngles.x -= input->GetAxis("Mouse Y");
+            fallbackAngles.y += input->GetAxis("Mouse X");
+        }
         const float turn = fallbackKeyTurnDegreesPerSecond * time().deltaTime;
         if (input->GetKey(vk::Key::Up))
             fallbackAngles.x -= turn;

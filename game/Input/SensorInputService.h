@@ -2,7 +2,8 @@
 // SensorInputService turns the device's attitude sensor into the scene's orientation once per frame:
 // converted into the scene's left-handed frame, expressed relative to a reference pose (taken on the
 // first sensor reading and on every Recenter) and, for the inverted gameplay picture, remapped.
-// Without a sensor (a desktop) the pointer axes, and the arrow keys, turn a stand-in pose instead.
+// Without a sensor (a desktop) the pointer axes, while the pointer is captured (PointerAimCapture),
+// and the arrow keys turn a stand-in pose instead.
 //
 // Lives on the root object for the whole run (created by RuntimeBootstrap, which sets upsideDownMode
 // from the orientation preference). Its Update must run before AimSolver's, which reads

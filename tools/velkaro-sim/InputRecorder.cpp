@@ -156,11 +156,14 @@ void InputRecorder::RecordInput(const vk::Input& input)
             WriteLine(Line({{"do", "key"}, {"key", KeyName(key)}, {"pressed", down}}));
         }
     }
-    const vk::Vec2 position = input.mousePosition(), delta = input.mouseDelta();
+    // A captured pointer's motion is its own line; the rest of the delta moved the position.
+    const vk::Vec2 position = input.mousePosition(), motion = input.mouseMotion(), delta = input.mouseDelta() - motion;
     if (position - delta != mousePosition_)
         WriteLine(Line({{"do", "mouse"}, {"x", (position - delta).x}, {"y", (position - delta).y}, {"warp", true}}));
     if (delta != vk::Vec2(0, 0))
         WriteLine(Line({{"do", "mouse"}, {"x", position.x}, {"y", position.y}}));
+    if (motion != vk::Vec2(0, 0))
+        WriteLine(Line({{"do", "mouse"}, {"dx", motion.x}, {"dy", motion.y}}));
     mousePosition_ = position;
     for (int button = 0; button < 3; ++button) {
         const bool down = input.GetMouseButtonDown(button), up = input.GetMouseButtonUp(button);

@@ -3,6 +3,7 @@
 //   velkaro-sim --state [--data-dir DIR] < script.jsonl
 // Lines: {"do":"frames","n":N}, {"do":"touch","id":0,"phase":"began","x":px,"y":px},
 // {"do":"key","key":"Escape"[,"pressed":true|false]}, {"do":"mouse","x":px,"y":px[,"button":0,"pressed":b]},
+// {"do":"mouse","dx":px,"dy":px} (a captured pointer's motion),
 // {"do":"attitude","euler":[x,y,z]} or {"do":"attitude","quat":[x,y,z,w]}, {"do":"state"}.
 // Blank lines and lines starting with '#' are skipped. --state prints a state line after the last line.
 // --record OUT writes the session as a script that replays to the same state (InputRecorder.h); the
@@ -167,10 +168,18 @@ bool RunKeyAction(ScriptContext& context, const nlohmann::json& line, std::strin
 
 bool RunMouseAction(ScriptContext& context, const nlohmann::json& line, std::string& error)
 {
+    vk::Input& input = context.engine.input();
+    // "dx"/"dy": motion of a captured pointer, which does not move its position.
+    if (line.contains("dx") || line.contains("dy")) {
+        float dx = 0, dy = 0;
+        if (!ReadNumber(line, "dx", dx, error) || !ReadNumber(line, "dy", dy, error))
+            return false;
+        input.QueueMouseMotion({dx, dy});
+        return true;
+    }
     float x = 0, y = 0;
     if (!ReadNumber(line, "x", x, error) || !ReadNumber(line, "y", y, error))
         return false;
-    vk::Input& input = context.engine.input();
     // "warp" places the pointer without a movement (a pointer entering the window).
     if (const auto warp = line.find("warp"); warp != line.end() && warp->is_boolean() && warp->get<bool>())
         input.WarpMouse({x, y});
@@ -335,6 +344,7 @@ void ScriptContext::PrintState()
     line["frame"] = scene.time().frameCount;
     line["time"] = std::round(scene.time().time * 1000.0) / 1000.0;
     line["touches"] = engine.input().touchCount();
+    line["pointerCaptured"] = engine.input().pointerCaptured();
     if (const AimSolver* aim = scene.FindObjectOfType<AimSolver>(true)) {
         line["aim"] = {{"euler", EulerJson(aim->AimRotation())}, {"frozen", aim->frozen}, {"fixed", aim->fixedAim}};
     }

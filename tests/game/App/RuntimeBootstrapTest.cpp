@@ -30,7 +30,7 @@ protected:
 const std::vector<std::string> ExpectedRootComponents = {
     "AppBootstrap",  "GameState",        "SensorInputService", "AimSolver",   "RangeGestureInput",
     "WeaponState",   "WeaponController", "BallisticsSystem",   "ScoreSystem", "WeaponAudio",
-    "WeaponHaptics", "WeaponView",       "InitialMenuPresenter"};
+    "WeaponHaptics", "WeaponView",       "InitialMenuPresenter", "PointerAimCapture"};
 
 TEST_F(RuntimeBootstrapTest, InitializeTwiceBuildsOneRootWithComponentsInOrder)
 {

@@ -379,25 +379,32 @@ TEST_F(RangeGestureInputTest, InvertedPresentationMirrorsTouches)
     EXPECT_EQ(seen.rack, 1);
 }
 
-TEST_F(RangeGestureInputTest, RecenterByKeyOrTwoFingersOnlyInTheAimingPose)
+TEST_F(RangeGestureInputTest, RecenterByKeyInEveryPoseAndByTwoFingersOnlyInTheAimingPose)
 {
     gestures->allowTwoFingerRecenter = true;
-    auto tryRecenter = [&] {
+    auto pressR = [&] {
         world.input().QueueKey(vk::Key::R, true);
         world.Step(1);
         Capture();
         world.input().QueueKey(vk::Key::R, false);
+    };
+    auto tapTwoFingers = [&] {
         Begin({300, 1800});
         Begin({700, 1800}, 1);
         End({300, 1800});
         End({700, 1800}, 1);
     };
-    tryRecenter();
-    EXPECT_EQ(seen.recenter, 0);
+    // Side-on (the round's first pose).
+    pressR();
+    EXPECT_EQ(seen.recenter, 1);
+    tapTwoFingers();
+    EXPECT_EQ(seen.recenter, 1);
 
     gestures->SetGunRotated(false, false);
-    tryRecenter();
+    pressR();
     EXPECT_EQ(seen.recenter, 2);
+    tapTwoFingers();
+    EXPECT_EQ(seen.recenter, 3);
 }
 
 TEST_F(RangeGestureInputTest, RecenterResetsTheSwipeAim)

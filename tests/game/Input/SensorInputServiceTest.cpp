@@ -94,16 +94,23 @@ TEST_F(SensorInputServiceTest, NonFiniteAttitudeKeepsTheLastGoodAim)
     EXPECT_TRUE(std::isfinite(aim->AimRotation().w));
 }
 
-TEST_F(SensorInputServiceTest, WithoutSensorPointerAndArrowKeysTurnTheStandInPose)
+TEST_F(SensorInputServiceTest, WithoutSensorACapturedPointerAndArrowKeysTurnTheStandInPose)
 {
     vk::Input& input = world.input();
     input.WarpMouse({100, 100});
-    input.QueueMouseMove({150, 80}); // 50 px right, 20 px down
+    input.QueueMouseMove({150, 80}); // a free pointer reaching for a button
+    world.Step();
+    EXPECT_EQ(sensor->fallbackAngles, vk::Vec2(0, 0));
+
+    input.SetPointerCaptured(true);
+    input.QueueMouseMotion({30, -20}); // 30 px right, 20 px down
+    input.QueueMouseMove({170, 80});   // positions count as movement too (scripted pointers)
     world.Step();
     EXPECT_FALSE(sensor->useGyro);
     EXPECT_NEAR(sensor->fallbackAngles.x, 2, 1e-4f) << "moving down pitches down";
     EXPECT_NEAR(sensor->fallbackAngles.y, 5, 1e-4f);
     EXPECT_LT(vk::math::Angle(sensor->RawOrientation(), vk::math::Euler(2, 5, 0)), 0.01f);
+    input.SetPointerCaptured(false);
 
     input.QueueKey(vk::Key::Left, true);
     world.Step(60); // one second at 45 degrees per second

@@ -94,6 +94,21 @@ TEST_F(ControlFixture, HoldButtonReportsEachChangeOnce)
     EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
 }
 
+TEST_F(ControlFixture, HoldButtonKeepsATouchThatTookOverFromTheHoveringMouse)
+{
+    // The desktop: the pointer hovers over the button, then its button starts a touch there, and the
+    // mouse pointer, no longer live, exits.
+    auto* hold = Control<HoldButton>();
+    world.input().WarpMouse({540, 960});
+    world.Step(2);
+    Touch(vk::TouchPhase::Began);
+    world.Step(5);
+    EXPECT_TRUE(hold->isHeld);
+    Touch(vk::TouchPhase::Ended);
+    world.Step();
+    EXPECT_FALSE(hold->isHeld);
+}
+
 TEST(HudFormulas, BottomBarHeightAndFontScale)
 {
     EXPECT_FLOAT_EQ(RuntimeBootstrap::GetBottomBarHeight(1000), 88);
