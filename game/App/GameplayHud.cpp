@@ -8,6 +8,7 @@
 #include "Targets/TargetSystem.h"
 #include "Input/RangeGestureInput.h"
 #include "UI/CalibrationScreens.h"
+#include "UI/GameplayTutorialOverlay.h"
 #include "UI/HotspotIndicator.h"
 #include "UI/UIOverlay.h"
 #include "engine/core/Scene.h"
@@ -269,7 +270,9 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
 
     BuildMagnifierUi(overlayRoot->gameObject(), targetCamera, std::move(targetRenderTexture), sightCamera,
                      std::move(sightRenderTexture), gestureInput);
-    BuildGameplayTutorialOverlay(hud, overlayRoot->gameObject(), weapon, weaponState, gestureInput, weaponView);
+    if (GameplayTutorialOverlay* tutorial =
+            BuildGameplayTutorialOverlay(hud, overlayRoot->gameObject(), weapon, weaponState, gestureInput, weaponView))
+        tutorial->SetHotspotIndicators(slideIndicator, magazineIndicator);
     BuildRoundCompletePanel(overlayRoot->gameObject());
     BuildCeaseFireOverlay(overlayRoot->gameObject());
     return hud;

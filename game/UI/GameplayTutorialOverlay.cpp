@@ -4,6 +4,7 @@
 #include "App/RuntimeBootstrapState.h"
 #include "Content/IdText.h"
 #include "Input/RangeGestureInput.h"
+#include "UI/HotspotIndicator.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
@@ -28,7 +29,8 @@ const char* GameplayTutorialOverlay::MessageFor(TutorialStep step)
         return "Keep the sights aligned. Holding a finger on the screen lets you control the tip of the gun, and swiping "
                "that finger up or down changes focus. Press a volume button to fire.";
     case TutorialStep::ReturnToOperateAfterLastShot:
-        return "Magazine is empty. Swipe left to enter operation mode.";
+        // The right swipe turns the gun's left side, with the magazine release, to the player.
+        return "Magazine is empty. Swipe right to enter operation mode.";
     case TutorialStep::PressMagazineRelease:
         return "Press the magazine release button.";
     case TutorialStep::Complete:
@@ -62,6 +64,13 @@ void GameplayTutorialOverlay::Configure(WeaponController* controller, WeaponStat
     EvaluateStep();
 }
 
+void GameplayTutorialOverlay::SetHotspotIndicators(HotspotIndicator* slideRelease, HotspotIndicator* magazineRelease)
+{
+    slideReleaseIndicator = slideRelease;
+    magazineReleaseIndicator = magazineRelease;
+    UpdateHotspotOutlines();
+}
+
 void GameplayTutorialOverlay::SetRoundCompleteCallback(std::function<void()> callback)
 {
     requestRoundComplete = std::move(callback);
@@ -84,15 +93,33 @@ void GameplayTutorialOverlay::Update()
         EvaluateStep();
     else
         ShowMessage("");
+    UpdateHotspotOutlines();
 }
 
-void GameplayTutorialOverlay::OnDestroy() { DetachShotHandler(); }
+void GameplayTutorialOverlay::OnDestroy()
+{
+    DetachShotHandler();
+    if (HotspotIndicator* magazine = magazineReleaseIndicator.Get())
+        magazine->outlined = false;
+}
+
+void GameplayTutorialOverlay::UpdateHotspotOutlines()
+{
+    // No step asks for the slide release; the magazine release is the last thing the tutorial asks for.
+    const bool asking = tutorialActive && !RuntimeBootstrap::state.roundCompleteSequenceActive;
+    if (HotspotIndicator* slide = slideReleaseIndicator.Get())
+        slide->outlined = false;
+    if (HotspotIndicator* magazine = magazineReleaseIndicator.Get())
+        magazine->outlined = asking && step == TutorialStep::PressMagazineRelease;
+}
 
 void GameplayTutorialOverlay::HandleShotFired()
 {
     if (!tutorialActive)
         return;
-    if (step == TutorialStep::FireFirstShot) {
+    // A player who shoots before settling on the front sight has gone past that step: waiting for the
+    // hold would keep the round from ever ending.
+    if (step == TutorialStep::FireFirstShot || step == TutorialStep::EnterFrontSightAim) {
         step = TutorialStep::WaitForLastShot;
     } else if (step == TutorialStep::WaitForLastShot && weaponState) {
         if (weaponState->IsRoundComplete() || (weaponState->MagazineRounds() <= 0 && weaponState->ChamberRounds() <= 0))

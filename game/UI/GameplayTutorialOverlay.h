@@ -28,6 +28,7 @@ class WeaponController;
 class WeaponState;
 class RangeGestureInput;
 class WeaponView;
+class HotspotIndicator;
 
 enum class TutorialStep : std::int32_t {
     Inactive = 0,
@@ -50,6 +51,9 @@ public:
     // when the tutorial preference is on (else stays Inactive); evaluates the step at once.
     void Configure(WeaponController* controller, WeaponState* state, RangeGestureInput* gestures, WeaponView* view,
                    vk::SceneObject* panel, vk::Text* label);
+    // The display's release-hotspot overlays: the one whose control a step asks for is outlined
+    // while that step waits.
+    void SetHotspotIndicators(HotspotIndicator* slideRelease, HotspotIndicator* magazineRelease);
     // The session's RequestRoundComplete. Called when the tutorial has already finished and the round is
     // complete, it ends the round at once.
     void SetRoundCompleteCallback(std::function<void()> callback);
@@ -76,6 +80,7 @@ private:
     void RequestRoundCompletionOnce();
     void ShowMessage(std::string_view message);
     void DetachShotHandler();
+    void UpdateHotspotOutlines();
     double UnscaledNow() const;
 
     vk::Ref<WeaponController> weapon;
@@ -84,6 +89,7 @@ private:
     vk::Ref<WeaponView> weaponView;
     vk::Ref<vk::SceneObject> panelRoot;
     vk::Ref<vk::Text> tutorialText;
+    vk::Ref<HotspotIndicator> slideReleaseIndicator, magazineReleaseIndicator;
     TutorialStep step = TutorialStep::Inactive;
     std::string currentMessage;
     bool tutorialActive = false;

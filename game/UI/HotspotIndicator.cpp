@@ -4,11 +4,41 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiImage.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace velkaro {
+
+namespace {
+
+// A white ring along the edge of a rounded square of side `size` (a circle when the radius is half
+// the side), `thickness` pixels wide with a one-pixel soft edge; transparent elsewhere.
+std::shared_ptr<vk::Sprite> MakeRingSprite(int size, float radius, float thickness, float border, const char* name)
+{
+    auto texture = std::make_shared<vk::Texture2D>(size, size);
+    texture->SetName(name);
+    texture->wrapMode = vk::TextureWrapMode::Clamp;
+    texture->filterMode = vk::FilterMode::Bilinear;
+    const float half = float(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Signed distance from the rounded square's edge (negative inside).
+            const vk::Vec2 q = glm::abs(vk::Vec2(float(x) + 0.5f, float(y) + 0.5f) - vk::Vec2(half)) - vk::Vec2(half - radius);
+            const float edge = glm::length(glm::max(q, vk::Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+            const float alpha = std::clamp(std::min(-edge, edge + thickness) + 0.5f, 0.0f, 1.0f);
+            texture->SetPixel(x, y, vk::Color{1, 1, 1, alpha});
+        }
+    texture->Apply(false);
+    auto sprite = vk::Sprite::FromTexture(std::move(texture), vk::Vec4(border), 100);
+    sprite->name = name;
+    return sprite;
+}
+
+} // namespace
 
 void HotspotIndicator::Configure(RangeGestureInput* gesture, vk::SceneObject* anchorNode, vk::Camera* camera)
 {
@@ -25,6 +55,11 @@ void HotspotIndicator::Awake()
     vk::EnsureRectTransform(gameObject());
     if (!GetComponent<vk::CanvasGroup>())
         gameObject()->AddComponent<vk::CanvasGroup>();
+    vk::RectTransform* rect = vk::ui::CreateElement(scene(), "Outline", gameObject());
+    rect->Stretch();
+    vk::UiImage* image = vk::ui::AddImage(rect->gameObject(), outlineColour);
+    image->raycastTarget = false;
+    outline_ = image;
 }
 
 void HotspotIndicator::LateUpdate()
@@ -59,12 +94,32 @@ void HotspotIndicator::LateUpdate()
             rt->transform().SetLocalEulerAngles({0, 0, degrees});
         }
     }
-    // Never visible, never in the way of a touch.
+    // Seen only when asked for, never in the way of a touch.
+    outlineVisible_ = outlined && tracking_;
+    if (vk::UiImage* image = outline_.Get(); image && outlineVisible_) {
+        if (!image->sprite)
+            StyleOutline(*image);
+        // A slow pulse draws the eye without hiding the part under it.
+        const float pulse = 0.55f + 0.45f * std::sin(float(time().unscaledTime) * 5.0f);
+        image->color = vk::Color{outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a * pulse};
+    }
     if (auto* group = GetComponent<vk::CanvasGroup>()) {
-        group->alpha = 0;
+        group->alpha = outlineVisible_ ? 1.0f : 0.0f;
         group->interactable = false;
         group->blocksRaycasts = false;
     }
+}
+
+void SlideReleaseHotspotIndicator::StyleOutline(vk::UiImage& image) const
+{
+    static const auto frame = MakeRingSprite(64, 14, 5, 20, "RuntimeHotspotFrameSprite");
+    image.SetSprite(frame, vk::ImageType::Sliced);
+}
+
+void MagazineReleaseHotspotIndicator::StyleOutline(vk::UiImage& image) const
+{
+    static const auto ring = MakeRingSprite(128, 64, 7, 0, "RuntimeHotspotRingSprite");
+    image.SetSprite(ring, vk::ImageType::Simple);
 }
 
 vk::SceneObject* SlideReleaseHotspotIndicator::GestureAnchor(const RangeGestureInput& gesture) const

@@ -240,6 +240,9 @@ public:
     vk::Ref<vk::SceneObject> hammerTransform;
     vk::Ref<vk::SceneObject> rearSightLocation; // the rear notch's locator, when the model has one
     bool tipAdjustActive = false, tipControlTouchHeld = false;
+    // A touch that has been down while the gun was side-on (the swipe that turned it to aim) is no
+    // hold on the aimed gun until it lifts.
+    bool sideOnTouchHeld = false;
     vk::Quat tipAdjustBase{1, 0, 0, 0};
     vk::Vec2 tipAdjustAngles{0, 0}, tipControlAngles{0, 0}; // x pitch, y yaw (degrees)
     vk::Vec2 tipSwayAngles{0, 0}, tipSwayVelocity{0, 0}, tipSwayRestAngles{0, 0};

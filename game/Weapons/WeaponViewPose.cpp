@@ -152,7 +152,9 @@ void WeaponView::UpdateTipAdjustState(float frameTime, bool rotated)
         tipSwayBaseOrientation = o;
         tipSwayBaseValid = true;
     }
-    tipControlTouchHeld = !rotated && IsTouchHeld();
+    const bool touchHeld = IsTouchHeld();
+    sideOnTouchHeld = touchHeld && (sideOnTouchHeld || rotated);
+    tipControlTouchHeld = !rotated && touchHeld && !sideOnTouchHeld;
     if (tipControlTouchHeld) {
         // The finger freezes the current attitude as the reference; tilting from there steers the tip.
         if (!tipAdjustActive) {

@@ -8,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -54,6 +56,53 @@ vk::SceneObject* EnsureAnchor(vk::Ref<vk::SceneObject>& anchor, const char* name
     node->transform().SetLocalRotation(vk::math::Identity());
     anchor = node;
     return node;
+}
+
+// The box around a part's meshes (its children's too) in the part's own space.
+bool TryGetPartBounds(vk::SceneObject* part, vk::Bounds& bounds)
+{
+    std::vector<vk::MeshFilter*> filters;
+    part->GetComponentsInChildren<vk::MeshFilter>(filters, true);
+    const vk::Mat4 toPart = part->transform().worldToLocalMatrix();
+    bool found = false;
+    for (const vk::MeshFilter* filter : filters) {
+        const std::shared_ptr<vk::Mesh>& mesh = filter->sharedMesh();
+        if (!mesh || mesh->vertexCount() == 0)
+            continue;
+        const vk::Bounds b = mesh->bounds().Transformed(toPart * filter->transform().localToWorldMatrix());
+        if (found)
+            bounds.Encapsulate(b);
+        else
+            bounds = b;
+        found = true;
+    }
+    return found;
+}
+
+// A release hotspot on the modelled control the player sees: on the part's outer face (the gun's left,
+// -x, where the operation pose shows it), half way up. The magazine catch's round hotspot is centred on
+// the button; the slide release's reaches forward from its anchor (towards the muzzle on screen), so
+// its anchor is the lever's rear end.
+vk::SceneObject* EnsurePartAnchor(vk::Ref<vk::SceneObject>& anchor, const char* name, vk::SceneObject* part,
+                                  bool rearEnd)
+{
+    vk::Bounds bounds;
+    if (anchor || !part || !TryGetPartBounds(part, bounds))
+        return anchor.Get();
+    return EnsureAnchor(anchor, name, part, {bounds.min().x, bounds.center.y, rearEnd ? bounds.min().z : bounds.center.z});
+}
+
+// The first node, in hierarchy order, whose lower-case name contains one of the keys (an anchor made
+// by an earlier binding is not a part).
+vk::SceneObject* FindControlPart(vk::SceneObject* root, std::initializer_list<std::string_view> keys)
+{
+    vk::SceneObject* found = nullptr;
+    Walk(root, [&](vk::SceneObject* node) {
+        const std::string name = Lower(node->name());
+        if (!found && ContainsAny(name, keys) && !Contains(name, "anchor"))
+            found = node;
+    });
+    return found;
 }
 
 vk::SceneObject* FindMagazineInsertAxisLocator(vk::SceneObject* root)
@@ -276,6 +325,12 @@ void WeaponView::ResolveWeaponLocators()
     ResolveMagazineParts(axis);
     vk::SceneObject* anchorParent = triggerTransform ? triggerTransform.Get() : gun;
     RangeGestureInput* gestures = gestureInput.Get();
+    // A model that carries the controls as parts gets its hotspots on them; the profile's offsets from
+    // the trigger are for models without.
+    EnsurePartAnchor(slideReleaseAnchor, "SlideReleaseAnchor",
+                     FindControlPart(gun, {"slidestop", "slide_stop", "slidecatch", "slidelock"}), true);
+    EnsurePartAnchor(magazineReleaseAnchor, "MagazineReleaseAnchor",
+                     FindControlPart(gun, {"magazinerelease", "magazine_release", "magazinecatch", "magrelease"}), false);
     if (vk::SceneObject* anchor =
             EnsureAnchor(slideReleaseAnchor, "SlideReleaseAnchor", anchorParent, slideReleaseAnchorOffset);
         anchor && gestures)

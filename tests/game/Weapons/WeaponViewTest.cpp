@@ -1,17 +1,23 @@
 #include "support/TestWorld.h"
 
+#include "App/PrefabLibrary.h"
 #include "App/RuntimeBootstrap.h"
+#include "App/WeaponModelPlacement.h"
 #include "Camera/CameraRigBuilder.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/SensorInputService.h"
 #include "Weapons/StandInModels.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponDefinition.h"
+#include "Weapons/WeaponModelSource.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +101,7 @@ WeaponDefinition Glock()
     return d;
 }
 
-TEST_F(WeaponViewTest, BindsToTheModelsLocatorsAndCreatesTheHotspotAnchorsUnderTheTrigger)
+TEST_F(WeaponViewTest, BindsToTheModelsLocatorsAndCreatesTheHotspotAnchorsUnderTheTriggerWithoutControlParts)
 {
     Build({});
     ASSERT_TRUE(view->barrelLocation);
@@ -112,6 +118,57 @@ TEST_F(WeaponViewTest, BindsToTheModelsLocatorsAndCreatesTheHotspotAnchorsUnderT
     EXPECT_EQ(view->MagazineReleaseAnchor()->name(), "MagazineReleaseAnchor");
     EXPECT_EQ(view->hammerTransform->name(), "Hammer");
 }
+
+// Side-on, a touch on the modelled button or anywhere along the modelled lever is on its hotspot.
+class WeaponViewHotspotTest : public WeaponViewTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The game's own pistol models and their placement, as at start-up.
+    WeaponViewHotspotTest() { PrefabLibrary::InstallForWeaponPresentation(); }
+    ~WeaponViewHotspotTest() override
+    {
+        WeaponModelSource::SetLoader({});
+        RuntimeBootstrap::SetGunModelPlacement({});
+        RuntimeBootstrap::ResetWeaponModelCaches();
+        PrefabLibrary::ClearCache();
+    }
+};
+
+TEST_P(WeaponViewHotspotTest, TouchesOnTheModelledControlsAreOnTheirHotspots)
+{
+    WeaponDefinition weapon;
+    weapon.weaponId = GetParam();
+    weapon.gunPrefabResourcePath = weapon.weaponId == "glock19" ? "Prefabs/Glock19 Handgun_Black_Shooting"
+                                                                : "Prefabs/M1911 Handgun_Black_Shooting";
+    Build(weapon);
+    gestures->Configure(nullptr, nullptr, &Gun(), nullptr); // the side shown follows the gun's pose
+    gestures->Rotate(true, GunSide::Right);
+    world.StepSeconds(3, Dt);
+    ASSERT_TRUE(gestures->LeftSideVisible());
+    const vk::Camera* camera = vk::Camera::main();
+    ASSERT_TRUE(camera);
+    // Points on a part's left face, at fractions of its length from the rear (-z) to the front.
+    auto onPart = [&](const char* name, float along) {
+        vk::Transform* part = Gun().Find(name);
+        const auto* filter = part ? part->gameObject().GetComponent<vk::MeshFilter>() : nullptr;
+        EXPECT_TRUE(filter && filter->sharedMesh()) << name;
+        if (!filter || !filter->sharedMesh())
+            return vk::Vec2(-1e6f);
+        const vk::Bounds b = filter->sharedMesh()->bounds();
+        const vk::Vec3 local{b.min().x, b.center.y, b.min().z + (b.max().z - b.min().z) * along};
+        const vk::Vec3 screen = camera->WorldToScreenPoint(part->TransformPoint(local));
+        return vk::Vec2(screen.x, screen.y);
+    };
+    // The round hotspot is centred on the button, not merely reaching it.
+    const vk::Vec2 button = onPart("MagazineRelease", 0.5f);
+    EXPECT_TRUE(gestures->IsTouchOnMagazineRelease(button));
+    ASSERT_TRUE(view->MagazineReleaseAnchor());
+    const vk::Vec3 centre = camera->WorldToScreenPoint(view->MagazineReleaseAnchor()->transform().position());
+    EXPECT_LT(glm::length(vk::Vec2(centre.x, centre.y) - button), 8.0f);
+    for (float along : {0.1f, 0.5f, 0.9f})
+        EXPECT_TRUE(gestures->IsTouchOnSlideRelease(onPart("SlideStop", along))) << along;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pistols, WeaponViewHotspotTest, ::testing::Values("m1911", "glock19"));
 
 TEST_F(WeaponViewTest, AlignsTheRearSightOnTheLineOfSightWithTheBoreParallel)
 {
@@ -451,6 +508,23 @@ TEST_F(WeaponViewTipTest, AHeldTouchSteersTheTipAndLiftingHandsTheOffsetToTheSwa
     // Held still, the precision hold keeps the tip where the finger left it.
     world.StepSeconds(1, Dt);
     EXPECT_NEAR(view->tipSwayAngles.x, -4.5f, 0.01f);
+}
+
+TEST_F(WeaponViewTipTest, TheSwipeThatTurnedTheGunToAimIsNoHoldUntilItLifts)
+{
+    BuildWithSensor();
+    gestures->Rotate(true, GunSide::Right);
+    world.input().QueueTouch(0, vk::TouchPhase::Began, {540, 500});
+    world.Step(2, Dt);
+    gestures->Rotate(false, GunSide::Right); // the swipe turned the gun and the finger stays down
+    world.input().QueueTouch(0, vk::TouchPhase::Moved, {500, 500});
+    world.Step(10, Dt);
+    EXPECT_FALSE(view->IsTipControlTouchHeld());
+    world.input().QueueTouch(0, vk::TouchPhase::Ended, {500, 500});
+    world.Step(2, Dt);
+    world.input().QueueTouch(0, vk::TouchPhase::Began, {500, 500});
+    world.Step(1, Dt);
+    EXPECT_TRUE(view->IsTipControlTouchHeld()) << "a new touch on the aimed gun is the hold";
 }
 
 TEST_F(WeaponViewTipTest, QuickTurnsMakeTheTipLagWithinItsLimits)
