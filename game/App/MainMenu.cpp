@@ -448,7 +448,7 @@ void BuildHowToPlay(vk::SceneObject* panel, float top, float height)
     // The desktop's stand-ins, and the captured pointer that a newcomer would not guess.
     static constexpr Item desktop[] = {{"VolumeItem", "SPACE", "Fire"},
                                        {"SwipeItem", "DRAG <->", "Turn the pistol"},
-                                       {"PointerItem", "MOUSE", "Aims; right-click frees it"},
+                                       {"PointerItem", "MOUSE", "Aim; right-click frees"},
                                        {"ResetItem", "R", "Reset view"}};
     vk::Engine* engine = vk::Engine::Current();
     const std::span<const Item> items = engine && engine->platform().desktopControls ? std::span<const Item>(desktop)
