@@ -8,6 +8,7 @@
 #include "Content/IdText.h"
 #include "engine/core/Format.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Engine.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
@@ -243,8 +244,13 @@ MenuHistoryScreen BuildMenuHistoryPanel(vk::SceneObject* parent, std::function<v
     if (onBack)
         back->onClick.Add(onBack);
 
-    vk::Text* hint = CreateMenuText(panel->gameObject(), "HistoryHint", "Tap a bullseye thumbnail to inspect the shot pattern.",
-                                    17, vk::TextAnchor::MiddleCenter, MenuColours::Muted);
+    // A second copy of the game on the same data folder records nothing; the player learns it here.
+    const vk::Engine* engine = vk::Engine::Current();
+    const bool recording = !engine || engine->dataDirectoryWritable();
+    vk::Text* hint = CreateMenuText(panel->gameObject(), "HistoryHint",
+                                    recording ? "Tap a bullseye thumbnail to inspect the shot pattern."
+                                              : "Another Velkaro is using this data folder: rounds of this run are not recorded.",
+                                    17, vk::TextAnchor::MiddleCenter, recording ? MenuColours::Muted : MenuColours::Accent);
     PlaceFromTop(hint->rectTransform(), 150, 60, 40);
 
     vk::ScrollRect* list = vk::ui::CreateVerticalScrollView(scene, "HistoryList", panel->gameObject(), 14);
