@@ -3,7 +3,7 @@
 // textured target with its backer and posts, marks and labels, a gun-sized cluster of parts on its own
 // layer with two fill lights, two room lights. Reports frames per second; the "focusblur" cases add
 // the eye's depth of field on the camera (focus on the front sight) as the presets run it: over the
-// whole picture at Extra High, over the central field at High ("focusblur-high").
+// whole picture at Extra High, over the band through the sight picture at High ("focusblur-high").
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/velkaro_bench --benchmark_filter=Render
 #include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
@@ -143,7 +143,7 @@ void BuildRoom(Scene& scene)
     }
 }
 
-enum class FocusBlur { None, WholePicture, CentralField };
+enum class FocusBlur { None, WholePicture, SightBand };
 
 void RunRangeFrames(benchmark::State& state, int samples, FocusBlur focusBlur)
 {
@@ -176,9 +176,9 @@ void RunRangeFrames(benchmark::State& state, int samples, FocusBlur focusBlur)
         dof->aperture = DepthFocusBlurEffect::GetAperture(strength);
         dof->focalLength = DepthFocusBlurEffect::GetFocalLength(strength);
         dof->kernelSize = DepthFocusBlurEffect::GetKernelSize(strength);
-        dof->region = DepthFocusBlurEffect::GetBlurRegion(
-            focusBlur == FocusBlur::CentralField ? GraphicsQualityMode::High : GraphicsQualityMode::ExtraHigh, 720.0f / 1280.0f);
-        dof->regionFeather = DepthFocusBlurEffect::CentralFieldFeather;
+        dof->region = DepthFocusBlurEffect::GetBlurRegion(focusBlur == FocusBlur::SightBand ? GraphicsQualityMode::High
+                                                                                           : GraphicsQualityMode::ExtraHigh);
+        dof->regionFeather = DepthFocusBlurEffect::SightBandFeather;
     }
     engine->RunFrames(3);
     gles->WaitForGpu();
@@ -198,7 +198,7 @@ void RenderRangeFrameWithFocusBlur(benchmark::State& state)
 }
 void RenderRangeFrameWithCentralFocusBlur(benchmark::State& state)
 {
-    RunRangeFrames(state, static_cast<int>(state.range(0)), FocusBlur::CentralField);
+    RunRangeFrames(state, static_cast<int>(state.range(0)), FocusBlur::SightBand);
 }
 BENCHMARK(RenderRangeFrame)->Arg(1)->Arg(4)->Name("RenderRangeFrame720x1280/msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RenderRangeFrameWithFocusBlur)

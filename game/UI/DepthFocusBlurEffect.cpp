@@ -36,15 +36,13 @@ bool DepthFocusBlurEffect::IsBlurAllowedByQuality(GraphicsQualityMode mode)
     return mode == GraphicsQualityMode::High || mode == GraphicsQualityMode::ExtraHigh;
 }
 
-vk::Rect DepthFocusBlurEffect::GetBlurRegion(GraphicsQualityMode mode, float aspect)
+vk::Rect DepthFocusBlurEffect::GetBlurRegion(GraphicsQualityMode mode)
 {
     // Under a software renderer the blur over the whole picture takes a gameplay frame below its
-    // rate budget; the default preset keeps it to where the eye looks, fading out towards the edges.
+    // rate budget; the default preset keeps it to where the eye looks, fading out above and below.
     if (mode != GraphicsQualityMode::High)
         return {0, 0, 1, 1};
-    const float width = CentralFieldWidth;
-    const float height = std::min(1.0f, width * CentralFieldTallness * std::max(aspect, 0.01f));
-    return {0.5f - width / 2, 0.5f - height / 2, width, height};
+    return {0, 0.5f - SightBandHeight / 2, 1, SightBandHeight};
 }
 
 void DepthFocusBlurEffect::SetEffectEnabled(bool enabled)
@@ -100,9 +98,8 @@ void DepthFocusBlurEffect::ApplySettings()
     dof->aperture = GetAperture(s);
     dof->focalLength = GetFocalLength(s);
     dof->kernelSize = GetKernelSize(s);
-    const vk::Camera* cam = camera.Get();
-    dof->region = GetBlurRegion(RuntimeBootstrap::state.graphicsQualityMode, cam ? cam->aspect() : 9.0f / 16.0f);
-    dof->regionFeather = CentralFieldFeather;
+    dof->region = GetBlurRegion(RuntimeBootstrap::state.graphicsQualityMode);
+    dof->regionFeather = SightBandFeather;
 }
 
 void DepthFocusBlurEffect::OnDisable()

@@ -7,10 +7,10 @@
 //
 // Lives on the camera's object for the camera's life; it adds the depth-of-field effect there (or
 // takes the one it finds) and owns an effect it added. The blur runs where the renderer has the pass
-// and the graphics preset allows it: over the whole picture at Extra High, over the eye's central
-// field around the sight picture at High (laying the blur over the whole picture costs a software
-// rasteriser about as much as drawing the range itself), not at all below; without it the focus
-// choice still works and the picture stays sharp.
+// and the graphics preset allows it: over the whole picture at Extra High, over a band through the
+// sight picture at High (laying the blur over the whole picture costs a software rasteriser about as
+// much as drawing the range itself), not at all below; without it the focus choice still works and
+// the picture stays sharp.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/DepthOfField.h"
@@ -52,17 +52,15 @@ public:
     static float GetFocalLength(float strength) { return 32.0f + 36.0f * strength; }
     static vk::DepthOfFieldKernel GetKernelSize(float strength);
     static bool IsBlurAllowedByQuality(GraphicsQualityMode mode);
-    // The part of a picture of this width / height that may blur at the preset, in fractions of it
-    // from the bottom left: all of it at Extra High; at High a field centred on the picture,
-    // CentralFieldWidth of its width across and CentralFieldTallness times as tall as wide (the
-    // sights and the target sit at its middle, the gun's slide reaches down into it).
-    static vk::Rect GetBlurRegion(GraphicsQualityMode mode, float aspect);
-    static constexpr float CentralFieldWidth = 0.6f;
-    static constexpr float CentralFieldTallness = 1.6f;
-    // How far inside the field's edges the blur fades in, in fractions of the picture's height: wide
-    // enough that a blurred floor line running out of the field softens gradually instead of
-    // stepping from blurred to sharp.
-    static constexpr float CentralFieldFeather = 0.08f;
+    // The part of the picture that may blur at the preset, in fractions of it from the bottom left: all
+    // of it at Extra High; at High a band across the picture's middle, SightBandHeight of its height
+    // (the sight picture, the targets of a course spread across the range, the top of the slide).
+    static vk::Rect GetBlurRegion(GraphicsQualityMode mode);
+    static constexpr float SightBandHeight = 0.36f;
+    // How far inside the band's edges the blur fades in, in fractions of the picture's height: wide
+    // enough that a blurred line running out of the band softens gradually instead of stepping from
+    // blurred to sharp.
+    static constexpr float SightBandFeather = 0.08f;
 
     void OnDisable() override;
     void OnDestroy() override;

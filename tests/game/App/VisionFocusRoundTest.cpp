@@ -111,7 +111,7 @@ TEST_F(VisionFocusRoundTest, EveryRoundCarriesTheSelectorAndTheDragChangesWhatIs
     const int drawn = renderer.depthOfFieldCount();
     world.Step();
     EXPECT_EQ(renderer.depthOfFieldCount(), drawn + 1);
-    EXPECT_LT(renderer.lastDepthOfField().region.width, 1) << "the central field at High";
+    EXPECT_LT(renderer.lastDepthOfField().region.height, 1) << "the band through the sight picture at High";
     const float frontDistance = blur->focusDistance;
     EXPECT_LT(frontDistance, 1.5f);
 

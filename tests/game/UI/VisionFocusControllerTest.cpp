@@ -269,20 +269,19 @@ TEST_F(VisionFocusTest, RowsShowAndChooseThePlane)
     EXPECT_EQ(focus->focusPlane, FocusPlane::Front);
 }
 
-// The default preset blurs too, over the central field around the sight picture; the top preset
-// over the whole picture.
+// The default preset blurs too, over a band through the sight picture; the top preset over the whole
+// picture.
 TEST_F(VisionFocusTest, BlurRunsAtTheDefaultPresetAndAbove)
 {
     auto* renderer = dynamic_cast<vk::NullRenderSystem*>(&world.engine().renderer());
     ASSERT_NE(renderer, nullptr);
-    const float aspect = 1080.0f / 2400.0f;
     struct Case {
         GraphicsQualityMode mode;
         bool runs;
         vk::Rect region;
     } cases[] = {{GraphicsQualityMode::Low, false, {}},
                  {GraphicsQualityMode::Medium, false, {}},
-                 {GraphicsQualityMode::High, true, {0.2f, 0.5f - 0.48f * aspect, 0.6f, 0.96f * aspect}},
+                 {GraphicsQualityMode::High, true, {0, 0.32f, 1, 0.36f}},
                  {GraphicsQualityMode::ExtraHigh, true, {0, 0, 1, 1}}};
     for (const Case& c : cases) {
         RuntimeBootstrap::state.graphicsQualityMode = c.mode;
