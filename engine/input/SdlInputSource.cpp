@@ -194,10 +194,12 @@ bool SdlInputSource::Feed(Input& input, const SDL_Event& event)
         if (captured_) {
             const Vec2 origin = WindowToPixels(0, 0);
             const Vec2 motion = WindowToPixels(float(event.motion.xrel), float(event.motion.yrel)) - origin;
-            input.QueueMouseMotion(motion);
+            // With the button down the pointer is the finger: its movement is a swipe, not aiming.
             if (mouseTouchActive_) {
                 capturedTouch_ = glm::clamp(capturedTouch_ + motion, Vec2(0, 0), Vec2(float(pixelWidth_), float(pixelHeight_)));
                 input.QueueTouch(mouseTouchId_, TouchPhase::Moved, capturedTouch_);
+            } else {
+                input.QueueMouseMotion(motion);
             }
             return false;
         }

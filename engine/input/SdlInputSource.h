@@ -11,7 +11,8 @@
 //   touches SDL would synthesise from the mouse are switched off.
 // - While the game asks for the pointer (Input::pointerCaptured) SDL's relative mouse mode holds it:
 //   the cursor is hidden, its movement arrives as Input::QueueMouseMotion, and the left button's touch
-//   begins at the middle of the window and moves with the motion, back to the middle when it lifts.
+//   begins at the middle of the window and moves with the motion (which then is no motion of the
+//   pointer: a held button swipes), back to the middle when it lifts.
 //   Letting go of the pointer shows the cursor where that touch is (the middle between touches).
 // - The Android back key arrives as Key::Escape (Input::backKeyDown).
 // - A gyroscope, when SDL reports one, is integrated into an attitude quaternion in the device's own
