@@ -102,6 +102,10 @@ TEST(VelkaroSimTest, BadCommandLinesExitTwoWithAMessage)
         {"--weapon-ops", "RackSlide", "--weapon", "p226"},
         {"--weapon-ops", "RackSlide", "--shots", "3"},
         {"--frames", "10", "--bogus"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"trajectory", "--table", "extra"},
+        {"--rules", "--history"},
     };
     for (const auto& args : bad) {
         const OrderedSimProcess run = OrderedSimProcess::RunArguments(args);
@@ -110,6 +114,27 @@ TEST(VelkaroSimTest, BadCommandLinesExitTwoWithAMessage)
         EXPECT_TRUE(run.stdoutText.empty()) << "nothing runs before the whole command line is checked";
         EXPECT_NE(run.stderrText.find("velkaro-sim: "), std::string::npos) << run.stderrText;
     }
+}
+
+TEST(VelkaroSimTest, HelpListsEveryModeAndVersionPrintsTheProjectVersion)
+{
+    for (const char* flag : {"--help", "-h"}) {
+        SCOPED_TRACE(flag);
+        const OrderedSimProcess run = OrderedSimProcess::RunArguments({flag});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.stderrText.empty()) << run.stderrText;
+        for (const char* mode : {"--frames N", "--weapon-ops", "--script FILE", "--state", "--soak", "trajectory",
+                                 "--rules", "--history", "--menu-shots DIR", "--fire-at", "--table", "--data-dir DIR"})
+            EXPECT_NE(run.stdoutText.find(mode), std::string::npos) << mode;
+    }
+    // Help wins over a mode on the same line, and nothing of the mode runs.
+    const OrderedSimProcess withMode = OrderedSimProcess::RunArguments({"--soak", "--frames", "5", "--help"});
+    EXPECT_EQ(withMode.exitCode, 0);
+    EXPECT_NE(withMode.stdoutText.find("usage: velkaro-sim"), std::string::npos);
+
+    const OrderedSimProcess version = OrderedSimProcess::RunArguments({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.stdoutText, "velkaro-sim " VELKARO_VERSION "\n");
 }
 
 } // namespace

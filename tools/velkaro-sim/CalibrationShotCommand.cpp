@@ -39,17 +39,9 @@ nlohmann::ordered_json Point(vk::Vec3 p)
     return nlohmann::ordered_json::array({std::round(p.x * 10) / 10 + 0.0, std::round(p.y * 10) / 10 + 0.0});
 }
 
-int RunCalibrationShot(const std::vector<std::string>& argv)
+int RunCalibrationShot(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv,
-                    {{"--calibration-shot", 1}, {"--weapon", 1}, {"--size", 1}, {"--nudge-rear", 1}, {"--nudge-front", 1},
-                     {"--data-dir", 1}},
-                    error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     const std::filesystem::path dir = args.GetOr("--calibration-shot", "");
     if (dir.empty())
         return UsageError("--calibration-shot needs a directory");
@@ -131,7 +123,13 @@ int RunCalibrationShot(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--calibration-shot", &RunCalibrationShot);
+SimCommandRegistration registration("--calibration-shot", &RunCalibrationShot, "the sight calibration round, drawn into DIR",
+    {{"--calibration-shot", "DIR", "folder for the pictures"},
+     {"--weapon", "ID", "weapon id (default: the menu's)"},
+     {"--size", "WxH", "picture size (default 720x1280)"},
+     {"--nudge-rear", "N", "presses on the rear sight pad (negative: the other way)"},
+     {"--nudge-front", "N", "presses on the front sight pad (negative: the other way)"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

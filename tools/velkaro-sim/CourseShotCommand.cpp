@@ -43,17 +43,9 @@ std::vector<std::string> SplitIds(const std::string& text)
     return ids;
 }
 
-int RunCourseShot(const std::vector<std::string>& argv)
+int RunCourseShot(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv,
-                    {{"--course-shot", 1}, {"--front", 1}, {"--back", 1}, {"--without-collection", 0}, {"--seconds", 1},
-                     {"--size", 1}, {"--data-dir", 1}},
-                    error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     const std::string file = args.GetOr("--course-shot", "");
     if (file.empty())
         return UsageError("--course-shot needs a file name");
@@ -145,7 +137,14 @@ int RunCourseShot(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--course-shot", &RunCourseShot);
+SimCommandRegistration registration("--course-shot", &RunCourseShot, "the timed plinking course seen from the firing line, as a PNG",
+    {{"--course-shot", "FILE", "PNG to write"},
+     {"--front", "IDS", "front-row plates, comma-separated (default: the menu's)"},
+     {"--back", "IDS", "back-row plates, comma-separated (default: the menu's)"},
+     {"--without-collection", "", "build without the steel model collection (generated course)"},
+     {"--seconds", "S", "seconds of the round to show"},
+     {"--size", "WxH", "picture size (default 720x1280)"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

@@ -112,16 +112,9 @@ bool Select(const SimArgs& args, std::string& error)
     return true;
 }
 
-int RunFireAt(const std::vector<std::string>& argv)
+int RunFireAt(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv,
-                    {{"--fire-at", 1}, {"--level", 1}, {"--target", 1}, {"--distance-yards", 1}, {"--weapon", 1}, {"--data-dir", 1}},
-                    error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     std::vector<vk::Vec2> points;
     if (!ParsePoints(args.GetOr("--fire-at", ""), points, error))
         return UsageError(error);
@@ -208,7 +201,13 @@ int RunFireAt(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--fire-at", &RunFireAt);
+SimCommandRegistration registration("--fire-at", &RunFireAt, "one shot per point at the target face; prints the score as JSON",
+    {{"--fire-at", "\"x,y;x,y\"", "points in metres from the face's centre"},
+     {"--level", "ID", "level id"},
+     {"--target", "ID", "target id"},
+     {"--distance-yards", "N", "distance to the target in yards"},
+     {"--weapon", "ID", "weapon id (default: the menu's)"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

@@ -105,14 +105,9 @@ bool ParseQuality(const std::string& text, GraphicsQualityMode& out)
     return false;
 }
 
-int RunFocusShot(const std::vector<std::string>& argv)
+int RunFocusShot(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv, {{"--focus-shot", 1}, {"--size", 1}, {"--quality", 1}}, error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     const std::filesystem::path directory = args.GetOr("--focus-shot", "");
     if (directory.empty())
         return UsageError("--focus-shot needs a directory");
@@ -166,7 +161,10 @@ int RunFocusShot(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--focus-shot", &RunFocusShot);
+SimCommandRegistration registration("--focus-shot", &RunFocusShot, "the eye's three focus planes, drawn into DIR",
+    {{"--focus-shot", "DIR", "folder for the pictures"},
+     {"--size", "WxH", "picture size (at least 64 a side)"},
+     {"--quality", "PRESET", "low, medium, high or extra-high"}});
 
 } // namespace
 } // namespace velkaro::sim

@@ -13,14 +13,9 @@
 namespace velkaro::sim {
 namespace {
 
-int RunFrames(const std::vector<std::string>& argv)
+int RunFrames(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv, {{"--frames", 1}, {"--data-dir", 1}}, error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     int frames = 10;
     if (!args.GetInt("--frames", frames, error))
         return UsageError(error);
@@ -52,7 +47,9 @@ int RunFrames(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("", &RunFrames);
+SimCommandRegistration registration("", &RunFrames, "step start-up frames and print what start-up composed (the default mode)",
+    {{"--frames", "N", "frames to step (10)"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

@@ -13,15 +13,8 @@
 namespace velkaro::sim {
 namespace {
 
-int RunHistory(const std::vector<std::string>& argv)
+int RunHistory(const SimArgs& args)
 {
-    SimArgs args;
-    std::string error;
-    if (!args.Parse(argv, {{"--history", 0}, {"--data-dir", 1}}, error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
-
     // Reading needs no turn of its own: it never waits for a game that is using the folder.
     SimSession session(args.GetOr("--data-dir", ""), false);
     using Shape = RuntimeBootstrap::RoundHistoryRead::Shape;
@@ -37,7 +30,9 @@ int RunHistory(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--history", &RunHistory);
+SimCommandRegistration registration("--history", &RunHistory, "print the stored round history as JSON",
+    {{"--history", "", "print the history"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

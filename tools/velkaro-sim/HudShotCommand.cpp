@@ -31,14 +31,9 @@ void BuildRangeView(vk::Scene& scene)
     SceneryCamera(scene, root, {0, 1.6f, 1}, {0, 1.4f, 12}, 60);
 }
 
-int RunHudScreenshot(const std::vector<std::string>& argv)
+int RunHudScreenshot(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv, {{"--hud-screenshot", 1}, {"--size", 1}, {"--safe-top", 1}, {"--data-dir", 1}}, error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     const std::string file = args.GetOr("--hud-screenshot", "");
     if (file.empty())
         return UsageError("--hud-screenshot needs a file name");
@@ -94,7 +89,11 @@ int RunHudScreenshot(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--hud-screenshot", &RunHudScreenshot);
+SimCommandRegistration registration("--hud-screenshot", &RunHudScreenshot, "a round's heads-up display in a known state, as a PNG",
+    {{"--hud-screenshot", "FILE", "PNG to write"},
+     {"--size", "WxH", "picture size (default 720x1280)"},
+     {"--safe-top", "PIXELS", "inset at the top of the screen"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

@@ -127,17 +127,9 @@ bool Save(OffscreenDrawing& drawing, const std::string& file, nlohmann::ordered_
     return true;
 }
 
-int RunMagnifierShot(const std::vector<std::string>& argv)
+int RunMagnifierShot(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv,
-                    {{"--magnifier-shot", 1}, {"--result", 1}, {"--points", 1}, {"--width", 1}, {"--height", 1},
-                     {"--range", 1}, {"--data-dir", 1}},
-                    error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     const std::string heldFile = args.GetOr("--magnifier-shot", ""), resultFile = args.GetOr("--result", "");
     if (heldFile.empty() || resultFile.empty())
         return UsageError("--magnifier-shot and --result each need a file name");
@@ -237,7 +229,14 @@ int RunMagnifierShot(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--magnifier-shot", &RunMagnifierShot);
+SimCommandRegistration registration("--magnifier-shot", &RunMagnifierShot, "one bullseye round: the magnified target held open and the result, as PNGs",
+    {{"--magnifier-shot", "HELD.png", "PNG of the target view before the last shot"},
+     {"--result", "RESULT.png", "PNG of the round-complete screen"},
+     {"--points", "\"x,y;x,y\"", "shot points in metres from the face's centre"},
+     {"--width", "W", "picture width"},
+     {"--height", "H", "picture height"},
+     {"--range", "RANGE.png", "also the range view before the first shot"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

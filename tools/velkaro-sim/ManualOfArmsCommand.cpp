@@ -48,14 +48,9 @@ public:
     }
 };
 
-int RunArmsShots(const std::vector<std::string>& argv)
+int RunArmsShots(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv, {{"--arms-shots", 1}, {"--weapon", 1}, {"--size", 1}, {"--side", 1}, {"--fov", 1}, {"--data-dir", 1}}, error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     const std::filesystem::path folder = args.GetOr("--arms-shots", "");
     if (folder.empty())
         return UsageError("--arms-shots needs a folder");
@@ -175,7 +170,13 @@ int RunArmsShots(const std::vector<std::string>& argv)
     return ok ? 0 : 1;
 }
 
-SimCommandRegistration registration("--arms-shots", &RunArmsShots);
+SimCommandRegistration registration("--arms-shots", &RunArmsShots, "the gun's working parts through one magazine, drawn into DIR",
+    {{"--arms-shots", "DIR", "folder for the pictures"},
+     {"--weapon", "ID", "weapon id (default: the menu's)"},
+     {"--size", "WxH", "picture size (default 720x1280)"},
+     {"--side", "left|right", "side of the gun shown (left)"},
+     {"--fov", "DEGREES", "camera field of view"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

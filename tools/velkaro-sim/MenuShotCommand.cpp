@@ -118,14 +118,9 @@ bool ShootAll(MenuShots& shots, std::string& error)
     return shots.Shoot("menu_quit", error);
 }
 
-int RunMenuShots(const std::vector<std::string>& argv)
+int RunMenuShots(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv, {{"--menu-shots", 1}, {"--size", 1}, {"--data-dir", 1}}, error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     const std::filesystem::path folder = args.GetOr("--menu-shots", "");
     if (folder.empty())
         return UsageError("--menu-shots needs a folder");
@@ -160,7 +155,10 @@ int RunMenuShots(const std::vector<std::string>& argv)
     return code;
 }
 
-SimCommandRegistration registration("--menu-shots", &RunMenuShots);
+SimCommandRegistration registration("--menu-shots", &RunMenuShots, "every screen and overlay of the main menu, drawn into DIR",
+    {{"--menu-shots", "DIR", "folder for the pictures"},
+     {"--size", "WxH", "picture size (default 720x1280)"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

@@ -41,17 +41,9 @@ bool RenderBounds(vk::SceneObject& root, vk::Bounds& out)
     return any;
 }
 
-int RunModelShot(const std::vector<std::string>& argv)
+int RunModelShot(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv,
-                    {{"--model", 1}, {"--image", 1}, {"--view", 1}, {"--size", 1}, {"--data-dir", 1}, {"--cocked", 0},
-                     {"--slide-back", 0}},
-                    error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     const std::string path = args.GetOr("--model", ""), file = args.GetOr("--image", "");
     if (path.empty() || file.empty())
         return UsageError("--model needs a resource path and --image a file name");
@@ -131,7 +123,14 @@ int RunModelShot(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--model", &RunModelShot);
+SimCommandRegistration registration("--model", &RunModelShot, "one model in a neutral studio, as a PNG",
+    {{"--model", "PATH", "model resource path"},
+     {"--image", "FILE", "PNG to write"},
+     {"--view", "SIDE", "right, left, quarter, rear, front or top (right)"},
+     {"--size", "WxH", "picture size (default 720x1280)"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"},
+     {"--cocked", "", "hammer back"},
+     {"--slide-back", "", "slide locked open"}});
 
 } // namespace
 } // namespace velkaro::sim

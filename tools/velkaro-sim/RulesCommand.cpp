@@ -44,16 +44,9 @@ void SelectCourseOfSize(int count)
     ApplyLevelTargetCountDefaults();
 }
 
-int RunRules(const std::vector<std::string>& argv)
+int RunRules(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv,
-                    {{"--rules", 0}, {"--level", 1}, {"--target", 1}, {"--distance-yards", 1}, {"--time-profile", 1}, {"--plinking-count", 1}},
-                    error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     float distanceYards = 0;
     int timeProfile = 0, plinkingCount = 0;
     if (!args.GetFloat("--distance-yards", distanceYards, error) || !args.GetInt("--time-profile", timeProfile, error) ||
@@ -130,7 +123,13 @@ int RunRules(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--rules", &RunRules);
+SimCommandRegistration registration("--rules", &RunRules, "the round the given menu choices derive, as JSON",
+    {{"--rules", "", "print the rules"},
+     {"--level", "ID", "level id"},
+     {"--target", "ID", "target id"},
+     {"--distance-yards", "N", "distance in yards"},
+     {"--time-profile", "I", "time profile index"},
+     {"--plinking-count", "N", "number of plinking targets"}});
 
 } // namespace
 } // namespace velkaro::sim

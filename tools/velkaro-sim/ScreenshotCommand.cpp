@@ -79,14 +79,9 @@ void BuildTestScene(vk::Scene& scene)
     SceneryCamera(scene, r, {0, 1.6f, 1}, {0, 1.4f, 12}, 58);
 }
 
-int RunScreenshot(const std::vector<std::string>& argv)
+int RunScreenshot(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv, {{"--screenshot", 1}, {"--size", 1}, {"--frames", 1}, {"--data-dir", 1}}, error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     const std::string file = args.GetOr("--screenshot", "");
     if (file.empty())
         return UsageError("--screenshot needs a file name");
@@ -122,7 +117,11 @@ int RunScreenshot(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--screenshot", &RunScreenshot);
+SimCommandRegistration registration("--screenshot", &RunScreenshot, "step frames, then draw the current frame as a PNG",
+    {{"--screenshot", "FILE", "PNG to write"},
+     {"--size", "WxH", "picture size (default 720x1280)"},
+     {"--frames", "N", "frames to step first"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

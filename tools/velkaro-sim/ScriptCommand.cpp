@@ -295,14 +295,9 @@ int RunLines(ScriptContext& context, std::istream& in, InputRecorder* recorder, 
     return 0;
 }
 
-int RunScript(const std::vector<std::string>& argv)
+int RunScript(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv, {{"--script", 1}, {"--state", 0}, {"--data-dir", 1}, {"--record", 1}}, error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     const std::string path = args.GetOr("--script", "-");
     std::ifstream file;
     if (path != "-") {
@@ -327,8 +322,12 @@ int RunScript(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration scriptRegistration("--script", &RunScript);
-SimCommandRegistration stateRegistration("--state", &RunScript);
+const std::vector<SimOption> ScriptOptions = {{"--script", "FILE", "JSON Lines of input events (\"-\": standard input)"},
+    {"--state", "", "print the state line after the script"},
+    {"--record", "FILE", "also write the run as a script"},
+    {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}};
+SimCommandRegistration scriptRegistration("--script", &RunScript, "drive the game from JSON Lines of input events", ScriptOptions);
+SimCommandRegistration stateRegistration("--state", &RunScript, "", ScriptOptions);
 
 } // namespace
 

@@ -10,13 +10,11 @@
 
 namespace velkaro::sim {
 
-// Parsed options of one run: "--name value" pairs, "--flag" switches and bare words.
+// The options of one run, as the command line's reader (main.cpp) found them: "--name value" pairs
+// and "--flag" switches, checked against the chosen mode's option list before the mode runs.
 class SimArgs {
 public:
-    // spec: option name -> number of values it takes (0 for a switch). Unknown options or missing
-    // values make Parse fail with a message.
-    bool Parse(const std::vector<std::string>& argv, const std::map<std::string, int>& spec, std::string& error);
-
+    void Set(const std::string& name, std::string value) { values_[name] = std::move(value); }
     bool Has(const std::string& name) const { return values_.count(name) != 0; }
     std::optional<std::string> Get(const std::string& name) const;
     std::string GetOr(const std::string& name, const std::string& fallback) const;
@@ -26,18 +24,23 @@ public:
     // Picture size "WxH", both sides whole numbers from minimumSide to 8192; false with a message when
     // present but not such a size.
     bool GetSize(const std::string& name, int& width, int& height, std::string& error, int minimumSide = 16) const;
-    const std::vector<std::string>& words() const { return words_; }
 
 private:
     std::map<std::string, std::string> values_;
-    std::vector<std::string> words_;
 };
 
-using SimCommandFn = int (*)(const std::vector<std::string>& argv);
+using SimCommandFn = int (*)(const SimArgs& args);
+
+// One option a mode takes. valueName is what --help shows for its value; empty for a switch.
+struct SimOption {
+    std::string name, valueName, help;
+};
 
 struct SimCommandRegistration {
-    // trigger: the word or option that selects the mode ("" for the default mode).
-    SimCommandRegistration(const char* trigger, SimCommandFn run);
+    // trigger: the word or option that selects the mode ("" for the default mode). summary: the mode's
+    // line in --help (empty for a second trigger of a mode already listed). options: everything the
+    // mode accepts, the trigger option among them; anything else is refused before the mode runs.
+    SimCommandRegistration(const char* trigger, SimCommandFn run, const char* summary, std::vector<SimOption> options);
 };
 
 // Creates the folder a mode writes its files into; false after "velkaro-sim: cannot create FOLDER:

@@ -208,15 +208,9 @@ private:
     std::array<bool, MaxFingers> fingerDown_{};
 };
 
-int RunSoak(const std::vector<std::string>& argv)
+int RunSoak(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv, {{"--soak", 0}, {"--frames", 1}, {"--seed", 1}, {"--rounds", 1}, {"--max-objects", 1}, {"--data-dir", 1}},
-                    error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     int frames = 5000, seed = 1, rounds = 20, maxObjects = 20000;
     if (!args.GetInt("--frames", frames, error) || !args.GetInt("--seed", seed, error) ||
         !args.GetInt("--rounds", rounds, error) || !args.GetInt("--max-objects", maxObjects, error))
@@ -263,7 +257,13 @@ int RunSoak(const std::vector<std::string>& argv)
     return failure.is_null() ? 0 : 1;
 }
 
-SimCommandRegistration soakRegistration("--soak", &RunSoak);
+SimCommandRegistration soakRegistration("--soak", &RunSoak, "random input for a long time, checking the pistol and the scene after every frame",
+    {{"--soak", "", "run the soak"},
+     {"--frames", "N", "frames to play (5000)"},
+     {"--seed", "S", "random seed (1)"},
+     {"--rounds", "R", "rounds to walk through (20)"},
+     {"--max-objects", "M", "largest scene allowed (20000)"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

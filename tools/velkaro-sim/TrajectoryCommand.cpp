@@ -81,19 +81,9 @@ void PrintTable(const BallisticsPrediction& prediction, const Projectile& projec
         std::cout << vk::Format("Hit at {0:0.00} m.", prediction.HitData.HitInfo.distance) << "\n";
 }
 
-int RunTrajectory(const std::vector<std::string>& argv)
+int RunTrajectory(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    const std::map<std::string, int> options = {
-        {"--projectile", 1}, {"--velocity", 1}, {"--bc", 1},           {"--area", 1},         {"--mass", 1},
-        {"--environment", 1}, {"--temperature", 1}, {"--humidity", 1}, {"--pressure", 1},     {"--step", 1},
-        {"--max-distance", 1}, {"--origin", 1},  {"--direction", 1},   {"--table", 0},        {"--data-dir", 1}};
-    if (!args.Parse(argv, options, error))
-        return UsageError(error);
-    for (const std::string& w : args.words())
-        if (w != "trajectory")
-            return UsageError("unknown argument " + w);
 
     SimSession session(args.GetOr("--data-dir", ""));
 
@@ -161,7 +151,22 @@ int RunTrajectory(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("trajectory", &RunTrajectory);
+SimCommandRegistration registration("trajectory", &RunTrajectory, "predict one flight in an empty scene and print it",
+    {{"--projectile", "PATH", "bullet asset (default: the .45 ACP)"},
+     {"--velocity", "V", "muzzle velocity, m/s"},
+     {"--bc", "B", "G7 ballistic coefficient"},
+     {"--area", "A", "cross-sectional area, m^2"},
+     {"--mass", "M", "bullet mass, kg"},
+     {"--environment", "PATH", "air asset (default: standard dry air)"},
+     {"--temperature", "C", "air temperature, degrees C"},
+     {"--humidity", "RH", "relative humidity"},
+     {"--pressure", "ATM", "air pressure, atmospheres"},
+     {"--step", "S", "solver step, seconds"},
+     {"--max-distance", "M", "longest flight, metres"},
+     {"--origin", "x,y,z", "start point"},
+     {"--direction", "x,y,z", "launch direction"},
+     {"--table", "", "a range card every 5 yards instead of JSON"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

@@ -24,17 +24,9 @@
 namespace velkaro::sim {
 namespace {
 
-int RunViewShot(const std::vector<std::string>& argv)
+int RunViewShot(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv,
-                    {{"--view-shot", 1}, {"--pose", 1}, {"--weapon", 1}, {"--shots", 1}, {"--after-shot", 1},
-                     {"--size", 1}, {"--frames", 1}, {"--data-dir", 1}},
-                    error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     const std::string file = args.GetOr("--view-shot", "");
     if (file.empty())
         return UsageError("--view-shot needs a file name");
@@ -100,7 +92,15 @@ int RunViewShot(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--view-shot", &RunViewShot);
+SimCommandRegistration registration("--view-shot", &RunViewShot, "the gun as the player sees it, as a PNG",
+    {{"--view-shot", "FILE", "PNG to write"},
+     {"--pose", "aim|right|left", "held pose (aim)"},
+     {"--weapon", "ID", "weapon id (default: the menu's)"},
+     {"--shots", "N", "shots fired before drawing"},
+     {"--after-shot", "SECONDS", "draw this long after the last shot"},
+     {"--size", "WxH", "picture size (default 720x1280)"},
+     {"--frames", "N", "frames to settle the pose"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim

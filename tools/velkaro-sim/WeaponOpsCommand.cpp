@@ -130,14 +130,9 @@ bool ParseOps(const std::string& list, std::vector<WeaponOp>& ops, std::string& 
     return true;
 }
 
-int RunWeaponOps(const std::vector<std::string>& argv)
+int RunWeaponOps(const SimArgs& args)
 {
-    SimArgs args;
     std::string error;
-    if (!args.Parse(argv, {{"--weapon-ops", 1}, {"--weapon", 1}, {"--data-dir", 1}}, error))
-        return UsageError(error);
-    if (!args.words().empty())
-        return UsageError("unknown argument " + args.words().front());
     std::vector<WeaponOp> ops;
     if (!ParseOps(args.GetOr("--weapon-ops", ""), ops, error))
         return UsageError(error);
@@ -171,7 +166,10 @@ int RunWeaponOps(const std::vector<std::string>& argv)
     return 0;
 }
 
-SimCommandRegistration registration("--weapon-ops", &RunWeaponOps);
+SimCommandRegistration registration("--weapon-ops", &RunWeaponOps, "drive one weapon through operations, printing its state after each",
+    {{"--weapon-ops", "\"Op,Op:arg,...\"", "operations to run in order"},
+     {"--weapon", "ID", "weapon id (default: the menu's)"},
+     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
 
 } // namespace
 } // namespace velkaro::sim
