@@ -1,5 +1,5 @@
 // velkaro-sim driven by a script of attitude readings and touches: the aim follows the device, holds
-// still under a finger and returns to the device after it lifts.
+// still under a finger and returns to the device after it lifts; without one, a captured pointer aims.
 #include "SimProcess.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +70,43 @@ TEST(ScriptedAim, RoundAfterRoundTheAimNeverRolls)
     ASSERT_EQ(run.lines.size(), 4u);
     for (const auto& line : run.lines)
         EXPECT_NEAR(Signed(line["sensor"]["euler"][2].get<double>()), 0.0, 1e-3) << line["sensor"];
+}
+
+// Without a gyroscope the pointer aims only while the round holds it: in the aiming pose, not side-on,
+// not paused. A captured pointer's motion is what a recording of the desktop replays.
+TEST(ScriptedAim, TheDesktopPointerAimsOnlyWhileCapturedInTheAimingPose)
+{
+    const std::string script = R"({"do":"start"}
+{"do":"frames","n":90}
+{"do":"mouse","dx":50,"dy":0}
+{"do":"frames","n":60}
+{"do":"state"}
+{"do":"insertMagazine"}
+{"do":"rackSlide"}
+{"do":"turnGun","to":"aim"}
+{"do":"frames","n":2}
+{"do":"state"}
+{"do":"mouse","dx":50,"dy":0}
+{"do":"frames","n":120}
+{"do":"state"}
+{"do":"pause"}
+{"do":"mouse","dx":-50,"dy":0}
+{"do":"frames","n":10}
+{"do":"resume"}
+{"do":"frames","n":120}
+{"do":"state"}
+)";
+    const SimProcess run = SimProcess::Run("--script -", script);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.lines.size(), 4u);
+    const auto yaw = [&](size_t i) { return Signed(run.lines[i]["aim"]["euler"][1].get<double>()); };
+    EXPECT_FALSE(run.lines[0]["pointerCaptured"].get<bool>()) << "side-on the pointer is a finger";
+    EXPECT_NEAR(yaw(0), 0, 0.01);
+    EXPECT_TRUE(run.lines[1]["pointerCaptured"].get<bool>());
+    const double before = yaw(1);
+    EXPECT_NEAR(yaw(2) - before, 5, 0.1) << "50 px of captured motion turn the aim 5 degrees";
+    EXPECT_NEAR(yaw(3), yaw(2), 0.01) << "paused, the pointer reaches for the pause screen and does not aim";
+    EXPECT_TRUE(run.lines[3]["pointerCaptured"].get<bool>());
 }
 
 TEST(ScriptedAim, BadLinesAreRefusedWithUsageExit)
