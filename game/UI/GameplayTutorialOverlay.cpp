@@ -9,12 +9,46 @@
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Engine.h"
 #include "engine/ui/Text.h"
 
 namespace velkaro {
 
-const char* GameplayTutorialOverlay::MessageFor(TutorialStep step)
+namespace {
+
+// A desktop player has no volume keys, no device to tilt or bump and no finger: the same steps in the
+// controls the menu's help names.
+const char* DesktopMessageFor(TutorialStep step)
 {
+    switch (step) {
+    case TutorialStep::InsertMagazine:
+        return "Insert the magazine: drag it up into the grip with the left mouse button, or press J to bump it in.";
+    case TutorialStep::ChamberFirstRound:
+        return "Now chamber a round. Drag the slide all the way back and let it go.";
+    case TutorialStep::ReturnToAim:
+        return "Ready to shoot. Drag left across the lower half of the window to return to aiming view. While "
+               "aiming, drag left or right again any time you need to operate the pistol.";
+    case TutorialStep::EnterFrontSightAim:
+        return "Move the mouse to align the rear sight with the target, then hold the left mouse button to settle "
+               "into front-sight aiming.";
+    case TutorialStep::FireFirstShot:
+        return "Keep the sights aligned. While you hold the button the arrow keys steer the tip of the gun, and "
+               "dragging up or down changes focus. Press Space to fire.";
+    case TutorialStep::ReturnToOperateAfterLastShot:
+        return "Magazine is empty. Drag right to enter operation mode.";
+    case TutorialStep::PressMagazineRelease:
+        return "Click the magazine release button (outlined on the gun).";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+const char* GameplayTutorialOverlay::MessageFor(TutorialStep step, bool desktop)
+{
+    if (const char* text = desktop ? DesktopMessageFor(step) : nullptr)
+        return text;
     switch (step) {
     case TutorialStep::InsertMagazine:
         return "Insert the magazine by dragging it up. You can also gently bump the bottom of your device to push it in.";
@@ -53,6 +87,8 @@ void GameplayTutorialOverlay::Configure(WeaponController* controller, WeaponStat
     panelRoot = panel;
     tutorialText = label;
     tutorialActive = RuntimeBootstrap::IsGameplayTutorialEnabled();
+    vk::Engine* engine = vk::Engine::Current();
+    desktopTexts_ = engine && engine->platform().desktopControls;
     completionRequested = false;
     completionMessageUntil = 0;
     currentMessage.clear();
@@ -159,7 +195,7 @@ void GameplayTutorialOverlay::EvaluateStep()
     for (int pass = 0; pass < 6; ++pass) {
         if (step == TutorialStep::Complete) {
             if (UnscaledNow() < completionMessageUntil) {
-                ShowMessage(MessageFor(step));
+                ShowMessage(MessageFor(step, desktopTexts_));
                 return;
             }
             tutorialActive = false;
@@ -169,7 +205,7 @@ void GameplayTutorialOverlay::EvaluateStep()
             return;
         }
         if (!CanAdvance()) {
-            ShowMessage(MessageFor(step));
+            ShowMessage(MessageFor(step, desktopTexts_));
             return;
         }
         if (step == TutorialStep::PressMagazineRelease) {
@@ -186,7 +222,7 @@ void GameplayTutorialOverlay::CompleteTutorial()
         return;
     step = TutorialStep::Complete;
     completionMessageUntil = static_cast<float>(UnscaledNow() + CompletionMessageSeconds);
-    ShowMessage(MessageFor(step));
+    ShowMessage(MessageFor(step, desktopTexts_));
 }
 
 void GameplayTutorialOverlay::RequestRoundCompletionOnce()

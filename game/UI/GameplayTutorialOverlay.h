@@ -69,8 +69,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // The text shown while waiting in `step` (empty where the panel is hidden).
-    static const char* MessageFor(TutorialStep step);
+    // The text shown while waiting in `step` (empty where the panel is hidden): the phone's, or with
+    // `desktop` the same instruction in the desktop's controls (mouse, Space, J).
+    static const char* MessageFor(TutorialStep step, bool desktop = false);
 
 private:
     void EvaluateStep();
@@ -97,6 +98,7 @@ private:
     float completionMessageUntil = 0;
     std::function<void()> requestRoundComplete;
 
+    bool desktopTexts_ = false; // the desktop's wording (PlatformState::desktopControls)
     vk::Ref<WeaponController> attachedWeapon_;
     vk::EventHandle shotHandle_ = 0;
 };

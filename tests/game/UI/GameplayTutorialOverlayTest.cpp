@@ -1,0 +1,65 @@
+// The tutorial speaks the platform's controls: the phone's texts by default, the desktop's (mouse,
+// Space, J) in the desktop window, where a player has no volume key, no finger and no device to bump.
+#include "support/TestWorld.h"
+
+#include "App/RuntimeBootstrapState.h"
+#include "UI/GameplayTutorialOverlay.h"
+#include "Weapons/WeaponDefinition.h"
+#include "Weapons/WeaponState.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace velkaro {
+namespace {
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+TEST(GameplayTutorialTexts, TheDesktopWindowShowsTheDesktopsControls)
+{
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "desktop" : "phone");
+        RuntimeBootstrap::state = {};
+        vk::test::TestWorld world;
+        world.engine().platform().desktopControls = desktop;
+        vk::SceneObject* root = world.scene().CreateObject("Root");
+        auto* weapon = root->AddComponent<WeaponState>();
+        WeaponDefinition definition;
+        weapon->ConfigureWeapon(&definition);
+        weapon->ResetWeapon();
+        weapon->TryEjectMagazine();
+        vk::SceneObject* panel = world.scene().CreateObject("Panel");
+        vk::Text* label = vk::ui::AddText(panel, "", 20, vk::TextAnchor::MiddleCenter, vk::Color::White());
+        auto* tutorial = root->AddComponent<GameplayTutorialOverlay>();
+        tutorial->Configure(nullptr, weapon, nullptr, nullptr, panel, label);
+        EXPECT_EQ(tutorial->CurrentMessage(), GameplayTutorialOverlay::MessageFor(TutorialStep::InsertMagazine, desktop));
+        EXPECT_EQ(label->text, tutorial->CurrentMessage());
+        RuntimeBootstrap::state = {};
+    }
+    EXPECT_EQ(std::string(GameplayTutorialOverlay::MessageFor(TutorialStep::InsertMagazine)),
+              "Insert the magazine by dragging it up. You can also gently bump the bottom of your device to push it in.");
+
+    // Every instruction has a desktop wording without the phone's controls in it.
+    for (int s = int(TutorialStep::InsertMagazine); s <= int(TutorialStep::Complete); ++s) {
+        const auto step = static_cast<TutorialStep>(s);
+        const std::string phone = GameplayTutorialOverlay::MessageFor(step);
+        const std::string text = Lower(GameplayTutorialOverlay::MessageFor(step, true));
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text.empty(), phone.empty());
+        for (const char* word : {"volume", "finger", "swipe", "device", "screen"})
+            EXPECT_EQ(text.find(word), std::string::npos) << word;
+    }
+}
+
+} // namespace
+} // namespace velkaro
