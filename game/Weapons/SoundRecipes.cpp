@@ -1,5 +1,6 @@
 #include "Weapons/SoundRecipes.h"
 
+#include "engine/audio/SoundMeasure.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
@@ -15,12 +16,64 @@ using namespace vk::synth;
 namespace {
 
 constexpr int Rate = SoundRecipes::SampleRate;
+constexpr float FullScale = 0.98f;
 
-vk::AudioData Finish(std::vector<float> buffer, float peak, float fadeSeconds)
+// Levels in dB(A) under the 9 mm shot, as the clip files hold them; the weapon audio's play volumes
+// (0.7-0.8) take the mechanical sounds a further 2-3 dB down, and distance takes the ping further.
+constexpr double Acp45LevelDb = 2.5;
+constexpr double MechanicalLevelDb = 27.5;
+constexpr double CasingLevelDb = 20;
+constexpr double SteelPingLevelDb = 17;
+
+// What the ear hears of a clip, in dB(A) relative to the 9 mm shot: the loudest sound of the range,
+// peaking at full scale. The other sounds are set against it.
+double ReferenceLevelDb();
+
+void SetLevel(std::vector<float>& b, double dbBelowShot)
+{
+    const double gain = std::pow(10.0, (ReferenceLevelDb() - dbBelowShot - vk::measure::AWeightedLevelDb(b, Rate)) / 20);
+    for (float& s : b)
+        s = static_cast<float>(s * gain);
+}
+
+vk::AudioData Finish(std::vector<float> buffer, double dbBelowShot, float fadeSeconds)
 {
     FadeOut(buffer, Rate, fadeSeconds);
-    Normalize(buffer, peak);
+    SetLevel(buffer, dbBelowShot);
     return ToAudio(std::move(buffer), Rate);
+}
+
+// A gunshot heard from behind the gun in a concrete range: the crack of the muzzle blast, the body of
+// the report in the low kilohertz, the first reflections off the bench, floor and side walls, then the
+// room's diffuse tail. The 9 mm's higher pressure gives it a shorter, brighter crack; the .45 ACP's
+// report is rounder, its energy lower in the same band (no sub-bass boom: that is how a shot sounds
+// through a small speaker, not at the shooter's ear).
+vk::AudioData ShotReport(ShotCaliber caliber)
+{
+    const bool acp = caliber == ShotCaliber::Acp45;
+    std::vector<float> b = Silence(1.3, Rate);
+    Biquad crack = acp ? Biquad::BandPass(2200, 0.6f, Rate) : Biquad::HighPass(2200, 0.7f, Rate);
+    AddNoiseBurst(b, Rate, 0.0, acp ? 1.1f : 0.75f, 0.0002f, acp ? 0.002f : 0.0018f, acp ? 45u : 9u, &crack);
+    Biquad body = Biquad::BandPass(acp ? 950.0f : 1400.0f, 0.8f, Rate);
+    AddNoiseBurst(b, Rate, 0.0003, 1.0f, 0.0006f, acp ? 0.016f : 0.012f, acp ? 4545u : 919u, &body);
+    Biquad push = Biquad::BandPass(acp ? 600.0f : 700.0f, 1.0f, Rate);
+    AddNoiseBurst(b, Rate, 0.0005, acp ? 0.35f : 0.3f, 0.001f, acp ? 0.01f : 0.008f, acp ? 4546u : 920u, &push);
+    AddEcho(b, Rate, 0.0042f, 0.32f); // the bench
+    AddEcho(b, Rate, 0.0071f, 0.26f); // the floor
+    AddEcho(b, Rate, 0.0197f, 0.2f);  // the side walls, 3.4 m either way
+    // The room: hard walls and a baffled ceiling, 60 dB down about 0.9 s after the shot.
+    AddReverb(b, Rate, 0.031f, 0.9f, 0.55f);
+    Filter(b, Biquad::HighPass(160, 0.7f, Rate));
+    Filter(b, Biquad::LowPass(acp ? 9000.0f : 12000.0f, 0.7f, Rate));
+    FadeOut(b, Rate, 0.3f);
+    Normalize(b, FullScale);
+    return ToAudio(std::move(b), Rate);
+}
+
+double ReferenceLevelDb()
+{
+    static const double level = vk::measure::AWeightedLevelDb(ShotReport(ShotCaliber::Parabellum9).samples, Rate);
+    return level;
 }
 
 // A small hard impact of steel on steel: a bright noise tick and the ringing of the parts.
@@ -36,30 +89,29 @@ void AddMetalImpact(std::vector<float>& b, double at, float gain, float toneHz, 
                 gain);
 }
 
+std::vector<float> SlideReleaseSound()
+{
+    std::vector<float> b = Silence(0.3, Rate);
+    AddMetalImpact(b, 0.0, 1.0f, 1150, 0.05f, 201);  // slide slamming into battery
+    Biquad knock = Biquad::LowPass(900, 0.7f, Rate);
+    AddNoiseBurst(b, Rate, 0.0, 0.7f, 0.0005f, 0.012f, 202, &knock); // the frame taking the blow
+    AddMetalImpact(b, 0.016, 0.4f, 1700, 0.03f, 203); // barrel locking up
+    AddReverb(b, Rate, 0.0097f, 0.18f, 0.25f);
+        FadeOut(b, Rate, 0.05f);
+    return b;
+}
+
 } // namespace
 
 vk::AudioData SoundRecipes::HandgunShot(ShotCaliber caliber)
 {
-    const bool acp = caliber == ShotCaliber::Acp45;
-    std::vector<float> b = Silence(0.7, Rate);
-    // The crack: broadband noise with an instant rise; the 9 mm's higher pressure makes it shorter and brighter.
-    Biquad crackTone = acp ? Biquad::LowPass(5200, 0.7f, Rate) : Biquad::HighPass(900, 0.7f, Rate);
-    AddNoiseBurst(b, Rate, 0.0, 1.0f, 0.0003f, acp ? 0.0075f : 0.0052f, acp ? 45u : 9u, &crackTone);
-    // The body of the report: lower noise that lasts a little longer.
-    Biquad body = Biquad::LowPass(acp ? 1400.0f : 2100.0f, 0.8f, Rate);
-    AddNoiseBurst(b, Rate, 0.0005, acp ? 0.55f : 0.45f, 0.0008f, acp ? 0.03f : 0.02f, acp ? 4545u : 919u, &body);
-    // The thump of the gas: a falling low tone, deeper and heavier for the bigger, slower bullet.
-    AddSweep(b, Rate, 0.0, acp ? 0.4f : 0.3f, acp ? 150.0f : 190.0f, acp ? 55.0f : 70.0f, acp ? 0.045f : 0.035f);
-    // The range: the bench and the side walls throw the report back within 20 ms...
-    AddEcho(b, Rate, 0.0042f, 0.35f);
-    AddEcho(b, Rate, 0.0113f, 0.22f);
-    AddEcho(b, Rate, 0.0187f, 0.15f);
-    // ...and the room answers with a dull diffuse tail (60 dB down after 0.6 s).
-    Biquad walls = Biquad::LowPass(acp ? 2200.0f : 2800.0f, 0.7f, Rate);
-    AddNoiseBurst(b, Rate, 0.008, acp ? 0.28f : 0.25f, 0.012f, 0.6f / 6.91f, acp ? 4577u : 977u, &walls);
-    // Keep rumble below the thump out of the mix.
-    Filter(b, Biquad::HighPass(45, 0.7f, Rate));
-    return Finish(std::move(b), 0.89f, 0.1f);
+    const vk::AudioData report = ShotReport(caliber);
+    if (caliber == ShotCaliber::Parabellum9)
+        return report;
+    // Both reports are built at full scale; the .45's lower pressure makes it the quieter of the two.
+    std::vector<float> b = report.samples;
+    SetLevel(b, Acp45LevelDb);
+    return ToAudio(std::move(b), Rate);
 }
 
 vk::AudioData SoundRecipes::DryClick()
@@ -68,19 +120,10 @@ vk::AudioData SoundRecipes::DryClick()
     AddMetalImpact(b, 0.0, 0.8f, 2850, 0.012f, 101);  // hammer on the firing pin stop
     AddMetalImpact(b, 0.011, 0.35f, 3900, 0.008f, 102); // the sear resetting
     Filter(b, Biquad::HighPass(700, 0.7f, Rate));       // a click has no body
-    return Finish(std::move(b), 0.7f, 0.02f);
+    return Finish(std::move(b), MechanicalLevelDb, 0.02f);
 }
 
-vk::AudioData SoundRecipes::SlideRelease()
-{
-    std::vector<float> b = Silence(0.3, Rate);
-    AddMetalImpact(b, 0.0, 1.0f, 1150, 0.05f, 201);  // slide slamming into battery
-    Biquad knock = Biquad::LowPass(900, 0.7f, Rate);
-    AddNoiseBurst(b, Rate, 0.0, 0.7f, 0.0005f, 0.012f, 202, &knock); // the frame taking the blow
-    AddMetalImpact(b, 0.016, 0.4f, 1700, 0.03f, 203); // barrel locking up
-    AddReverb(b, Rate, 0.0097f, 0.18f, 0.25f);
-    return Finish(std::move(b), 0.85f, 0.05f);
-}
+vk::AudioData SoundRecipes::SlideRelease() { return Finish(SlideReleaseSound(), MechanicalLevelDb, 0); }
 
 vk::AudioData SoundRecipes::SlideRack()
 {
@@ -95,11 +138,11 @@ vk::AudioData SoundRecipes::SlideRack()
     }
     AddMetalImpact(b, 0.125, 0.55f, 1900, 0.025f, 302); // hammer cocked, slide at its stop
     // Let go: the slide runs home.
-    const std::vector<float> release = SlideRelease().samples;
+    const std::vector<float> release = SlideReleaseSound();
     const std::size_t at = static_cast<std::size_t>(0.2 * Rate);
     for (std::size_t i = 0; i < release.size() && at + i < b.size(); ++i)
         b[at + i] += release[i];
-    return Finish(std::move(b), 0.85f, 0.04f);
+    return Finish(std::move(b), MechanicalLevelDb, 0.04f);
 }
 
 vk::AudioData SoundRecipes::MagazineInsert()
@@ -109,7 +152,7 @@ vk::AudioData SoundRecipes::MagazineInsert()
     AddNoiseBurst(b, Rate, 0.0, 1.0f, 0.001f, 0.014f, 401, &thud); // the magazine's base hitting the palm
     AddMetalImpact(b, 0.024, 0.6f, 2400, 0.02f, 402);              // the catch snapping in
     AddReverb(b, Rate, 0.0089f, 0.12f, 0.2f);
-    return Finish(std::move(b), 0.8f, 0.04f);
+    return Finish(std::move(b), MechanicalLevelDb, 0.04f);
 }
 
 vk::AudioData SoundRecipes::MagazineEject()
@@ -120,7 +163,7 @@ vk::AudioData SoundRecipes::MagazineEject()
     Biquad slide = Biquad::BandPass(1600, 1.1f, Rate);
     AddNoiseBurst(b, Rate, 0.012, 0.35f, 0.02f, 0.05f, 502, &slide);
     AddMetalImpact(b, 0.09, 0.25f, 1400, 0.03f, 503); // leaving the mouth of the grip
-    return Finish(std::move(b), 0.75f, 0.05f);
+    return Finish(std::move(b), MechanicalLevelDb, 0.05f);
 }
 
 vk::AudioData SoundRecipes::SteelPing()
@@ -151,7 +194,7 @@ vk::AudioData SoundRecipes::CasingImpact()
                     {{4230, 0.35f, 0.03f}, {6870, 0.3f, 0.022f}, {9790, 0.2f, 0.016f}, {12480, 0.1f, 0.01f}},
                     bounce.gain);
     }
-    return Finish(std::move(b), 0.6f, 0.04f);
+    return Finish(std::move(b), CasingLevelDb, 0.04f);
 }
 
 std::span<const SoundRecipes::Recipe> SoundRecipes::All()

@@ -75,7 +75,7 @@ TEST(SoundRecipesTest, EveryRecipeIsAudibleBelowFullScaleAndShort)
 {
     struct Want { std::string_view path; double minSeconds, maxSeconds; };
     const Want wants[] = {
-        {"Audio/handgun shot", 0.5, 1.0},   {"Audio/handgun shot 9mm", 0.5, 1.0}, {"Audio/handgun click", 0.04, 0.15},
+        {"Audio/handgun shot", 0.8, 1.5},   {"Audio/handgun shot 9mm", 0.8, 1.5}, {"Audio/handgun click", 0.04, 0.15},
         {"Audio/handgun release", 0.15, 0.4}, {"Audio/handgun rack", 0.3, 0.6},    {"Audio/magazine insert", 0.1, 0.4},
         {"Audio/magazine eject", 0.1, 0.4}, {"Audio/steel ping", 0.26, 0.26},     {"Audio/casing", 0.2, 0.5},
     };
@@ -89,8 +89,8 @@ TEST(SoundRecipesTest, EveryRecipeIsAudibleBelowFullScaleAndShort)
         EXPECT_EQ(d.frequency, 44100) << recipe.resourcePath;
         EXPECT_GE(d.seconds(), wants[i].minSeconds - 1e-3) << recipe.resourcePath;
         EXPECT_LE(d.seconds(), wants[i].maxSeconds + 1e-3) << recipe.resourcePath;
-        EXPECT_GT(p.Peak(), 0.5f) << recipe.resourcePath;
-        EXPECT_LT(p.Peak(), 0.9f) << recipe.resourcePath << ": headroom below full scale";
+        EXPECT_GT(p.Peak(), 0.005f) << recipe.resourcePath;
+        EXPECT_LT(p.Peak(), 0.99f) << recipe.resourcePath << ": never clipped";
         // Every sound dies away to nothing by its end, so it never clicks when cut.
         EXPECT_LT(p.Peak(d.seconds() - 0.005), 0.01f) << recipe.resourcePath;
         // Deterministic: the asset tool writes the same file every time.
@@ -98,17 +98,17 @@ TEST(SoundRecipesTest, EveryRecipeIsAudibleBelowFullScaleAndShort)
     }
 }
 
-TEST(SoundRecipesTest, ShotHasASharpReportAndAShortRoomTail)
+TEST(SoundRecipesTest, ShotHasASharpReportAndTheRoomsTail)
 {
     for (ShotCaliber caliber : {ShotCaliber::Acp45, ShotCaliber::Parabellum9}) {
         const vk::AudioData d = SoundRecipes::HandgunShot(caliber);
         const Probe p{d.samples};
         EXPECT_LT(p.PeakTime(), 0.003) << "the report peaks within 3 ms";
-        const double report = p.Energy(0, 0.03), tail = p.Energy(0.06, 0.5), late = p.Energy(0.6, 0.7);
+        const double report = p.Energy(0, 0.03), tail = p.Energy(0.06, 0.5), late = p.Energy(1.1, 1.3);
         EXPECT_GT(report, 2 * tail) << "the report dominates";
         EXPECT_GT(tail, 0.03 * report) << "a room tail follows";
         EXPECT_LT(p.Peak(0.1, 0.5), 0.5f * p.Peak()) << "the tail is well below the report";
-        EXPECT_LT(late, 0.01 * tail) << "and has died away by 0.6 s";
+        EXPECT_LT(late, 0.01 * tail) << "and has died away by 1.1 s";
     }
     const vk::AudioData acp = SoundRecipes::HandgunShot45(), nine = SoundRecipes::HandgunShot9();
     const double acpCentroid = Probe{acp.samples}.Centroid(0, 0.03);
