@@ -11,6 +11,7 @@
 #include "App/RoundHistory.h"
 #include "App/RoundHistorySnapshot.h"
 #include "App/RoundRules.h"
+#include "App/RoundShotTimer.h"
 #include "App/RuntimeBootstrap.h"
 #include "App/StartupComponents.h"
 #include "App/TargetMagnifierCameras.h"
@@ -420,6 +421,9 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
         RoundShotHandle() = controller->ShotFired.Add(context.roundShotHandler);
     }
 
+    // Every shot is timed from the round's clock, or from the gun's first ready moment without one.
+    BuildRoundShotTimer(range, context, !calibration && GetLevelTimeLimitSeconds() > 0.1f);
+
     // 26. Untimed plinking: "Back" until a hit has scored, then "End".
     BackButtonState() = nullptr;
     if (IsUntimedPlinkingRound() && hud) {
@@ -636,6 +640,8 @@ void ShowRoundComplete()
             menuRect->anchoredPosition = {0, lineResult ? 22.0f : 24.0f};
         }
     }
+    if (!plinking)
+        ShowRoundShotTimerResult();
     RefreshPlinkingTargetGridTexts();
     if (context && context->weapon)
         context->weapon->SetEnabled(false);
@@ -691,7 +697,7 @@ void EndRange()
         RecordRoundHistory(state.lastScore, state.lastXCount, scoreSystem && scoreSystem->HasGroup(), yards, snapshot,
                            state.activeLevelDefinition.get(), target.get(), state.activePlinkingTargetCount,
                            scoreSystem ? scoreSystem->GroupInches : 0, state.activeRoundTimeLimitSeconds, completion,
-                           plinking, state.activeRoundTimeProfileLabel, summary);
+                           plinking, state.activeRoundTimeProfileLabel, summary, GetRoundShotRecords());
     }
     state.lastRoundWasTimedPlinking = plinking;
 

@@ -1,5 +1,6 @@
 #include "App/RoundHistory.h"
 
+#include "App/RoundHistoryShots.h"
 #include "App/RoundHistorySnapshot.h"
 #include "App/RuntimeBootstrapState.h"
 #include "App/WeaponCatalog.h"
@@ -98,6 +99,8 @@ public:
         ++badValues_;
         return {};
     }
+    // A member read by its own reader; none when absent.
+    const Json* Member(const char* key) { return Find(key); }
     // Members that none of the reads above asked for.
     int UnknownMembers() const { return static_cast<int>(entry_.size()) - known_; }
 
@@ -137,6 +140,8 @@ Json EntryToJson(const RoundHistoryEntryData& e)
     j["plinkingSummary"] = e.plinkingSummary;
     j["weaponId"] = e.weaponId;
     j["weaponName"] = e.weaponName;
+    if (!e.shots.empty())
+        j["shots"] = RoundHistoryShots::ToJson(e.shots);
     return j;
 }
 
@@ -163,6 +168,8 @@ RoundHistoryEntryData EntryFromJson(const Json& j, int& badValues, int& unknownM
     e.plinkingSummary = r.String("plinkingSummary");
     e.weaponId = r.String("weaponId");
     e.weaponName = r.String("weaponName");
+    if (const Json* shots = r.Member("shots"))
+        e.shots = RoundHistoryShots::FromJson(*shots, badValues);
     unknownMembers += r.UnknownMembers();
     return e;
 }
@@ -422,7 +429,8 @@ void PruneRoundHistorySnapshots(const std::vector<RoundHistoryEntryData>& droppe
 void RecordRoundHistory(int score, int xCount, bool hasGroup, int yards, const std::string& snapshotFile,
                         const RangeLevelDefinition* level, const TargetDefinition* target, int targetCount,
                         float groupInches, float timeLimitSeconds, float completionSeconds, bool timedPlinking,
-                        const std::string& timeProfileLabel, const std::string& plinkingSummary)
+                        const std::string& timeProfileLabel, const std::string& plinkingSummary,
+                        std::vector<ShotRecord> shots)
 {
     if (score < 0)
         return;
@@ -449,6 +457,7 @@ void RecordRoundHistory(int score, int xCount, bool hasGroup, int yards, const s
     const auto weapon = GetActiveWeaponDefinition();
     e.weaponId = weapon ? TrimText(weapon->weaponId) : std::string();
     e.weaponName = weapon ? GetActiveWeaponDisplayLabel() : std::string();
+    e.shots = std::move(shots);
 
     if (!OwnsDataDirectory()) {
         vk::Log::Warning(Tag, "Failed to save round history: another program is using the data folder; this round is not recorded.");

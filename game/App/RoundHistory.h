@@ -48,7 +48,8 @@ std::filesystem::path GetRoundHistoryImagesDirectoryPath();
 void RecordRoundHistory(int score, int xCount, bool hasGroup, int yards, const std::string& snapshotFile,
                         const RangeLevelDefinition* level, const TargetDefinition* target, int targetCount,
                         float groupInches, float timeLimitSeconds, float completionSeconds, bool timedPlinking,
-                        const std::string& timeProfileLabel, const std::string& plinkingSummary);
+                        const std::string& timeProfileLabel, const std::string& plinkingSummary,
+                        std::vector<ShotRecord> shots = {});
 
 // The stored entries (at most 120; empty when there are none or the file is unreadable). A damaged
 // file is set aside and logged as described above (when this program owns the data directory).

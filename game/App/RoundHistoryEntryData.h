@@ -1,7 +1,10 @@
 #pragma once
 // One recorded round of the round history (RoundHistory.h), in the order its members are stored.
+#include "Training/ShotRecord.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velkaro {
 
@@ -29,6 +32,9 @@ struct RoundHistoryEntryData {
     // the history kept it.
     std::string weaponId;
     std::string weaponName;
+    // The shot timer's times and the aim traces, stored only when the round has shots
+    // (RoundHistoryShots.h); empty in records made before the history kept them.
+    std::vector<ShotRecord> shots;
 
     bool operator==(const RoundHistoryEntryData&) const = default;
 };

@@ -149,7 +149,8 @@ void WeaponController::StepTrigger()
     if (fired) {
         const vk::Transform& source = muzzle ? muzzle->transform() : transform();
         const vk::Vec3 origin = source.position();
-        const vk::Vec3 direction = ApplyShotDispersion(SightCalibration::Apply(source.forward()));
+        lastShotAimDirection = SightCalibration::Apply(source.forward());
+        const vk::Vec3 direction = ApplyShotDispersion(lastShotAimDirection);
         ShotFired.Invoke(origin, direction);
         if (gestureInput && gestureInput->IsGunRotated())
             OperationShotFired.Invoke();

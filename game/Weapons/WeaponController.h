@@ -47,6 +47,10 @@ public:
     float mechanicalAccuracyMoa = 3.5f;
     bool shotDispersionEnabled = true;
     float nextFireTime = 0;
+    // The latest shot's line before the random dispersion (sight correction applied), set before
+    // ShotFired is raised: where the muzzle pointed as the shot broke, whatever the listeners then do
+    // to the gun.
+    vk::Vec3 lastShotAimDirection{0, 0, 1};
     bool ammoDepleted = false;
 
     vk::Event<vk::Vec3, vk::Vec3> ShotFired; // origin (world), direction (unit, world)

@@ -13,6 +13,7 @@
 #include "App/RangeSession.h"
 #include "App/RoundHistory.h"
 #include "App/RoundRules.h"
+#include "App/RoundShotTimer.h"
 #include "App/RuntimeBootstrap.h"
 #include "App/TimeProfiles.h"
 #include "App/WeaponCatalog.h"
@@ -21,6 +22,8 @@
 #include "Content/TargetDefinition.h"
 #include "Input/RangeGestureInput.h"
 #include "Targets/ScoreSystem.h"
+#include "Training/AimTraceMetrics.h"
+#include "Training/ShotTimer.h"
 #include "UI/GameplayTutorialOverlay.h"
 #include "Weapons/WeaponDefinition.h"
 #include "engine/ui/Button.h"
@@ -232,6 +235,25 @@ void AppendSessionState(nlohmann::ordered_json& line, vk::Scene& scene)
         if (const vk::Transform* label = hud->transform().Find("HudSafeArea/HudContentRoot/BottomBar/BackButton/Label"))
             if (const vk::Text* text = label->gameObject().GetComponent<vk::Text>())
                 line["hudBackLabel"] = text->text;
+    if (const ShotTimer* timer = RuntimeBootstrap::FindRoundShotTimer(); timer && state.gameStarted) {
+        const auto target = RuntimeBootstrap::GetResolvedGameplayTargetDefinition();
+        const bool ringScored = !target || target->scoringMode == TargetScoringMode::RingScore;
+        nlohmann::ordered_json shots = nlohmann::ordered_json::array();
+        for (const ShotRecord& shot : timer->Shots()) {
+            nlohmann::ordered_json s;
+            s["time"] = Rounded(shot.timeSeconds);
+            s["split"] = Rounded(shot.splitSeconds);
+            if (shot.resolved)
+                s[ringScored ? "ring" : "points"] = shot.score;
+            s["hold"] = Rounded(shot.holdMeters * 1000.0, 10);
+            s["breakMove"] = {{"mm", Rounded(shot.breakMoveMeters * 1000.0, 10)},
+                              {"clock", AimTraceMetrics::ClockPosition(shot.breakMoveDirection)}};
+            if (shot.afterPar)
+                s["afterPar"] = true;
+            shots.push_back(std::move(s));
+        }
+        line["shots"] = std::move(shots);
+    }
     line["lastScore"] = state.lastScore;
     line["historyCount"] = RuntimeBootstrap::LoadRoundHistory().size();
 }
