@@ -38,7 +38,9 @@ std::string BuildCoachingLine(const std::vector<ShotRecord>& shots, float distan
     int traced = 0, still = 0;
     std::array<int, Faults.size()> counts{};
     for (const ShotRecord& shot : shots) {
-        if (shot.breakIndex < 0)
+        // A shot broken while the gun still came back from the one before says nothing about the press.
+        const bool recovering = &shot != &shots.front() && shot.splitSeconds < AimTraceMetrics::HoldWindowSeconds;
+        if (shot.breakIndex < 0 || recovering)
             continue;
         ++traced;
         const float mrad = shot.breakMoveMeters / distance * 1000.0f;

@@ -137,6 +137,12 @@ void ShotTimer::LateUpdate()
     const float now = static_cast<float>(time().time);
     if (!started_ && IsReady())
         StartSignal();
+    // Side-on in the operation pose the muzzle points nowhere a shot could go: a trace starts afresh
+    // once the gun is back in the aiming pose.
+    if (const RangeGestureInput* gestures = gestures_.Get(); gestures && gestures->IsGunRotated()) {
+        recent_.clear();
+        return;
+    }
     vk::Vec2 point;
     if (!TrySampleMuzzle(point))
         return;

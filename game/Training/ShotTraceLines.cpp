@@ -54,28 +54,36 @@ Parts SplitTrace(const ShotRecord& shot)
     Parts parts;
     if (shot.breakIndex < 0 || shot.breakIndex >= static_cast<int>(shot.trace.size()))
         return parts;
-    const vk::Vec2 shift = shot.hasHitPoint ? shot.hitPoint - shot.trace[static_cast<std::size_t>(shot.breakIndex)].p
-                                            : vk::Vec2(0, 0);
-    for (int i = 0; i < static_cast<int>(shot.trace.size()); ++i) {
+    const vk::Vec2 breakPoint = shot.trace[static_cast<std::size_t>(shot.breakIndex)].p;
+    const vk::Vec2 shift = shot.hasHitPoint ? shot.hitPoint - breakPoint : vk::Vec2(0, 0);
+    // The approach is drawn back from the break for as long as it stays near it: a gun swung in from
+    // far away (or the last shot's recoil) would otherwise cross the whole face.
+    int first = shot.breakIndex;
+    while (first > 0 && glm::length(shot.trace[static_cast<std::size_t>(first - 1)].p - breakPoint) <= ApproachMeters)
+        --first;
+    for (int i = first; i <= shot.breakIndex; ++i) {
         const TracePoint& s = shot.trace[static_cast<std::size_t>(i)];
         const vk::Vec2 p = s.p + shift;
-        if (i > shot.breakIndex) {
-            const vk::Vec2 from = shot.trace[static_cast<std::size_t>(shot.breakIndex)].p + shift;
-            if (parts.after.empty())
-                parts.after.push_back(from);
-            else if (glm::length(parts.after.back() - from) >= FollowThroughMeters)
-                continue;
-            // The recoil's first movement tells the follow-through; its flight off the face does not.
-            const vk::Vec2 d = p - from;
-            const float length = glm::length(d);
-            parts.after.push_back(length > FollowThroughMeters ? from + d * (FollowThroughMeters / length) : p);
-        } else if (s.t >= -LateWindowSeconds - 1e-4f) {
+        if (s.t >= -LateWindowSeconds - 1e-4f) {
             if (parts.late.empty() && !parts.early.empty())
                 parts.late.push_back(parts.early.back());
             parts.late.push_back(p);
         } else {
             parts.early.push_back(p);
         }
+    }
+    // The recoil's first movement tells the follow-through; its flight off the face does not.
+    const vk::Vec2 from = breakPoint + shift;
+    for (std::size_t i = static_cast<std::size_t>(shot.breakIndex) + 1; i < shot.trace.size(); ++i) {
+        if (parts.after.empty())
+            parts.after.push_back(from);
+        const vk::Vec2 d = shot.trace[i].p + shift - from;
+        const float length = glm::length(d);
+        if (length > FollowThroughMeters) {
+            parts.after.push_back(from + d * (FollowThroughMeters / length));
+            break;
+        }
+        parts.after.push_back(from + d);
     }
     return parts;
 }

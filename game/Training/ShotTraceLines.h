@@ -14,7 +14,9 @@ class SceneObject;
 namespace velkaro::ShotTraceLines {
 
 inline constexpr float LateWindowSeconds = 0.2f;
-// The recoil part is drawn until it leaves this radius around the hole.
+// The approach is drawn from where it last came within this distance of the break, the recoil until it
+// leaves the follow-through radius around the hole.
+inline constexpr float ApproachMeters = 0.08f;
 inline constexpr float FollowThroughMeters = 0.06f;
 inline const vk::Color EarlyColour{0.1f, 0.75f, 0.3f, 1};
 inline const vk::Color LateColour{1, 0.8f, 0.05f, 1};
