@@ -640,7 +640,7 @@ void ShowRoundComplete()
             menuRect->anchoredPosition = {0, lineResult ? 22.0f : 24.0f};
         }
     }
-    if (!plinking)
+    if (!lineResult)
         ShowRoundShotTimerResult();
     RefreshPlinkingTargetGridTexts();
     if (context && context->weapon)
