@@ -102,6 +102,14 @@ float AudioSystem::RolloffGain(AudioRolloffMode mode, float distance, float minD
     return 1.0f;
 }
 
+Vec3 AudioSystem::ListenerPosition() const
+{
+    for (const AudioListener* l : listeners_)
+        if (l->IsActiveAndEnabled())
+            return l->transform().position();
+    return Vec3(0);
+}
+
 void AudioSystem::UpdateListener()
 {
     listenerPosition_ = Vec3(0);

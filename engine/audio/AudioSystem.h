@@ -65,6 +65,9 @@ public:
     static constexpr std::size_t MaxPlayLog = 1024; // oldest records go first
     int VoiceCount() const { return static_cast<int>(voices_.size()); }
 
+    // Where the ears are now: the first active, enabled listener's position, else the world origin.
+    Vec3 ListenerPosition() const;
+
     // Linear gain of a spatial source at `distance` from the listener (before the blend).
     static float RolloffGain(AudioRolloffMode mode, float distance, float minDistance, float maxDistance);
 

@@ -2,9 +2,11 @@
 
 #include "Weapons/SoundRecipes.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,18 +213,38 @@ void ReactiveSteelTargetMotion::DisableColliders()
 
 vk::AudioClipPtr ReactiveSteelTargetMotion::GetSteelPingClip() { return SoundRecipes::GetSteelPingClip(); }
 
+float ReactiveSteelTargetMotion::MeasurePlateSize() const
+{
+    std::vector<vk::Renderer*> renderers;
+    gameObject()->GetComponentsInChildren<vk::Renderer>(renderers);
+    if (renderers.empty())
+        return SoundRecipes::ReferencePlateSize;
+    vk::Bounds bounds = renderers.front()->bounds();
+    for (const vk::Renderer* r : renderers)
+        bounds.Encapsulate(r->bounds());
+    float e[3] = {bounds.extents.x, bounds.extents.y, bounds.extents.z};
+    std::sort(e, e + 3);
+    // Full sizes from half extents; the thinnest one is the plate's thickness.
+    return std::sqrt(4 * e[1] * e[2]);
+}
+
 void ReactiveSteelTargetMotion::PlayHitAudio()
 {
     vk::AudioSource* source = hitAudioSource.Get();
     if (!source) {
         source = gameObject()->AddComponent<vk::AudioSource>();
-        source->spatialBlend = 0;
+        source->spatialBlend = 1;
         source->rolloffMode = vk::AudioRolloffMode::Logarithmic;
         source->minDistance = PingMinDistance;
         source->maxDistance = PingMaxDistance;
         hitAudioSource = source;
     }
-    source->PlayOneShot(GetSteelPingClip(), hitVolume);
+    if (plateSize <= 0)
+        plateSize = MeasurePlateSize();
+    const vk::AudioSystem* system = vk::AudioSystem::For(gameObject()->scene());
+    const vk::Vec3 ears = system ? system->ListenerPosition() : vk::Vec3(0);
+    const double delay = glm::length(transform().position() - ears) / SoundRecipes::SpeedOfSound;
+    source->PlayOneShot(SoundRecipes::GetSteelPingClip(plateSize, delay), hitVolume);
 }
 
 } // namespace velkaro

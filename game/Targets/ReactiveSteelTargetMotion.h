@@ -20,8 +20,10 @@ namespace velkaro {
 
 class ReactiveSteelTargetMotion : public vk::Component {
 public:
-    // The ping's own source: heard everywhere alike; roll-off settings only matter if it is made spatial.
-    static constexpr float PingMinDistance = 0.5f, PingMaxDistance = 64.0f;
+    // The ping's own source is placed on the plate: it is heard from the plate's side, softer with
+    // distance (the clip's level holds at PingMinDistance, then falls 6 dB per doubling), and late by
+    // the sound's travel time to the listener.
+    static constexpr float PingMinDistance = 5.0f, PingMaxDistance = 64.0f;
 
     // Takes the kind of motion and its settings (clamped to their ranges; a degenerate axis gives the
     // default axis), then captures the rest pose if it was not yet captured.
@@ -64,6 +66,9 @@ public:
     float returnOvershoot = 0.1f;
     bool playHitAudio = false;
     float hitVolume = 0.5f;
+    // The plate's size across its face (metres), which sets the ping's pitch; 0 measures it from the
+    // node's renderers at the first ping.
+    float plateSize = 0;
     vk::Quat restLocalRotation{1, 0, 0, 0};
     bool restRotationCaptured = false;
     bool hasTriggered = false;
@@ -82,6 +87,8 @@ private:
     // What follows the end pose of an animated hit: the return, or the colliders back on.
     vk::Routine FinishMotion();
     void PlayHitAudio();
+    // The face size of what the node draws: the mean of its two larger extents.
+    float MeasurePlateSize() const;
     vk::Vec3 FallAxis() const;
     vk::Vec3 SwingAxis() const;
     bool CollidersOffOnlyDuringMotion() const

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -23,7 +24,7 @@ constexpr float FullScale = 0.98f;
 constexpr double Acp45LevelDb = 2.5;
 constexpr double MechanicalLevelDb = 27.5;
 constexpr double CasingLevelDb = 20;
-constexpr double SteelPingLevelDb = 17;
+constexpr double SteelPingLevelDb = 19.5;
 
 // What the ear hears of a clip, in dB(A) relative to the 9 mm shot: the loudest sound of the range,
 // peaking at full scale. The other sounds are set against it.
@@ -166,17 +167,28 @@ vk::AudioData SoundRecipes::MagazineEject()
     return Finish(std::move(b), MechanicalLevelDb, 0.05f);
 }
 
-vk::AudioData SoundRecipes::SteelPing()
+float SoundRecipes::SteelPingHz(float plateSizeMeters)
 {
-    // The plate's sound is fixed: 11466 samples (0.26 s) of partials at 1250, 2050 and 2800 Hz.
-    const int n = static_cast<int>(std::lround(Rate * 0.26));
+    const float size = std::max(plateSizeMeters, 0.01f);
+    const float ratio = ReferencePlateSize / size;
+    return std::clamp(1250.0f * ratio * ratio, 400.0f, 4000.0f);
+}
+
+vk::AudioData SoundRecipes::SteelPing(float plateSizeMeters, double delaySeconds)
+{
+    const double hz = SteelPingHz(plateSizeMeters);
+    const double decayRate = 18 * std::sqrt(hz / 1250); // per second
+    const int n = static_cast<int>(std::lround(Rate * 4.68 / decayRate)); // down 40 dB at the end
     std::vector<float> b(static_cast<std::size_t>(n));
+    const double w = 2 * 3.14159265358979 * hz;
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / Rate;
         b[static_cast<std::size_t>(i)] = static_cast<float>(
-            0.62 * std::exp(-18 * t) *
-            (0.72 * std::sin(7853.982 * t) + 0.4 * std::sin(12880.53 * t) + 0.22 * std::sin(17592.92 * t)));
+            std::exp(-decayRate * t) * (0.72 * std::sin(w * t) + 0.4 * std::sin(w * 1.64 * t) + 0.22 * std::sin(w * 2.24 * t)));
     }
+    FadeOut(b, Rate, 0.02f);
+    SetLevel(b, SteelPingLevelDb);
+    b.insert(b.begin(), static_cast<std::size_t>(std::lround(std::max(delaySeconds, 0.0) * Rate)), 0.0f);
     return ToAudio(std::move(b), Rate);
 }
 
@@ -249,6 +261,17 @@ vk::AudioClipPtr SoundRecipes::LoadClipOrSynthesize(std::string_view resourcePat
 vk::AudioClipPtr SoundRecipes::GetSteelPingClip()
 {
     static const vk::AudioClipPtr clip = vk::AudioClip::Create("SteelPing", SteelPing());
+    return clip;
+}
+
+vk::AudioClipPtr SoundRecipes::GetSteelPingClip(float plateSizeMeters, double delaySeconds)
+{
+    const long sizeStep = std::lround(std::max(plateSizeMeters, 0.0f) / 0.005f);
+    const long delayMs = std::lround(std::max(delaySeconds, 0.0) * 1000);
+    static std::map<std::pair<long, long>, vk::AudioClipPtr> cache;
+    vk::AudioClipPtr& clip = cache[{sizeStep, delayMs}];
+    if (!clip)
+        clip = vk::AudioClip::Create("SteelPing", SteelPing(static_cast<float>(sizeStep) * 0.005f, delayMs / 1000.0));
     return clip;
 }
 

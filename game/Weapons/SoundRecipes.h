@@ -35,8 +35,15 @@ public:
     static vk::AudioData MagazineInsert();
     // The catch let go and the magazine sliding out of the grip.
     static vk::AudioData MagazineEject();
-    // A struck steel plate: three inharmonic partials under one exponential decay, 0.26 s.
-    static vk::AudioData SteelPing();
+    // A struck steel plate: three inharmonic partials under one exponential decay. Plates of one
+    // thickness ring at a pitch that goes with the inverse square of their size, so a small plate rings
+    // higher (and dies sooner); the reference plate (8 in) rings at 1250 Hz for 0.26 s. `delaySeconds`
+    // of silence come first: the time the sound takes to reach the shooter.
+    static constexpr float ReferencePlateSize = 0.2032f; // metres
+    static constexpr double SpeedOfSound = 343;          // m/s, air at 20 degrees C
+    static vk::AudioData SteelPing(float plateSizeMeters, double delaySeconds = 0);
+    static vk::AudioData SteelPing() { return SteelPing(ReferencePlateSize); }
+    static float SteelPingHz(float plateSizeMeters);
     // A spent brass case bouncing on the floor.
     static vk::AudioData CasingImpact();
 
@@ -53,8 +60,11 @@ public:
     static vk::AudioClipPtr LoadClipOrSynthesize(const vk::Resources& resources, std::string_view resourcePath);
     // The same through the running engine's resources.
     static vk::AudioClipPtr LoadClipOrSynthesize(std::string_view resourcePath);
-    // The shared steel ping "SteelPing", built from SteelPing() once.
+    // The shared steel ping "SteelPing" of the reference plate, built from SteelPing() once.
     static vk::AudioClipPtr GetSteelPingClip();
+    // The ping of a plate of this size heard after this delay; built once per 5 mm of size and
+    // millisecond of delay, and cached.
+    static vk::AudioClipPtr GetSteelPingClip(float plateSizeMeters, double delaySeconds);
 };
 
 } // namespace velkaro

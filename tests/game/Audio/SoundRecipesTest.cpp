@@ -1,5 +1,6 @@
 #include "Weapons/SoundRecipes.h"
 
+#include "engine/audio/SoundMeasure.h"
 #include "engine/audio/WavCodec.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -135,29 +136,37 @@ TEST(SoundRecipesTest, MechanicalSoundsAreMetallicAndBrief)
     EXPECT_GT(k.Peak(0.195, 0.21), 2 * k.Peak(0, 0.12)) << "the release at 0.2 s is the loudest part";
 }
 
-TEST(SoundRecipesTest, SteelPingIsTheFixedThreePartialRing)
+TEST(SoundRecipesTest, SteelPingRingsHigherOnSmallerPlates)
 {
-    const vk::AudioData ping = SoundRecipes::SteelPing();
-    ASSERT_EQ(ping.samples.size(), 11466u);
-    EXPECT_EQ(ping.samples[0], 0.0f);
-    const Probe p{ping.samples};
-    // Spot values of 0.62 e^(-18 t) (0.72 sin(2 pi 1250 t) + 0.4 sin(2 pi 2050 t) + 0.22 sin(2 pi 2800 t)).
-    for (int i : {1, 100, 5000, 11465}) {
-        const double t = double(i) / Rate;
-        const double want = 0.62 * std::exp(-18 * t) *
-                            (0.72 * std::sin(7853.982 * t) + 0.4 * std::sin(12880.53 * t) + 0.22 * std::sin(17592.92 * t));
-        EXPECT_NEAR(ping.samples[static_cast<std::size_t>(i)], want, 1e-6) << i;
+    struct Case { float size; double minHz, maxHz; };
+    const Case cases[] = {{0.1524f, 2100, 2350}, {0.2032f, 1200, 1300}, {0.254f, 760, 840}, {0.45f, 395, 420}};
+    double lastHz = 1e9;
+    for (const Case& c : cases) {
+        const vk::AudioData ping = SoundRecipes::SteelPing(c.size);
+        const Probe p{ping.samples};
+        const double hz = vk::measure::PeakFrequency(ping.samples, Rate, 200, 8000);
+        EXPECT_GE(hz, c.minHz) << c.size;
+        EXPECT_LE(hz, c.maxHz) << c.size;
+        EXPECT_LT(hz, lastHz) << c.size << ": a larger plate rings lower";
+        lastHz = hz;
+        EXPECT_LT(p.PeakTime(), 0.005) << c.size << ": struck, not swelling";
+        EXPECT_LT(p.Peak(ping.seconds() - 0.005), 0.01f * p.Peak()) << c.size << ": rung out by its end";
+        EXPECT_GT(p.PowerAt(hz * 1.64, 0, 0.1), 50 * p.PowerAt(hz * 1.32, 0, 0.1)) << c.size << ": inharmonic partials";
     }
-    const double p1250 = p.PowerAt(1250, 0, 0.26), p2050 = p.PowerAt(2050, 0, 0.26), p2800 = p.PowerAt(2800, 0, 0.26);
-    EXPECT_GT(p1250, p2050);
-    EXPECT_GT(p2050, p2800);
-    EXPECT_GT(p2800, 50 * p.PowerAt(1650, 0, 0.26)) << "nothing between the partials";
+    // The travel time comes first as silence; the ring after it is the undelayed one.
+    const vk::AudioData now = SoundRecipes::SteelPing(0.2032f), later = SoundRecipes::SteelPing(0.2032f, 0.03);
+    ASSERT_EQ(later.samples.size(), now.samples.size() + 1323);
+    EXPECT_EQ(vk::measure::Onset(later.samples, 1e-6f), 1323 + vk::measure::Onset(now.samples, 1e-6f));
+    EXPECT_EQ(std::vector<float>(later.samples.begin() + 1323, later.samples.end()), now.samples);
 
     auto clip = SoundRecipes::GetSteelPingClip();
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "SteelPing");
-    EXPECT_EQ(clip->samples(), 11466);
+    EXPECT_EQ(clip->samples(), 11466) << "the reference plate rings for 0.26 s";
     EXPECT_EQ(SoundRecipes::GetSteelPingClip(), clip) << "built once";
+    auto far = SoundRecipes::GetSteelPingClip(0.254f, 0.0401);
+    EXPECT_EQ(SoundRecipes::GetSteelPingClip(0.2541f, 0.0399), far) << "one clip per 5 mm and millisecond";
+    EXPECT_NE(SoundRecipes::GetSteelPingClip(0.254f, 0.027), far);
 }
 
 TEST(SoundRecipesTest, CasingBouncesRingHighAndFade)

@@ -260,11 +260,11 @@ TEST_F(ReactiveSteelTest, PlainPlateOnlyPings)
     EXPECT_EQ(log[0].clip, "SteelPing");
     EXPECT_EQ(log[0].source, "Plate");
     EXPECT_FLOAT_EQ(log[0].volume, 0.35f);
-    EXPECT_FLOAT_EQ(log[0].spatialBlend, 0.0f);
+    EXPECT_FLOAT_EQ(log[0].spatialBlend, 1.0f) << "heard from the plate";
     std::vector<vk::AudioSource*> sources;
     plate->GetComponents(sources);
     ASSERT_EQ(sources.size(), 1u) << "the source is made once";
-    EXPECT_FLOAT_EQ(sources[0]->minDistance, 0.5f);
+    EXPECT_FLOAT_EQ(sources[0]->minDistance, ReactiveSteelTargetMotion::PingMinDistance);
     EXPECT_FLOAT_EQ(sources[0]->maxDistance, 64.0f);
     EXPECT_EQ(sources[0]->rolloffMode, vk::AudioRolloffMode::Logarithmic);
 }

@@ -1,11 +1,14 @@
-// How loud the pistol's sounds are against each other as a player hears them: each clip is played
-// through the weapon audio and mixed by OpenAL's loopback device, then weighed as the ear does
-// (A-weighted energy of both channels).
+// The range's sounds as the shooter hears them: each is played through the game's own components
+// (weapon audio, a struck steel plate) and mixed by OpenAL's loopback device, then weighed as the ear
+// does (A-weighted energy of both channels), timed and pitched.
 #include "support/TestWorld.h"
 
+#include "Targets/ReactiveSteelTargetMotion.h"
+#include "Weapons/SoundRecipes.h"
 #include "Weapons/WeaponAudio.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponDefinition.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALBackend.h"
 #include "engine/audio/SoundMeasure.h"
@@ -32,7 +35,7 @@ struct Heard {
     }
 };
 
-class WeaponSoundLevelsLoopbackTest : public ::testing::Test {
+class RangeSoundLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -46,6 +49,9 @@ protected:
         audio = range->AddComponent<WeaponAudio>();
         audio->SetRandomSource(&random);
         source = WeaponAudio::BuildSharedSource(&range->transform());
+        ears = world.scene().CreateObject("Ears");
+        ears->transform().SetPosition({0, 1.6f, 0.9f});
+        ears->AddComponent<vk::AudioListener>();
     }
 
     void Arm(const char* weapon)
@@ -75,6 +81,21 @@ protected:
         return h;
     }
 
+    // A plate of `size` metres `yards` downrange of the shooter's ears, struck once.
+    Heard Ping(float yards, float size)
+    {
+        vk::SceneObject* plate = world.scene().CreateObject("Plate");
+        plate->transform().SetPosition(ears->transform().position() + vk::Vec3(0.4f, -0.3f, yards * 0.9144f));
+        auto* motion = plate->AddComponent<ReactiveSteelTargetMotion>();
+        motion->Configure(ReactiveSteelMotionType::None, false, false, true, false, false, 0, 0, 0, 1, 0, 0.01f, 0,
+                          {1, 0, 0}, {0, 1, 0});
+        motion->plateSize = size;
+        Heard h = Hear([&] { motion->TriggerHit(); }, 0.6);
+        world.scene().Destroy(plate);
+        world.Step();
+        return h;
+    }
+
     Heard Shot() { return Hear([&] { controller->ShotFired.Invoke({0, 1.6f, 1}, {0, 0, 1}); }); }
 
     vk::test::TestWorld world;
@@ -83,10 +104,11 @@ protected:
     WeaponController* controller = nullptr;
     WeaponAudio* audio = nullptr;
     vk::AudioSource* source = nullptr;
+    vk::SceneObject* ears = nullptr;
     vk::Random random{7};
 };
 
-TEST_F(WeaponSoundLevelsLoopbackTest, MechanicalSoundsSitFarBelowTheShot)
+TEST_F(RangeSoundLoopbackTest, MechanicalSoundsSitFarBelowTheShot)
 {
     for (const char* weapon : {"Weapons/m1911", "Weapons/glock19"}) {
         SCOPED_TRACE(weapon);
@@ -111,7 +133,7 @@ TEST_F(WeaponSoundLevelsLoopbackTest, MechanicalSoundsSitFarBelowTheShot)
     }
 }
 
-TEST_F(WeaponSoundLevelsLoopbackTest, The9mmIsLouderAndSharperThanThe45)
+TEST_F(RangeSoundLoopbackTest, The9mmIsLouderAndSharperThanThe45)
 {
     Arm("Weapons/m1911");
     const Heard acp = Shot();
@@ -149,6 +171,44 @@ TEST_F(WeaponSoundLevelsLoopbackTest, The9mmIsLouderAndSharperThanThe45)
     EXPECT_GT(vk::measure::BandEnergyShare(nine.left, Rate, 2000, 22050),
               vk::measure::BandEnergyShare(acp.left, Rate, 2000, 22050))
         << "the 9 mm is the brighter crack";
+}
+
+TEST_F(RangeSoundLoopbackTest, SteelRingsBelowTheShotAfterTheSoundsTravelTime)
+{
+    Arm("Weapons/m1911");
+    const double acp = Shot().LevelDb();
+    Arm("Weapons/glock19");
+    const Heard nine = Shot();
+    EXPECT_LT(vk::measure::Onset(nine.left, 1e-3f), 44) << "the shot starts at once: the clock of the pings below";
+    for (float yards : {10.0f, 15.0f}) {
+        SCOPED_TRACE(yards);
+        const Heard ping = Ping(yards, SoundRecipes::ReferencePlateSize);
+        const double distance = std::hypot(yards * 0.9144, std::hypot(0.4, 0.3));
+        const double delayMs = 1000.0 * static_cast<double>(vk::measure::Onset(ping.left, 1e-4f)) / Rate;
+        const double belowNine = nine.LevelDb() - ping.LevelDb(), belowAcp = acp - ping.LevelDb();
+        std::printf("steel at %.0f yd: heard after %.1f ms, %.1f dB(A) below the 9 mm, %.1f below the .45; louder on the %s\n",
+                    yards, delayMs, belowNine, belowAcp,
+                    vk::measure::AWeightedEnergy(ping.right, Rate) > vk::measure::AWeightedEnergy(ping.left, Rate) ? "right" : "left");
+        EXPECT_NEAR(delayMs, 1000 * distance / 343, 1.5);
+        for (double below : {belowNine, belowAcp}) {
+            EXPECT_GE(below, 20.0);
+            EXPECT_LE(below, 30.0);
+        }
+        EXPECT_GT(vk::measure::AWeightedEnergy(ping.right, Rate), 1.1 * vk::measure::AWeightedEnergy(ping.left, Rate))
+            << "the plate stands right of the ears";
+    }
+}
+
+TEST_F(RangeSoundLoopbackTest, SmallerPlatesRingHigher)
+{
+    double lastHz = 1e9;
+    for (float size : {0.1524f, 0.2032f, 0.254f, 0.3048f}) {
+        const Heard ping = Ping(12, size);
+        const double hz = vk::measure::PeakFrequency(ping.left, Rate, 200, 8000);
+        std::printf("steel plate %.0f mm: rings at %.0f Hz\n", size * 1000, hz);
+        EXPECT_LT(hz, 0.9 * lastHz) << size;
+        lastHz = hz;
+    }
 }
 
 } // namespace
