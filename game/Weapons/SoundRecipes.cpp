@@ -26,13 +26,9 @@ constexpr double MechanicalLevelDb = 27.5;
 constexpr double CasingLevelDb = 20;
 constexpr double SteelPingLevelDb = 19.5;
 
-// What the ear hears of a clip, in dB(A) relative to the 9 mm shot: the loudest sound of the range,
-// peaking at full scale. The other sounds are set against it.
-double ReferenceLevelDb();
-
 void SetLevel(std::vector<float>& b, double dbBelowShot)
 {
-    const double gain = std::pow(10.0, (ReferenceLevelDb() - dbBelowShot - vk::measure::AWeightedLevelDb(b, Rate)) / 20);
+    const double gain = std::pow(10.0, (SoundRecipes::ShotLevelDb - dbBelowShot - vk::measure::AWeightedLevelDb(b, Rate)) / 20);
     for (float& s : b)
         s = static_cast<float>(s * gain);
 }
@@ -71,11 +67,6 @@ vk::AudioData ShotReport(ShotCaliber caliber)
     return ToAudio(std::move(b), Rate);
 }
 
-double ReferenceLevelDb()
-{
-    static const double level = vk::measure::AWeightedLevelDb(ShotReport(ShotCaliber::Parabellum9).samples, Rate);
-    return level;
-}
 
 // A small hard impact of steel on steel: a bright noise tick and the ringing of the parts.
 void AddMetalImpact(std::vector<float>& b, double at, float gain, float toneHz, float ringSeconds, std::uint32_t seed)

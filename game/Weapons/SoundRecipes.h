@@ -19,6 +19,10 @@ enum class ShotCaliber { Acp45, Parabellum9 };
 class SoundRecipes {
 public:
     static constexpr int SampleRate = 44100;
+    // The A-weighted energy (dB) of the 9 mm shot, the loudest sound of the range, peaking at full
+    // scale: every other clip's level is set against it. Kept as a number so that building a clip
+    // in the game never has to build the shot first.
+    static constexpr double ShotLevelDb = 16.43;
 
     // A gunshot indoors: the muzzle report (a crack with a low thump under it) and a short room tail.
     // The .45 ACP is deeper and rounder, the 9 mm sharper and brighter.

@@ -101,6 +101,8 @@ TEST(SoundRecipesTest, EveryRecipeIsAudibleBelowFullScaleAndShort)
 
 TEST(SoundRecipesTest, ShotHasASharpReportAndTheRoomsTail)
 {
+    EXPECT_NEAR(vk::measure::AWeightedLevelDb(SoundRecipes::HandgunShot9().samples, Rate), SoundRecipes::ShotLevelDb, 0.05)
+        << "the level every other sound is set against";
     for (ShotCaliber caliber : {ShotCaliber::Acp45, ShotCaliber::Parabellum9}) {
         const vk::AudioData d = SoundRecipes::HandgunShot(caliber);
         const Probe p{d.samples};
