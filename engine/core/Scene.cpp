@@ -268,6 +268,7 @@ void Scene::DestroyObjectNow(SceneObject& object)
     else
         std::erase(roots_, &object);
     object.transform_.parent_ = nullptr;
+    object.transform_.MarkWorldStale();
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != objects_.end()) {
         std::unique_ptr<SceneObject> keep = std::move(*it);

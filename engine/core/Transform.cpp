@@ -8,38 +8,46 @@
 
 namespace vk {
 
-Vec3 Transform::position() const
+void Transform::MarkWorldStale()
 {
-    if (!parent_)
-        return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    if (worldStale_)
+        return;
+    worldStale_ = true;
+    for (Transform* child : children_)
+        child->MarkWorldStale();
 }
 
-Quat Transform::rotation() const
+void Transform::RefreshWorld() const
 {
-    Quat q = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_)
-        q = p->localRotation_ * q;
-    return q;
-}
-
-Vec3 Transform::lossyScale() const
-{
-    Vec3 s = localScale_;
-    for (const Transform* p = parent_; p; p = p->parent_)
-        s *= p->localScale_;
-    return s;
+    // T * R * S without the general matrix products.
+    Mat4 local(glm::mat3_cast(localRotation_));
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1.0f);
+    if (parent_) {
+        const WorldPlacement& above = parent_->World();
+        world_.matrix = above.matrix * local;
+        world_.rotation = above.rotation * localRotation_;
+        world_.scale = above.scale * localScale_;
+    } else {
+        world_.matrix = local;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    worldStale_ = false;
 }
 
 void Transform::SetPosition(Vec3 worldPosition)
 {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 void Transform::SetRotation(Quat worldRotation)
 {
     const Quat q = math::Normalized(worldRotation);
     localRotation_ = parent_ ? math::Normalized(glm::inverse(parent_->rotation()) * q) : q;
+    MarkWorldStale();
 }
 
 void Transform::SetPositionAndRotation(Vec3 worldPosition, Quat worldRotation)
@@ -48,20 +56,7 @@ void Transform::SetPositionAndRotation(Vec3 worldPosition, Quat worldRotation)
     SetRotation(worldRotation);
 }
 
-Mat4 Transform::localToWorldMatrix() const
-{
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-Vec3 Transform::TransformPoint(Vec3 local) const
-{
-    Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
-    return parent_ ? parent_->TransformPoint(p) : p;
-}
 
 static Vec3 SafeDivide(Vec3 v, Vec3 s)
 {
@@ -74,11 +69,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const
     return SafeDivide(glm::inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
-Vec3 Transform::TransformVector(Vec3 local) const
-{
-    Vec3 v = localRotation_ * (localScale_ * local);
-    return parent_ ? parent_->TransformVector(v) : v;
-}
+Vec3 Transform::TransformVector(Vec3 local) const { return glm::mat3(World().matrix) * local; }
 
 Vec3 Transform::InverseTransformVector(Vec3 world) const
 {
@@ -97,7 +88,7 @@ void Transform::Rotate(Vec3 eulerDeg, bool worldSpace)
     if (worldSpace)
         SetRotation(r * rotation());
     else
-        localRotation_ = math::Normalized(localRotation_ * r);
+        SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp)
@@ -128,12 +119,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         parent_->children_.push_back(this);
     else
         owner_.scene().AddRoot(owner_);
+    MarkWorldStale();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1);
-        localScale_ = SafeDivide(worldScale, parentScale);
+        SetLocalScale(SafeDivide(worldScale, parentScale));
     }
     if (wasActive != owner_.activeInHierarchy())
         owner_.scene().PropagateActive(owner_);

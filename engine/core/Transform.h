@@ -2,6 +2,9 @@
 // Placement of a scene object: local position, rotation and scale relative to its parent, and the
 // world placement derived from the chain of parents. Owned by its SceneObject; the hierarchy (parent,
 // children, sibling order) lives here.
+// The world placement is cached: a change to the local values or to the parent marks this transform
+// and everything below it stale, and the next read recomputes it from the nearest fresh ancestor. A
+// stale transform's descendants are always stale too, so marking stops at the first stale one.
 #include "engine/core/Math.h"
 
 #include <string_view>
@@ -23,15 +26,27 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = math::Normalized(q); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p)
+    {
+        localPosition_ = p;
+        MarkWorldStale();
+    }
+    void SetLocalRotation(Quat q)
+    {
+        localRotation_ = math::Normalized(q);
+        MarkWorldStale();
+    }
+    void SetLocalScale(Vec3 s)
+    {
+        localScale_ = s;
+        MarkWorldStale();
+    }
     void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(math::Euler(deg)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const { return Vec3(World().matrix[3]); }
+    Quat rotation() const { return World().rotation; }
     Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return World().scale; }
     void SetPosition(Vec3 worldPosition);
     void SetRotation(Quat worldRotation);
     void SetEulerAngles(Vec3 deg) { SetRotation(math::Euler(deg)); }
@@ -41,9 +56,9 @@ public:
     Vec3 right() const { return rotation() * math::Right; }
     Vec3 up() const { return rotation() * math::Up; }
 
-    Mat4 localToWorldMatrix() const;
+    Mat4 localToWorldMatrix() const { return World().matrix; }
     Mat4 worldToLocalMatrix() const;
-    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 TransformPoint(Vec3 local) const { return Vec3(World().matrix * Vec4(local, 1.0f)); }
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
@@ -73,12 +88,28 @@ public:
 
 private:
     friend class Scene;
+    struct WorldPlacement {
+        Mat4 matrix{1.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    const WorldPlacement& World() const
+    {
+        if (worldStale_)
+            RefreshWorld();
+        return world_;
+    }
+    void RefreshWorld() const;
+    void MarkWorldStale();
+
     SceneObject& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable WorldPlacement world_;
+    mutable bool worldStale_ = true;
 };
 
 } // namespace vk

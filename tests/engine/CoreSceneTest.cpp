@@ -3,7 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +147,99 @@ TEST_F(CoreSceneTest, ReparentKeepsOrDropsWorldPlacement)
     EXPECT_EQ(d->transform().GetSiblingIndex(), 1);
     d->transform().SetSiblingIndex(0);
     EXPECT_EQ(p->transform().GetChild(0), &d->transform());
+}
+
+// The world placement from the local values alone, walking up the chain: what a cached world matrix
+// must always agree with.
+Mat4 ChainMatrix(const Transform& t)
+{
+    const Mat4 local = glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                       glm::scale(Mat4(1), t.localScale());
+    return t.parent() ? ChainMatrix(*t.parent()) * local : local;
+}
+
+void ExpectFresh(const Transform& t, const std::string& when)
+{
+    const Mat4 expected = ChainMatrix(t);
+    const Mat4 cached = t.localToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            ASSERT_NEAR(cached[c][r], expected[c][r], 1e-4f) << t.gameObject().name() << " after " << when;
+    const Vec3 p = t.position();
+    EXPECT_NEAR(glm::length(p - Vec3(expected[3])), 0, 1e-4f) << t.gameObject().name() << " after " << when;
+    const Vec3 probe{0.3f, -0.2f, 0.7f};
+    EXPECT_NEAR(glm::length(t.TransformPoint(probe) - Vec3(expected * Vec4(probe, 1))), 0, 1e-4f)
+        << t.gameObject().name() << " after " << when;
+    // The rotation is the product of the local rotations (under an uneven scale it is not the matrix's).
+    Quat rotation = t.localRotation();
+    for (const Transform* up = t.parent(); up; up = up->parent())
+        rotation = up->localRotation() * rotation;
+    EXPECT_NEAR(std::abs(glm::dot(t.rotation(), rotation)), 1, 1e-5f) << t.gameObject().name() << " after " << when;
+}
+
+// Every edit below is made after all world placements were read (and cached): each must reach the
+// edited object and everything below it, and nothing else needs to change.
+TEST_F(CoreSceneTest, WorldPlacementFollowsEveryEditOfTheHierarchy)
+{
+    Scene& scene = world.scene();
+    SceneObject* a = scene.CreateObject("A");
+    SceneObject* b = scene.CreateObject("B", &a->transform());
+    SceneObject* c = scene.CreateObject("C", &b->transform());
+    SceneObject* d = scene.CreateObject("D", &c->transform());
+    SceneObject* e = scene.CreateObject("E", &a->transform());
+    SceneObject* f = scene.CreateObject("F");
+    const std::vector<Transform*> all{&a->transform(), &b->transform(), &c->transform(),
+                                      &d->transform(), &e->transform(), &f->transform()};
+    b->transform().SetLocalPosition({0, 1, 0});
+    c->transform().SetLocalPosition({0.5f, 0, 2});
+    d->transform().SetLocalPosition({0, 0, 1});
+    e->transform().SetLocalPosition({-1, 0, 0});
+    f->transform().SetLocalPosition({3, 0, 0});
+
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Edit edits[] = {
+        {"moving the root", [&] { a->transform().SetPosition({1, 2, 3}); }},
+        {"turning the root", [&] { a->transform().Rotate({0, 30, 0}); }},
+        {"scaling a middle node unevenly", [&] { b->transform().SetLocalScale({2, 1, 0.5f}); }},
+        {"turning a middle node", [&] { b->transform().SetLocalEulerAngles({10, 20, 30}); }},
+        {"placing a leaf in the world", [&] { d->transform().SetPositionAndRotation({0, 0, 9}, math::Euler(0, 45, 0)); }},
+        {"moving a sibling", [&] { e->transform().Translate({0, 0, 1}, true); }},
+        {"reorder among siblings", [&] { b->transform().SetSiblingIndex(1); }},
+        {"reparenting, keeping the world placement", [&] { c->transform().SetParent(&e->transform(), true); }},
+        {"moving the new parent", [&] { e->transform().SetLocalPosition({-2, 1, 0}); }},
+        {"moving the old parent", [&] { b->transform().SetLocalPosition({0, 5, 0}); }},
+        {"reparenting, keeping the local values", [&] { c->transform().SetParent(&f->transform(), false); }},
+        {"moving the other root", [&] { f->transform().SetLocalRotation(math::Euler(0, -90, 0)); }},
+        {"detaching to the root", [&] { c->transform().SetParent(nullptr, true); }},
+        {"looking at a point", [&] { c->transform().LookAt({5, 5, 5}); }},
+    };
+    for (const Transform* t : all)
+        ExpectFresh(*t, "creation");
+    for (const Edit& edit : edits) {
+        edit.apply();
+        for (const Transform* t : all)
+            ExpectFresh(*t, edit.name);
+    }
+}
+
+TEST_F(CoreSceneTest, ADeepChainFollowsItsRoot)
+{
+    Scene& scene = world.scene();
+    SceneObject* root = scene.CreateObject("Root");
+    Transform* leaf = &root->transform();
+    for (int i = 0; i < 200; ++i) {
+        leaf = &scene.CreateObject("Link", leaf)->transform();
+        leaf->SetLocalPosition({0, 0, 0.01f});
+    }
+    ExpectFresh(*leaf, "building");
+    root->transform().SetPosition({0, 3, 0});
+    root->transform().SetRotation(math::Euler(0, 90, 0));
+    ExpectFresh(*leaf, "moving the root");
+    EXPECT_NEAR(leaf->position().x, 2, 1e-3f);
+    EXPECT_NEAR(leaf->position().y, 3, 1e-4f);
 }
 
 TEST(EventTest, HandlersRunInOrderAndMayDetachDuringDispatch)
