@@ -34,7 +34,7 @@ void ScoreSystem::AddScore(int delta, bool isX)
 void ScoreSystem::RegisterHit(vk::Vec2 scaled, vk::Vec2 local)
 {
     hitPositions.push_back({scaled, local});
-    RecomputeGroup();
+    ExtendGroup();
 }
 
 void ScoreSystem::RegisterOffTargetShot()
@@ -52,6 +52,9 @@ void ScoreSystem::ResetScore()
     groupLocalA = groupLocalB = vk::Vec2(0, 0);
     hasGroupEndpoints = false;
     hasOffTargetShot = false;
+    groupSquared_ = -1;
+    groupI_ = 0;
+    groupJ_ = 1;
 }
 
 bool ScoreSystem::TryGetGroupEndpoints(vk::Vec2& a, vk::Vec2& b) const
@@ -65,28 +68,29 @@ bool ScoreSystem::TryGetGroupEndpoints(vk::Vec2& a, vk::Vec2& b) const
     return true;
 }
 
-void ScoreSystem::RecomputeGroup()
+void ScoreSystem::ExtendGroup()
 {
+    const size_t newest = hitPositions.size() - 1;
     if (hitPositions.size() < 2) {
         GroupInches = 0;
         hasGroupEndpoints = false;
         return;
     }
-    float best = -1;
-    size_t bestI = 0, bestJ = 1;
-    for (size_t i = 0; i < hitPositions.size(); ++i)
-        for (size_t j = i + 1; j < hitPositions.size(); ++j) {
-            const vk::Vec2 d = hitPositions[j].scaled - hitPositions[i].scaled;
-            const float squared = d.x * d.x + d.y * d.y;
-            if (squared > best) {
-                best = squared;
-                bestI = i;
-                bestJ = j;
-            }
+    // Of equally wide pairs the one with the earliest first hit is kept, as a scan over all pairs
+    // in order would.
+    const vk::Vec2 latest = hitPositions[newest].scaled;
+    for (size_t i = 0; i < newest; ++i) {
+        const vk::Vec2 d = latest - hitPositions[i].scaled;
+        const float squared = d.x * d.x + d.y * d.y;
+        if (squared > groupSquared_ || (squared == groupSquared_ && i < groupI_)) {
+            groupSquared_ = squared;
+            groupI_ = i;
+            groupJ_ = newest;
         }
-    GroupInches = std::sqrt(best) * InchesPerMeter;
-    groupLocalA = hitPositions[bestI].local;
-    groupLocalB = hitPositions[bestJ].local;
+    }
+    GroupInches = std::sqrt(groupSquared_) * InchesPerMeter;
+    groupLocalA = hitPositions[groupI_].local;
+    groupLocalB = hitPositions[groupJ_].local;
     hasGroupEndpoints = true;
 }
 

@@ -45,7 +45,13 @@ public:
     bool WantsUpdate() const override { return false; }
 
 private:
-    void RecomputeGroup();
+    // Widens the group by the pairs the newest hit makes with the earlier ones: the widest pair of a
+    // set is the widest of its older pairs or one that includes the newest member.
+    void ExtendGroup();
+
+    // Squared width of the group so far (metres on the face) and the indices of its pair.
+    float groupSquared_ = -1;
+    size_t groupI_ = 0, groupJ_ = 1;
 };
 
 } // namespace velkaro

@@ -84,6 +84,38 @@ TEST_F(TargetFixture, GroupIsTheWidestPairInInches)
     EXPECT_FALSE(line->GetComponent<vk::Renderer>()->enabled());
 }
 
+// The group is kept up to date hit by hit: after each hit it is the widest pair so far (the earliest
+// of equally wide pairs), and a reset forgets the previous round's width.
+TEST_F(TargetFixture, GroupFollowsEachHitAndStartsAfreshAfterAReset)
+{
+    struct Step {
+        vk::Vec2 hit;
+        float inches;
+        vk::Vec2 a, b; // the group's endpoints afterwards
+    };
+    const float in = 0.0254f;
+    const Step steps[] = {
+        {{0, 0}, 0, {0, 0}, {0, 0}},
+        {{1 * in, 0}, 1, {0, 0}, {1, 0}},
+        {{0.5f * in, 0}, 1, {0, 0}, {1, 0}},     // inside: no change
+        {{0, 1 * in}, 1.414214f, {1, 0}, {0, 1}}, // the new hit makes a wider pair with an old one
+        {{1 * in, 1 * in}, 1.414214f, {0, 0}, {1, 1}}, // as wide, with the earliest first hit: it takes over
+        {{-2 * in, 0}, 3.162278f, {1, 1}, {-2, 0}},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Step& step : steps) {
+            scores->RegisterHit(step.hit, step.hit / in);
+            EXPECT_NEAR(scores->GroupInches, step.inches, 1e-4f) << step.hit.x / in << "," << step.hit.y / in;
+            vk::Vec2 a, b;
+            if (scores->TryGetGroupEndpoints(a, b)) {
+                EXPECT_NEAR(glm::length(a - step.a), 0, 1e-4f);
+                EXPECT_NEAR(glm::length(b - step.b), 0, 1e-4f);
+            }
+        }
+        scores->ResetScore();
+    }
+}
+
 TEST_F(TargetFixture, AnOffTargetShotSpoilsTheGroupForTheRound)
 {
     target->RegisterHit(FacePoint(0, 0), TowardsShooter());
