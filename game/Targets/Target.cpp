@@ -327,6 +327,8 @@ void Target::TrySpawnBackerHole(vk::Vec3 point, vk::Vec3 normal)
     const vk::Vec3 up = backer->transform().up();
     hole->transform().SetPositionAndRotation(hit.point + hit.normal * 0.0015f, LookWithUp(hit.normal, up, up));
     HitMarkMaterials::SetWorldSize(hole->transform(), HitSizing::BackerDiameterMeters());
+    const TargetSystem* system = targetSystem.Get();
+    AddMark(backerHoles, hole, system ? system->maxBulletHoles : DefaultMaxBulletHoles);
 }
 
 void Target::SpawnSteelImpactMark(vk::Vec3 point, vk::Vec3 normal, vk::Collider* hitCollider)
@@ -478,13 +480,13 @@ void Target::UpdateGroupLine(const ScoreSystem& scores)
         renderer->SetEnabled(HitVisibility::IsMagnified());
 }
 
-void Target::AddMark(vk::SceneObject* mark, int limit)
+void Target::AddMark(std::vector<vk::Ref<vk::SceneObject>>& marks, vk::SceneObject* mark, int limit)
 {
-    bulletHoles.emplace_back(mark);
-    while (static_cast<int>(bulletHoles.size()) > std::max(limit, 0)) {
-        if (vk::SceneObject* oldest = bulletHoles.front().Get())
+    marks.emplace_back(mark);
+    while (static_cast<int>(marks.size()) > std::max(limit, 0)) {
+        if (vk::SceneObject* oldest = marks.front().Get())
             scene().Destroy(oldest);
-        bulletHoles.erase(bulletHoles.begin());
+        marks.erase(marks.begin());
     }
 }
 
@@ -510,6 +512,7 @@ void Target::ClearHits()
     }
     for (auto it = marks.rbegin(); it != marks.rend(); ++it)
         scene().Destroy(*it);
+    // The board's holes stay, and so does their count towards the board's limit.
     bulletHoles.clear();
     if (vk::SceneObject* line = groupLineObject.Get())
         scene().Destroy(line);

@@ -4,7 +4,8 @@
 // clamped onto its face) or an exploding object (a particle burst, then it is taken down). Shot
 // resolution calls RegisterHit; the scene construction configures it from a TargetDefinition and
 // installs the ring tables (shared by all targets). The marks are children of the target and live
-// until ClearHits, the per-target limit or the target's destruction.
+// until ClearHits, the per-target limit or the target's destruction. The holes in the board are
+// children of the backer: capped as the face's, they outlast ClearHits.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -39,6 +40,7 @@ public:
     float explosionScale = 0.35f;
     vk::Color explosionColor{1, 0.34f, 0.16f, 1};
     std::vector<vk::Ref<vk::SceneObject>> bulletHoles; // oldest first
+    std::vector<vk::Ref<vk::SceneObject>> backerHoles; // oldest first, capped as the holes in the face
     vk::Ref<vk::SceneObject> groupLineObject;
     int reactiveTargetIndex = -1;
     int reactiveTargetHitScore = 0;
@@ -86,7 +88,8 @@ private:
     void SpawnSteelImpactMark(vk::Vec3 point, vk::Vec3 normal, vk::Collider* hitCollider);
     void SpawnExplosion(vk::Vec3 point, vk::Vec3 normal);
     void UpdateGroupLine(const class ScoreSystem& scores);
-    void AddMark(vk::SceneObject* mark, int limit);
+    void AddMark(vk::SceneObject* mark, int limit) { AddMark(bulletHoles, mark, limit); }
+    void AddMark(std::vector<vk::Ref<vk::SceneObject>>& marks, vk::SceneObject* mark, int limit);
     void TakeDown();
     bool Owns(const vk::SceneObject& object) const;
 

@@ -13,6 +13,7 @@
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 #include "Targets/ScoreSystem.h"
+#include "Targets/TargetSystem.h"
 #include "Weapons/BallisticsShot.h"
 #include "Weapons/BallisticsSystem.h"
 #include "Weapons/WeaponController.h"
@@ -178,15 +179,34 @@ TEST_F(RangeEnvironmentBuilderTest, EveryHitOnThePaperPunchesTheBacker)
     auto* target = face.gameObject().GetComponent<Target>();
     const vk::Vec3 towardsShooter = face.forward();
     const vk::Vec3 frontFace = face.position() + towardsShooter * 0.01f;
+    auto liveBackerHoles = [&] {
+        int holes = 0;
+        for (vk::Transform* child : Part("TargetBacker").children())
+            holes += child->gameObject().name() == "BackerHole" && !child->gameObject().IsDestroyPending();
+        return holes;
+    };
+    // The range builds no lane system: one lifts the limit for the grid.
+    target->targetSystem = range->AddComponent<TargetSystem>();
+    const int cap = target->targetSystem->maxBulletHoles;
+    target->targetSystem->maxBulletHoles = 1000;
     int shots = 0;
     for (float x = -0.25f; x <= 0.25f; x += 0.025f)
         for (float y = -0.28f; y <= 0.28f; y += 0.028f, ++shots)
             target->RegisterHit(frontFace + vk::Vec3(x, y, 0), towardsShooter);
-    int backerHoles = 0;
-    for (vk::Transform* child : Part("TargetBacker").children())
-        backerHoles += child->gameObject().name() == "BackerHole";
-    EXPECT_EQ(backerHoles, shots);
+    EXPECT_EQ(liveBackerHoles(), shots);
     EXPECT_EQ(log.Count("instead of TargetBacker"), 0);
+
+    // The board keeps as many holes as the paper, the oldest going first, though clearing the paper
+    // leaves the board's holes.
+    target->targetSystem.Reset();
+    target->ClearHits();
+    world.Step();
+    EXPECT_EQ(liveBackerHoles(), shots);
+    for (int i = 0; i < cap + 5; ++i)
+        target->RegisterHit(frontFace + vk::Vec3(0.005f * i - 0.1f, 0, 0), towardsShooter);
+    world.Step();
+    EXPECT_EQ(target->backerHoles.size(), static_cast<size_t>(cap));
+    EXPECT_EQ(liveBackerHoles(), cap);
 }
 
 TEST_F(RangeEnvironmentBuilderTest, ScoringRingsComeFromTheDefinition)
