@@ -234,6 +234,12 @@ bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBr
     const auto* eb = b ? static_cast<const PhysicsEntry*>(b->getUserPointer()) : nullptr;
     if (!ea || !eb)
         return true;
+    // Two things that never move in response (static colliders, kinematic bodies) have nothing to
+    // solve and report no collision: without this, every pair of overlapping static boxes of a room
+    // had its contacts generated at every step. Triggers still see everything.
+    auto responds = [](const PhysicsEntry& e) { return e.IsTrigger() || (e.body && !e.body->isKinematic()); };
+    if (!responds(*ea) && !responds(*eb))
+        return false;
     if (!layers::Contains(layerCollides[static_cast<size_t>(ea->layer)], eb->layer))
         return false;
     return !PairIgnored(*ea, *eb);

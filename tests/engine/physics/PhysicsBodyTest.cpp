@@ -134,6 +134,30 @@ TEST_F(PhysicsBodyTest, ContactsReachBothSidesAsEnterStayExit)
     EXPECT_EQ(floorLog->events.back(), "exit Ball");
 }
 
+// Pairs of things that cannot move are left out of the contact search: a kinematic body in a static
+// collider reports nothing, yet a dynamic body still lands on it, and it meets the floor once it
+// turns dynamic.
+TEST_F(PhysicsBodyTest, KinematicBodiesMeetOnlyWhatMoves)
+{
+    BoxCollider* floor = Floor();
+    auto* floorLog = floor->gameObject()->AddComponent<ContactLog>();
+    Rigidbody* resting = Ball("Resting", {0, 0.2f, 0});
+    resting->SetKinematic(true);
+    auto* restingLog = resting->gameObject()->AddComponent<ContactLog>();
+    Rigidbody* dropped = Ball("Dropped", {0, 1.5f, 0});
+    world.StepSeconds(1.0, 0.02f);
+    EXPECT_GT(dropped->transform().position().y, 0.6f) << "lands on the kinematic ball";
+    ASSERT_FALSE(restingLog->events.empty());
+    for (const std::string& e : restingLog->events)
+        EXPECT_EQ(e.find("Floor"), std::string::npos) << e;
+    EXPECT_TRUE(floorLog->events.empty());
+
+    resting->SetKinematic(false);
+    world.StepSeconds(0.5, 0.02f);
+    ASSERT_FALSE(floorLog->events.empty());
+    EXPECT_EQ(floorLog->events[0], "enter Resting");
+}
+
 TEST_F(PhysicsBodyTest, IgnoredPairsAndLayersPassThrough)
 {
     BoxCollider* floor = Floor();
