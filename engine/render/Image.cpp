@@ -64,6 +64,9 @@ std::vector<std::uint8_t> EncodePng(const Image& image)
     // Starting at the last row with a negative stride writes the rows top down without a copy.
     const size_t stride = static_cast<size_t>(image.width) * 4;
     const std::uint8_t* top = image.rgba.data() + stride * static_cast<size_t>(image.height - 1);
+    // One filter for every row (each pixel less its left neighbour) instead of trying all five per
+    // row: half the encoding time, and the files of rendered pictures come out about as small.
+    stbi_write_force_png_filter = 1;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
             auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
