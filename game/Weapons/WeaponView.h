@@ -36,6 +36,7 @@ class Camera;
 class Material;
 class Random;
 class Renderer;
+class Rigidbody;
 } // namespace vk
 
 namespace velkaro {
@@ -92,6 +93,10 @@ public:
     ModelTemplate muzzleFlashModel, casingModel, liveRoundModel, magazineModel, magazineFullModel;
     float muzzleFlashLifetime = 0.6f;
     float casingLifetime = 20;
+    // Ejected casings and rounds that still move under physics: one at rest, or the oldest beyond
+    // this many, loses its body and lies where it is as a plain collider, so a new casing landing on
+    // the pile no longer wakes and solves the whole pile.
+    int maxMovingEjections = 8;
     float casingEjectForce = 14, casingTorque = 45;
     float liveRoundEjectForce = 10, liveRoundTorque = 35;
     float casingDrag = 1.2f, casingAngularDrag = 1.6f;
@@ -427,6 +432,8 @@ public:
     void LateUpdate() override;
 
 private:
+    void SettleEjections();
+    std::vector<vk::Ref<vk::Rigidbody>> movingEjections_; // oldest first
     void AttachHandlers();
     void DetachHandlers();
     float Uniform(float lo, float hi);

@@ -137,7 +137,27 @@ void WeaponView::EjectObject(const ModelTemplate& configured, float ejectForce, 
     }
 
     scene().Destroy(object, casingLifetime);
+    SettleEjections();
+    movingEjections_.emplace_back(body);
     ObjectEjected.Invoke(object, casing);
+}
+
+void WeaponView::SettleEjections()
+{
+    // Those at rest first, then the oldest beyond the limit, leaving room for the one being thrown.
+    std::erase_if(movingEjections_, [this](const vk::Ref<vk::Rigidbody>& ref) {
+        vk::Rigidbody* body = ref.Get();
+        const bool resting = body && body->IsSleeping();
+        if (resting)
+            scene().Destroy(body);
+        return !body || resting;
+    });
+    const size_t room = static_cast<size_t>(std::max(maxMovingEjections - 1, 0));
+    while (movingEjections_.size() > room) {
+        if (vk::Rigidbody* oldest = movingEjections_.front().Get())
+            scene().Destroy(oldest);
+        movingEjections_.erase(movingEjections_.begin());
+    }
 }
 
 } // namespace velkaro

@@ -14,6 +14,7 @@
 #include "Weapons/WeaponView.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -335,6 +336,37 @@ TEST_F(WeaponViewTest, CasingsAreContinuousRigidBodiesThatFallAndExpire)
     EXPECT_TRUE(ejected[0].object);
     world.StepSeconds(0.5, 0.05f);
     EXPECT_FALSE(ejected[0].object); // 20 s
+}
+
+// A casing at rest, or the oldest beyond the limit, gives up its body when the next one is thrown and
+// lies where it is as a plain collider.
+TEST_F(WeaponViewTest, OnlyTheNewestMovingCasingsKeepTheirBodies)
+{
+    Build({});
+    view->maxMovingEjections = 3;
+    vk::SceneObject* floor = world.scene().CreateObject("Floor");
+    floor->transform().SetPosition(Gun().position() - vk::Vec3(0, 1.5f, 0));
+    floor->AddComponent<vk::BoxCollider>()->SetSize({40, 1, 40});
+    auto body = [&](size_t i) { return ejected[i].object->GetComponent<vk::Rigidbody>(); };
+    for (int i = 0; i < 5; ++i) {
+        Shot();
+        world.Step(1, Dt);
+    }
+    ASSERT_EQ(ejected.size(), 5u);
+    EXPECT_FALSE(body(0));
+    EXPECT_FALSE(body(1));
+    EXPECT_TRUE(ejected[1].object->GetComponent<vk::Collider>());
+    for (size_t i = 2; i < 5; ++i)
+        EXPECT_TRUE(body(i)) << i;
+
+    world.StepSeconds(8, Dt);
+    ASSERT_TRUE(body(4));
+    EXPECT_TRUE(body(4)->IsSleeping());
+    Shot();
+    world.Step(1, Dt);
+    for (size_t i = 2; i < 5; ++i)
+        EXPECT_FALSE(body(i)) << i;
+    EXPECT_TRUE(body(5));
 }
 
 TEST_F(WeaponViewTest, TheMuzzleFlashPlaysItsEmittersOnceAtTheBarrel)
