@@ -254,6 +254,7 @@ vk::SceneObject* BuildMenuWeaponShowcase(vk::SceneObject* parent, bool compactMe
     controller->yawDegreesPerSecond = compactMenu ? 58.0f : 52.0f;
     controller->rig = rig;
     controller->previewImage = image;
+    controller->maxPreviewSide = side;
     return panel->gameObject();
 }
 

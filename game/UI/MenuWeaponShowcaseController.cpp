@@ -7,7 +7,12 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/UiImage.h"
 
+#include "engine/ui/RectTransform.h"
+
 #include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace velkaro {
 
@@ -19,6 +24,26 @@ void MenuWeaponShowcaseController::Update()
     vk::Transform* pivot = &pivotObject->transform();
     const float degrees = yawDegreesPerSecond * scene().time().unscaledDeltaTime;
     pivot->SetLocalRotation(glm::angleAxis(glm::radians(degrees), vk::Vec3(0, 1, 0)) * pivot->localRotation());
+}
+
+int MenuWeaponShowcaseController::WantedPreviewSide() const
+{
+    const vk::UiRawImage* image = previewImage.Get();
+    const vk::RectTransform* rect = image ? image->rectTransform() : nullptr;
+    if (!rect)
+        return std::max(maxPreviewSide, 1);
+    const vk::Rect shown = rect->worldBounds();
+    const int side = static_cast<int>(std::ceil(std::max(shown.width, shown.height)));
+    return std::clamp(side, 1, std::max(maxPreviewSide, 1));
+}
+
+void MenuWeaponShowcaseController::LateUpdate()
+{
+    if (!previewTexture)
+        return;
+    const int side = WantedPreviewSide();
+    if (previewTexture->width() != side || previewTexture->height() != side)
+        previewTexture->Resize(side, side);
 }
 
 void MenuWeaponShowcaseController::OnDestroy()

@@ -6,9 +6,12 @@
 #include "App/Preferences.h"
 #include "App/RuntimeBootstrap.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,24 @@ TEST_F(MenuScreenTest, BuildsEveryScreenWithTheShowcase)
     EXPECT_FALSE(Shown("PreferencesPanel"));
     EXPECT_FALSE(Shown("HistoryPanel"));
     EXPECT_FALSE(Shown("QuitConfirmOverlay"));
+}
+
+// The weapon preview is drawn at the size the screen shows it, never above the preset's side.
+TEST_F(MenuScreenTest, TheWeaponPreviewIsDrawnAtItsShownSize)
+{
+    Boot(720, 1280);
+    auto* image = Find("MainPanel/WeaponShowcaseArea/WeaponShowcase/WeaponPreviewHost/WeaponPreviewImage");
+    ASSERT_NE(image, nullptr);
+    auto* raw = image->GetComponent<vk::UiRawImage>();
+    ASSERT_TRUE(raw && raw->texture);
+    const vk::Rect shown = image->GetComponent<vk::RectTransform>()->worldBounds();
+    EXPECT_NEAR(raw->texture->width(), shown.width, 1.0f);
+    EXPECT_EQ(raw->texture->width(), raw->texture->height());
+    EXPECT_LT(raw->texture->width(), RuntimeBootstrap::GetGraphicsShowcaseRenderSide(false));
+
+    world.input().SetScreen(2160, 3840);
+    world.Step(2);
+    EXPECT_EQ(raw->texture->width(), RuntimeBootstrap::GetGraphicsShowcaseRenderSide(false));
 }
 
 TEST_F(MenuScreenTest, BackKeyClosesPopupsThenViewsThenAsksToQuit)
