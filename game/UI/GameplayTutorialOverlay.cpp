@@ -190,12 +190,22 @@ bool GameplayTutorialOverlay::CanAdvance() const
     return false;
 }
 
+const char* GameplayTutorialOverlay::StepMessage() const
+{
+    const WeaponState* state = weaponState.Get();
+    if (step == TutorialStep::ReturnToOperateAfterLastShot && state &&
+        (state->MagazineRounds() > 0 || state->ChamberRounds() > 0))
+        return desktopTexts_ ? "Round complete. Drag right to enter operation mode."
+                             : "Round complete. Swipe right to enter operation mode.";
+    return MessageFor(step, desktopTexts_);
+}
+
 void GameplayTutorialOverlay::EvaluateStep()
 {
     for (int pass = 0; pass < 6; ++pass) {
         if (step == TutorialStep::Complete) {
             if (UnscaledNow() < completionMessageUntil) {
-                ShowMessage(MessageFor(step, desktopTexts_));
+                ShowMessage(StepMessage());
                 return;
             }
             tutorialActive = false;
@@ -205,7 +215,7 @@ void GameplayTutorialOverlay::EvaluateStep()
             return;
         }
         if (!CanAdvance()) {
-            ShowMessage(MessageFor(step, desktopTexts_));
+            ShowMessage(StepMessage());
             return;
         }
         if (step == TutorialStep::PressMagazineRelease) {
@@ -222,7 +232,7 @@ void GameplayTutorialOverlay::CompleteTutorial()
         return;
     step = TutorialStep::Complete;
     completionMessageUntil = static_cast<float>(UnscaledNow() + CompletionMessageSeconds);
-    ShowMessage(MessageFor(step, desktopTexts_));
+    ShowMessage(StepMessage());
 }
 
 void GameplayTutorialOverlay::RequestRoundCompletionOnce()

@@ -77,6 +77,9 @@ private:
     void EvaluateStep();
     // Whether `step`'s condition to move on holds now.
     bool CanAdvance() const;
+    // MessageFor the current step, told as the gun stands: a round's shot budget can run out with
+    // rounds still in the gun, where "Magazine is empty" would be false.
+    const char* StepMessage() const;
     void CompleteTutorial();
     void RequestRoundCompletionOnce();
     void ShowMessage(std::string_view message);

@@ -61,5 +61,40 @@ TEST(GameplayTutorialTexts, TheDesktopWindowShowsTheDesktopsControls)
     }
 }
 
+// A 15-round magazine outlasts a 10-shot round: the call to turn the gun must not say the magazine is empty.
+TEST(GameplayTutorialTexts, TheLastShotsCallSaysWhetherTheGunIsEmpty)
+{
+    struct Case {
+        std::int32_t magazineSize;
+        std::string message;
+    };
+    for (const Case& c : {Case{15, "Round complete. Swipe right to enter operation mode."},
+                          Case{10, "Magazine is empty. Swipe right to enter operation mode."}}) {
+        SCOPED_TRACE(c.magazineSize);
+        RuntimeBootstrap::state = {};
+        vk::test::TestWorld world;
+        vk::SceneObject* root = world.scene().CreateObject("Root");
+        auto* weapon = root->AddComponent<WeaponState>();
+        WeaponDefinition definition;
+        definition.magazineSize = c.magazineSize;
+        definition.chamberLoadedOnStart = true;
+        weapon->ConfigureWeapon(&definition);
+        weapon->ConfigureRound(10, true);
+        weapon->ResetWeapon();
+        vk::SceneObject* panel = world.scene().CreateObject("Panel");
+        vk::Text* label = vk::ui::AddText(panel, "", 20, vk::TextAnchor::MiddleCenter, vk::Color::White());
+        auto* tutorial = root->AddComponent<GameplayTutorialOverlay>();
+        tutorial->Configure(nullptr, weapon, nullptr, nullptr, panel, label);
+        ASSERT_TRUE(tutorial->IsTutorialActive());
+        bool fired = false;
+        while (weapon->TryPullTrigger(fired) && fired)
+            tutorial->HandleShotFired();
+        ASSERT_TRUE(weapon->IsRoundComplete());
+        EXPECT_EQ(tutorial->Step(), TutorialStep::ReturnToOperateAfterLastShot);
+        EXPECT_EQ(tutorial->CurrentMessage(), c.message);
+        RuntimeBootstrap::state = {};
+    }
+}
+
 } // namespace
 } // namespace velkaro
