@@ -122,22 +122,6 @@ void AddPartials(std::vector<float>& buffer, int rate, double start, const std::
     }
 }
 
-void AddSweep(std::vector<float>& buffer, int rate, double start, float gain, float fromHz, float toHz, float decaySeconds)
-{
-    const std::size_t from = Index(start, rate);
-    const double decay = std::max(decaySeconds, 1e-4f);
-    double phase = 0;
-    for (std::size_t i = from; i < buffer.size(); ++i) {
-        const double t = static_cast<double>(i - from) / rate;
-        const double env = std::exp(-t / decay);
-        if (env < 1e-5)
-            break;
-        const double hz = toHz + (fromHz - toHz) * env;
-        buffer[i] += static_cast<float>(gain * env * std::sin(phase));
-        phase += TwoPi * hz / rate;
-    }
-}
-
 void AddEcho(std::vector<float>& buffer, int rate, float delaySeconds, float gain)
 {
     const std::size_t d = Index(delaySeconds, rate);

@@ -52,9 +52,6 @@ void AddNoiseBurst(std::vector<float>& buffer, int rate, double start, float gai
 // Adds the partials of a struck body from `start`, each beginning at phase 0.
 void AddPartials(std::vector<float>& buffer, int rate, double start, const std::vector<Partial>& partials,
                  float gain = 1.0f);
-// Adds a decaying sine whose pitch glides exponentially from `fromHz` to `toHz` over its decay (a thump).
-void AddSweep(std::vector<float>& buffer, int rate, double start, float gain, float fromHz, float toHz,
-              float decaySeconds);
 // Adds a copy of the buffer's own sound `delaySeconds` later at `gain` (a discrete reflection).
 void AddEcho(std::vector<float>& buffer, int rate, float delaySeconds, float gain);
 // Runs the whole buffer through a filter.

@@ -87,7 +87,7 @@ private:
     // What follows the end pose of an animated hit: the return, or the colliders back on.
     vk::Routine FinishMotion();
     void PlayHitAudio();
-    // The face size of what the node draws: the mean of its two larger extents.
+    // The face size of what the node draws: the geometric mean of its two larger extents.
     float MeasurePlateSize() const;
     vk::Vec3 FallAxis() const;
     vk::Vec3 SwingAxis() const;

@@ -43,8 +43,8 @@ vk::AudioData Finish(std::vector<float> buffer, double dbBelowShot, float fadeSe
 // A gunshot heard from behind the gun in a concrete range: the crack of the muzzle blast, the body of
 // the report in the low kilohertz, the first reflections off the bench, floor and side walls, then the
 // room's diffuse tail. The 9 mm's higher pressure gives it a shorter, brighter crack; the .45 ACP's
-// report is rounder, its energy lower in the same band (no sub-bass boom: that is how a shot sounds
-// through a small speaker, not at the shooter's ear).
+// report is rounder, its energy lower in the same band. No tonal thump under either: at the shooter's
+// ear a pistol's blast is a broadband crack, and a low tone only rings on as a hum.
 vk::AudioData ShotReport(ShotCaliber caliber)
 {
     const bool acp = caliber == ShotCaliber::Acp45;
@@ -67,7 +67,6 @@ vk::AudioData ShotReport(ShotCaliber caliber)
     return ToAudio(std::move(b), Rate);
 }
 
-
 // A small hard impact of steel on steel: a bright noise tick and the ringing of the parts.
 void AddMetalImpact(std::vector<float>& b, double at, float gain, float toneHz, float ringSeconds, std::uint32_t seed)
 {
@@ -89,7 +88,7 @@ std::vector<float> SlideReleaseSound()
     AddNoiseBurst(b, Rate, 0.0, 0.7f, 0.0005f, 0.012f, 202, &knock); // the frame taking the blow
     AddMetalImpact(b, 0.016, 0.4f, 1700, 0.03f, 203); // barrel locking up
     AddReverb(b, Rate, 0.0097f, 0.18f, 0.25f);
-        FadeOut(b, Rate, 0.05f);
+    FadeOut(b, Rate, 0.05f);
     return b;
 }
 

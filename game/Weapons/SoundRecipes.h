@@ -1,7 +1,8 @@
 #pragma once
 // The pistol's synthesised sounds: the recipes the asset tool writes to assets/Audio as WAV files, and
 // the in-code fallback when such a file is missing, so the gun is never mute. All clips are mono
-// 44.1 kHz, deterministic, peaking below full scale. Static and stateless apart from a cache of the
+// 44.1 kHz and deterministic; the 9 mm shot peaks at full scale and every other clip is set to its
+// A-weighted level against it, as a shooter hears them. Static and stateless apart from a cache of the
 // clips already built, which lives for the process (main thread only).
 #include "engine/audio/AudioClip.h"
 
@@ -24,8 +25,9 @@ public:
     // in the game never has to build the shot first.
     static constexpr double ShotLevelDb = 16.43;
 
-    // A gunshot indoors: the muzzle report (a crack with a low thump under it) and a short room tail.
-    // The .45 ACP is deeper and rounder, the 9 mm sharper and brighter.
+    // A gunshot indoors: the muzzle report (a crack and its body in the low kilohertz), the first
+    // reflections and the room's tail. The .45 ACP is rounder and 2.5 dB(A) quieter, the 9 mm sharper
+    // and brighter.
     static vk::AudioData HandgunShot(ShotCaliber caliber);
     static vk::AudioData HandgunShot45() { return HandgunShot(ShotCaliber::Acp45); }
     static vk::AudioData HandgunShot9() { return HandgunShot(ShotCaliber::Parabellum9); }
