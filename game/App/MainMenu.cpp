@@ -14,6 +14,7 @@
 #include "App/RuntimeBootstrap.h"
 #include "App/StartupComponents.h"
 #include "App/TimeProfiles.h"
+#include "App/DrillCatalog.h"
 #include "App/WeaponCatalog.h"
 #include "Content/IdText.h"
 #include "engine/core/Format.h"
@@ -100,15 +101,16 @@ void RefreshSelectionRows(const Menu& menu)
     const RangeLevelDefinition* level = GetActiveLevelDefinition().get();
     const bool plinking = IsTimedPlinkingLevel(level);
 
-    SetRowValue(menu->typeRow, GetMenuTypeLabel(level));
-    menu->typeRow.SetInteractable(state.availableLevels.size() > 1);
+    const auto drill = GetActiveDrill();
+    SetRowValue(menu->typeRow, drill ? GetMenuDrillLabel(*drill) : GetMenuTypeLabel(level));
+    menu->typeRow.SetInteractable(state.availableLevels.size() > 1 || !GetDrillCatalog().empty());
 
-    SetRowValue(menu->timeRow, GetMenuTimeLabel(level));
-    menu->timeRow.SetInteractable(GetTimeProfilesForLevel(level).size() > 1);
+    SetRowValue(menu->timeRow, drill ? GetMenuDrillParLabel(*drill) : GetMenuTimeLabel(level));
+    menu->timeRow.SetInteractable(!drill && GetTimeProfilesForLevel(level).size() > 1);
 
     SetVisible(menu->distanceRow.root, !plinking);
     // A level that fixes its distance has nothing to choose.
-    menu->distanceRow.SetInteractable(!plinking && !IsDistanceSelectionLockedByLevel());
+    menu->distanceRow.SetInteractable(!plinking && !IsDistanceSelectionLockedByLevel() && !drill);
 
     SetVisible(menu->targetCountRow.root, plinking);
     if (plinking) {
@@ -154,8 +156,28 @@ void RebuildTimeOptions(const Menu& menu);
 void RebuildDistanceOptions(const Menu& menu);
 void RebuildTargetCountOptions(const Menu& menu);
 
+void RefreshAfterTypeChoice(const Menu& menu)
+{
+    menu->selectedDistanceYards = CurrentSnappedDistance();
+    RebuildLevelOptions(menu);
+    RebuildTimeOptions(menu);
+    RebuildDistanceOptions(menu);
+    RebuildTargetCountOptions(menu);
+    RefreshDistanceUi(menu);
+    RefreshSelectionRows(menu);
+    menu->typePopup.Close();
+}
+
+// A drill sets its own level, target and distance (the distance row then stays as it is).
+void ChooseDrill(const Menu& menu, const std::shared_ptr<DrillDefinition>& drill)
+{
+    if (SetActiveDrill(drill))
+        RefreshAfterTypeChoice(menu);
+}
+
 void ChooseLevel(const Menu& menu, const std::shared_ptr<RangeLevelDefinition>& level)
 {
+    SetActiveDrill(nullptr);
     SetActiveLevelDefinition(level);
     AlignActiveTargetWithLevel();
     ApplyLevelTargetCountDefaults();
@@ -175,14 +197,19 @@ void RebuildLevelOptions(const Menu& menu)
     const MenuPopup& popup = menu->typePopup;
     popup.ClearOptions();
     const auto active = GetActiveLevelDefinition();
+    const auto activeDrill = GetActiveDrill();
     for (size_t i = 0; i < state.availableLevels.size(); ++i) {
         const auto level = state.availableLevels[i];
         if (!level)
             continue;
         AddMenuOption(popup, vk::Format("LevelOption_{0}", int(i)), GetMenuTypeLabel(level.get()), menu->popupOptionHeight,
-                      menu->popupOptionFontSize, level == active, [menu, level] { ChooseLevel(menu, level); });
+                      menu->popupOptionFontSize, level == active && !activeDrill, [menu, level] { ChooseLevel(menu, level); });
     }
-    popup.FitToOptions(int(state.availableLevels.size()), menu->popupOptionHeight, MaxPopupHeight);
+    // The drills follow the round types.
+    for (const auto& drill : GetDrillCatalog())
+        AddMenuOption(popup, "DrillOption_" + drill->drillId, GetMenuDrillLabel(*drill), menu->popupOptionHeight,
+                      menu->popupOptionFontSize, drill == activeDrill, [menu, drill] { ChooseDrill(menu, drill); });
+    popup.FitToOptions(int(state.availableLevels.size() + GetDrillCatalog().size()), menu->popupOptionHeight, MaxPopupHeight);
 }
 
 void RebuildTimeOptions(const Menu& menu)

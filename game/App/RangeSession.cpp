@@ -6,6 +6,7 @@
 #include "App/MainMenu.h"
 #include "App/PlinkingSummaries.h"
 #include "App/PlinkingSummaryText.h"
+#include "App/DrillCatalog.h"
 #include "App/RangeEnvironmentBuilder.h"
 #include "App/RangeStartup.h"
 #include "App/RoundHistory.h"
@@ -253,6 +254,8 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
     context.roundCompleteAwaitsResume = false;
     state.gameStarted = true;
     state.magnifierTargetHeld = false;
+    if (!calibration)
+        ApplyActiveDrillDistance(); // a drill is shot at its own distance
 
     // 3-4. The volume keys fire from now on; the presentation follows the chosen orientation.
     SetVolumeTriggerCapture(true);
@@ -409,6 +412,10 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
     state.roundCompleteSequenceActive = false;
     state.activeRoundCompletedByRules = false;
 
+    // Every shot is timed from the round's clock, or from the gun's first ready moment without one; the
+    // timer hears each shot before the handler below may complete the round with it.
+    BuildRoundShotTimer(range, context, !calibration && GetLevelTimeLimitSeconds() > 0.1f);
+
     // 25. The shot that spends the budget completes the round, unless the tutorial still has steps to show.
     if (controller) {
         context.roundShotHandler = [weaponRef = vk::Ref<WeaponState>(weaponState),
@@ -420,9 +427,6 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
         };
         RoundShotHandle() = controller->ShotFired.Add(context.roundShotHandler);
     }
-
-    // Every shot is timed from the round's clock, or from the gun's first ready moment without one.
-    BuildRoundShotTimer(range, context, !calibration && GetLevelTimeLimitSeconds() > 0.1f);
 
     // 26. Untimed plinking: "Back" until a hit has scored, then "End".
     BackButtonState() = nullptr;

@@ -1,5 +1,6 @@
 #include "App/RoundHistory.h"
 
+#include "App/DrillCatalog.h"
 #include "App/RoundHistoryShots.h"
 #include "App/RoundHistorySnapshot.h"
 #include "App/RuntimeBootstrapState.h"
@@ -140,6 +141,10 @@ Json EntryToJson(const RoundHistoryEntryData& e)
     j["plinkingSummary"] = e.plinkingSummary;
     j["weaponId"] = e.weaponId;
     j["weaponName"] = e.weaponName;
+    if (!e.drillId.empty()) {
+        j["drillId"] = e.drillId;
+        j["drillName"] = e.drillName;
+    }
     if (!e.shots.empty())
         j["shots"] = RoundHistoryShots::ToJson(e.shots);
     return j;
@@ -168,6 +173,8 @@ RoundHistoryEntryData EntryFromJson(const Json& j, int& badValues, int& unknownM
     e.plinkingSummary = r.String("plinkingSummary");
     e.weaponId = r.String("weaponId");
     e.weaponName = r.String("weaponName");
+    e.drillId = r.String("drillId");
+    e.drillName = r.String("drillName");
     if (const Json* shots = r.Member("shots"))
         e.shots = RoundHistoryShots::FromJson(*shots, badValues);
     unknownMembers += r.UnknownMembers();
@@ -458,6 +465,10 @@ void RecordRoundHistory(int score, int xCount, bool hasGroup, int yards, const s
     e.weaponId = weapon ? TrimText(weapon->weaponId) : std::string();
     e.weaponName = weapon ? GetActiveWeaponDisplayLabel() : std::string();
     e.shots = std::move(shots);
+    if (const auto drill = GetActiveDrill(); drill && !timedPlinking) {
+        e.drillId = TrimText(drill->drillId);
+        e.drillName = TrimText(drill->displayName);
+    }
 
     if (!OwnsDataDirectory()) {
         vk::Log::Warning(Tag, "Failed to save round history: another program is using the data folder; this round is not recorded.");

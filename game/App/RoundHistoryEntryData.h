@@ -32,6 +32,9 @@ struct RoundHistoryEntryData {
     // the history kept it.
     std::string weaponId;
     std::string weaponName;
+    // The drill the round played (DrillCatalog.h); empty for the ordinary rounds and older records.
+    std::string drillId;
+    std::string drillName;
     // The shot timer's times and the aim traces, stored only when the round has shots
     // (RoundHistoryShots.h); empty in records made before the history kept them.
     std::vector<ShotRecord> shots;

@@ -1,6 +1,7 @@
 #include "App/RoundRules.h"
 
 #include "App/CatalogConstants.h"
+#include "App/DrillCatalog.h"
 #include "App/LevelCatalog.h"
 #include "App/PlinkingSelection.h"
 #include "App/RuntimeBootstrapState.h"
@@ -38,7 +39,8 @@ int GetLevelShotsPerRound()
     return level ? std::max(level->shotsPerRound, 1) : 10;
 }
 
-float GetLevelTimeLimitSeconds() { return std::max(GetActiveTimeProfile().durationSeconds, 0.0f); }
+// A drill runs against its par, not against a round timer.
+float GetLevelTimeLimitSeconds() { return GetActiveDrill() ? 0.0f : std::max(GetActiveTimeProfile().durationSeconds, 0.0f); }
 
 int GetLevelMinimumDistanceYards()
 {
@@ -129,6 +131,10 @@ void ApplyLevelRoundRulesToWeaponState(WeaponState* weaponState, const RangeLeve
     if (state.debugSightAdjustActive || IsTimedPlinkingLevel(level)) {
         const int shots = weaponDefinition ? std::max(8 * std::max(weaponDefinition->shotsPerRound, 1), 60) : 480;
         weaponState->ConfigureRound(shots, false);
+        return;
+    }
+    if (const auto drill = GetActiveDrill()) {
+        weaponState->ConfigureRound(drill->shotCount, true);
         return;
     }
     weaponState->ConfigureRound(level ? std::max(level->shotsPerRound, 1) : 10, true);

@@ -1,6 +1,11 @@
 #include "App/RoundShotTimer.h"
 
+#include "App/DrillCatalog.h"
 #include "App/GameplayHud.h"
+#include "App/RangeSession.h"
+#include "App/WeaponCatalog.h"
+#include "Content/IdText.h"
+#include "Weapons/WeaponDefinition.h"
 #include "App/RangeSessionContext.h"
 #include "App/LevelCatalog.h"
 #include "App/RuntimeBootstrapState.h"
@@ -8,6 +13,7 @@
 #include "Content/TargetDefinition.h"
 #include "Training/CoachingAdvice.h"
 #include "Training/ShotTimer.h"
+#include "Training/ShotTimerBeep.h"
 #include "Training/ShotTimerListText.h"
 #include "Training/ShotTraceLines.h"
 #include "Targets/ScoreSystem.h"
@@ -15,6 +21,7 @@
 #include "Weapons/BallisticsSystem.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -46,6 +53,12 @@ vk::Text* AddColumn(vk::SceneObject* parent, const char* name, float left, float
     return text;
 }
 
+const ScoreSystem* FindScoreSystem()
+{
+    const auto context = CurrentSessionContext();
+    return context ? context->scoreSystem.Get() : nullptr;
+}
+
 } // namespace
 
 ShotTimer* BuildRoundShotTimer(vk::SceneObject* range, const RangeSessionContext& context, bool startNow)
@@ -56,6 +69,23 @@ ShotTimer* BuildRoundShotTimer(vk::SceneObject* range, const RangeSessionContext
     auto* timer = object->AddComponent<ShotTimer>();
     timer->Configure(context.weapon.Get(), context.ballistics.Get(), context.scoreSystem.Get(),
                      context.weaponState.Get(), context.gestureInput.Get(), state.activeTargetTransform.Get());
+    const auto drill = state.debugSightAdjustActive ? nullptr : GetActiveDrill();
+    if (drill)
+        timer->SetParSeconds(drill->parSeconds);
+    // A range timer beeps the start of a timed round or a drill, and a drill's par.
+    if (drill || startNow) {
+        auto* speaker = object->AddComponent<vk::AudioSource>();
+        speaker->spatialBlend = 0;
+        const vk::Ref<vk::AudioSource> ref(speaker);
+        const auto beep = [ref] {
+            if (vk::AudioSource* s = ref.Get())
+                s->PlayOneShot(ShotTimerBeep::Clip());
+        };
+        timer->StartSignalled.Add(beep);
+        timer->ParReached.Add(beep);
+    }
+    // Flights that land after the result is up complete its list and traces.
+    timer->ShotsChanged.Add([] { RefreshRoundShotTimerResult(); });
     if (startNow)
         timer->StartSignal();
     return timer;
@@ -73,12 +103,17 @@ std::vector<ShotRecord> GetRoundShotRecords()
     return timer ? timer->Shots() : std::vector<ShotRecord>{};
 }
 
-void ShowRoundShotTimerResult()
+namespace {
+
+// Room for the drill's line, the two summary lines and a coaching line of up to two, whether or not
+// they show yet: the last flights may still land after the result is up.
+constexpr int SummaryLines = 5;
+constexpr float ButtonArea = 24 + 92 + 12;
+
+float ListHeight(std::size_t shots) { return static_cast<float>(shots + 1 + SummaryLines) * RowHeight + 28; }
+
+void FillResult(vk::SceneObject* panel, const ShotTimer* timer)
 {
-    vk::SceneObject* panel = state.roundCompletePanel.Get();
-    const ShotTimer* timer = FindRoundShotTimer();
-    if (!panel || !timer)
-        return;
     ShotTraceLines::Build(state.activeTargetTransform.Get(), timer->Shots());
 
     if (vk::Transform* old = panel->transform().Find("ShotTimerList"))
@@ -89,32 +124,21 @@ void ShowRoundShotTimerResult()
     const auto target = GetResolvedGameplayTargetDefinition();
     const bool ringScoring = !target || target->scoringMode == TargetScoringMode::RingScore;
     const std::string coaching = CoachingAdvice::BuildCoachingLine(shots, timer->DistanceMeters());
-    const std::string summary = ShotTimerListText::BuildSummary(shots, timer->ParSeconds());
-    const int summaryLines = 2 + (coaching.empty() ? 0 : 2);
-    const float rows = static_cast<float>(shots.size() + 1);
-    const float listHeight = rows * RowHeight + static_cast<float>(summaryLines) * RowHeight + 28;
-
-    // The list goes under the magnified target, above the menu button: the view keeps its top edge and
-    // aspect and gives up height for it (never below 45 % of its size).
-    constexpr float ButtonArea = 24 + 92 + 12;
-    vk::RectTransform* view = GetMagnifierRect();
-    vk::RectTransform* frame = view ? view->parentRect() : nullptr;
-    auto* panelRect = panel->GetComponent<vk::RectTransform>();
-    if (view && frame && panelRect && view->sizeDelta.y > 1) {
-        const vk::Rect area = frame->rect();
-        const vk::Vec2 full = view->sizeDelta;
-        const float top = std::max((area.height - full.y) / 2, 0.0f);
-        const float height = std::clamp(area.height - top - listHeight - ButtonArea - 8, full.y * 0.45f, full.y);
-        const vk::Vec2 size{height * full.x / full.y, height};
-        view->anchorMin = view->anchorMax = view->pivot = {0.5f, 0.5f};
-        view->sizeDelta = size;
-        view->anchoredPosition = {0, area.height / 2 - top - height / 2};
-        panelRect->anchorMin = {0, 0};
-        panelRect->anchorMax = {1, 1};
-        panelRect->pivot = {0.5f, 0.5f};
-        panelRect->SetOffsetMin({0, 0});
-        panelRect->SetOffsetMax({0, 0});
+    std::string summary = ShotTimerListText::BuildSummary(shots, timer->ParSeconds());
+    if (const auto drill = GetActiveDrill()) {
+        const ScoreSystem* scores = FindScoreSystem();
+        const int score = scores ? scores->Score : 0;
+        const bool passed = IsDrillPassed(*drill, score, shots);
+        std::string line = std::string(passed ? "<color=#6ee07a>" : "<color=#ff6a6a>") +
+                           BuildDrillResultLine(*drill, score, shots) + "</color>";
+        const auto weapon = GetActiveWeaponDefinition();
+        const int best = GetDrillPersonalBest(drill->drillId, weapon ? TrimText(weapon->weaponId) : "");
+        line += best < 0 ? " | First record" : score > best ? " | New personal best (was " + std::to_string(best) + ")"
+                                                           : " | Personal best " + std::to_string(best);
+        summary = line + "\n" + summary;
     }
+    const float rows = static_cast<float>(shots.size() + 1);
+    const float listHeight = ListHeight(shots.size());
     vk::RectTransform* list = vk::ui::CreateElement(panel->scene(), "ShotTimerList", panel);
     list->anchorMin = {0, 0};
     list->anchorMax = {1, 0};
@@ -139,13 +163,55 @@ void ShowRoundShotTimerResult()
     foot->anchorMin = {0, 0};
     foot->anchorMax = {1, 0};
     foot->pivot = {0.5f, 0};
-    foot->sizeDelta = {-32, static_cast<float>(summaryLines) * RowHeight};
+    foot->sizeDelta = {-32, static_cast<float>(SummaryLines) * RowHeight};
     foot->anchoredPosition = {0, 10};
     vk::Text* text = vk::ui::AddText(foot->gameObject(), summary, FontSize, vk::TextAnchor::LowerLeft, ListColour);
     text->supportRichText = true;
     text->horizontalOverflow = vk::HorizontalWrapMode::Wrap;
     if (!coaching.empty())
         text->text += "\n<color=#ffd24a>" + coaching + "</color>";
+}
+
+
+} // namespace
+
+void ShowRoundShotTimerResult()
+{
+    vk::SceneObject* panel = state.roundCompletePanel.Get();
+    const ShotTimer* timer = FindRoundShotTimer();
+    if (!panel || !timer || timer->Shots().empty())
+        return;
+    const float listHeight = ListHeight(timer->Shots().size());
+
+    // The list goes under the magnified target, above the menu button: the view keeps its top edge and
+    // aspect and gives up height for it (never below 45 % of its size).
+    vk::RectTransform* view = GetMagnifierRect();
+    vk::RectTransform* frame = view ? view->parentRect() : nullptr;
+    auto* panelRect = panel->GetComponent<vk::RectTransform>();
+    if (view && frame && panelRect && view->sizeDelta.y > 1) {
+        const vk::Rect area = frame->rect();
+        const vk::Vec2 full = view->sizeDelta;
+        const float top = std::max((area.height - full.y) / 2, 0.0f);
+        const float height = std::clamp(area.height - top - listHeight - ButtonArea - 8, full.y * 0.45f, full.y);
+        const vk::Vec2 size{height * full.x / full.y, height};
+        view->anchorMin = view->anchorMax = view->pivot = {0.5f, 0.5f};
+        view->sizeDelta = size;
+        view->anchoredPosition = {0, area.height / 2 - top - height / 2};
+        panelRect->anchorMin = {0, 0};
+        panelRect->anchorMax = {1, 1};
+        panelRect->pivot = {0.5f, 0.5f};
+        panelRect->SetOffsetMin({0, 0});
+        panelRect->SetOffsetMax({0, 0});
+    }
+    FillResult(panel, timer);
+}
+
+void RefreshRoundShotTimerResult()
+{
+    vk::SceneObject* panel = state.roundCompletePanel.Get();
+    const ShotTimer* timer = FindRoundShotTimer();
+    if (panel && timer && panel->transform().Find("ShotTimerList"))
+        FillResult(panel, timer);
 }
 
 } // namespace velkaro::RuntimeBootstrap

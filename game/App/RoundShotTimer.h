@@ -24,6 +24,8 @@ ShotTimer* FindRoundShotTimer();
 std::vector<ShotRecord> GetRoundShotRecords();
 // Draws the traces on the target and fills "ShotTimerList" in the round-complete panel (bullseye result).
 void ShowRoundShotTimerResult();
+// Fills the shown result again with the timer's shots as they are now; nothing before it is shown.
+void RefreshRoundShotTimerResult();
 
 } // namespace RuntimeBootstrap
 } // namespace velkaro

@@ -53,6 +53,8 @@ void ShotTimer::StartSignal()
 {
     started_ = true;
     startTime_ = static_cast<float>(time().time);
+    parReached_ = false;
+    StartSignalled.Invoke();
 }
 
 void ShotTimer::OnEnable() { Attach(); }
@@ -137,6 +139,10 @@ void ShotTimer::LateUpdate()
     const float now = static_cast<float>(time().time);
     if (!started_ && IsReady())
         StartSignal();
+    if (started_ && parSeconds_ > 0 && !parReached_ && now - startTime_ >= parSeconds_ - 1e-4f) {
+        parReached_ = true;
+        ParReached.Invoke();
+    }
     // Side-on in the operation pose the muzzle points nowhere a shot could go: a trace starts afresh
     // once the gun is back in the aiming pose.
     if (const RangeGestureInput* gestures = gestures_.Get(); gestures && gestures->IsGunRotated()) {
@@ -188,6 +194,7 @@ void ShotTimer::HandleShotFired(vk::Vec3 origin, vk::Vec3)
     }
     shots_.push_back(std::move(shot));
     breakTimes_.push_back(now);
+    ShotsChanged.Invoke();
 }
 
 void ShotTimer::HandleShotResolved(const BallisticsHitData& data)
@@ -212,6 +219,7 @@ void ShotTimer::HandleShotResolved(const BallisticsHitData& data)
             shot.hitPoint = {glm::dot(d, right), glm::dot(d, up)};
             shot.hasHitPoint = true;
         }
+    ShotsChanged.Invoke();
 }
 
 float ShotTimer::MeanHoldMeters() const

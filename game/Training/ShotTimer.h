@@ -40,6 +40,12 @@ public:
     bool HasStarted() const { return started_; }
     float StartTime() const { return startTime_; }
 
+    // Raised when the start signal is given and when the par time is reached (once each).
+    vk::Event<> StartSignalled;
+    vk::Event<> ParReached;
+    // Raised after a shot has been added or its flight resolved.
+    vk::Event<> ShotsChanged;
+
     const std::vector<ShotRecord>& Shots() const { return shots_; }
     float MeanHoldMeters() const;
     float MeanBreakMoveMeters() const;
@@ -81,6 +87,7 @@ private:
     bool started_ = false;
     float startTime_ = 0;
     float parSeconds_ = 0;
+    bool parReached_ = false;
     float distanceMeters_ = 0;
     std::vector<Sample> recent_;      // the last TraceBeforeSeconds of samples, oldest first
     std::vector<ShotRecord> shots_;

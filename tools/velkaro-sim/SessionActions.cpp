@@ -8,6 +8,7 @@
 #include "ScriptAction.h"
 #include "SimSession.h"
 
+#include "App/DrillCatalog.h"
 #include "App/LevelCatalog.h"
 #include "App/PlinkingSelection.h"
 #include "App/RangeSession.h"
@@ -72,12 +73,17 @@ bool RunSelect(ScriptContext&, const nlohmann::json& line, std::string& error)
         SelectById(line, "level", error, [](const std::string& id) {
             for (const auto& level : state.availableLevels)
                 if (level && IdsMatch(level->levelId, id)) {
+                    RuntimeBootstrap::SetActiveDrill(nullptr);
                     RuntimeBootstrap::SetActiveLevelDefinition(level);
                     RuntimeBootstrap::AlignActiveTargetWithLevel();
                     RuntimeBootstrap::ApplyLevelDistanceDefaults();
                     return true;
                 }
             return false;
+        }) &&
+        SelectById(line, "drill", error, [](const std::string& id) {
+            const auto drill = RuntimeBootstrap::FindDrillById(id);
+            return drill && RuntimeBootstrap::SetActiveDrill(drill);
         }) &&
         SelectById(line, "target", error, [](const std::string& id) {
             for (const auto& target : RuntimeBootstrap::GetTargetOptionsForActiveLevel())
@@ -254,6 +260,8 @@ void AppendSessionState(nlohmann::ordered_json& line, vk::Scene& scene)
         }
         line["shots"] = std::move(shots);
     }
+    if (const auto drill = RuntimeBootstrap::GetActiveDrill())
+        line["drill"] = drill->drillId;
     line["lastScore"] = state.lastScore;
     line["historyCount"] = RuntimeBootstrap::LoadRoundHistory().size();
 }
