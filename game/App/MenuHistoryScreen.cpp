@@ -5,6 +5,7 @@
 #include "App/MenuWidgets.h"
 #include "App/RoundHistoryLabels.h"
 #include "App/RoundHistorySnapshot.h"
+#include "App/MenuDrillProgressChart.h"
 #include "Content/IdText.h"
 #include "engine/core/Format.h"
 #include "engine/core/Scene.h"
@@ -303,6 +304,7 @@ void RebuildMenuHistoryList(const MenuHistoryScreen& screen, std::vector<RoundHi
     DestroyChildren(content->gameObject());
     if (MenuHistoryThumbnailLoader* loader = screen.thumbnails.Get())
         loader->Clear();
+    AddDrillProgressCharts(content, entries);
     const std::vector<MenuHistoryListItem> items = BuildMenuHistoryListItems(entries);
     int headers = 0;
     for (const MenuHistoryListItem& item : items) {

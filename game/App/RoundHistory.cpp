@@ -468,6 +468,7 @@ void RecordRoundHistory(int score, int xCount, bool hasGroup, int yards, const s
     if (const auto drill = GetActiveDrill(); drill && !timedPlinking) {
         e.drillId = TrimText(drill->drillId);
         e.drillName = TrimText(drill->displayName);
+        e.timeProfileLabel = GetMenuDrillLabel(*drill) + ", " + GetMenuDrillParLabel(*drill);
     }
 
     if (!OwnsDataDirectory()) {
