@@ -182,14 +182,7 @@ void ChooseLevel(const Menu& menu, const std::shared_ptr<RangeLevelDefinition>& 
     AlignActiveTargetWithLevel();
     ApplyLevelTargetCountDefaults();
     ApplyLevelDistanceDefaults();
-    menu->selectedDistanceYards = CurrentSnappedDistance();
-    RebuildLevelOptions(menu);
-    RebuildTimeOptions(menu);
-    RebuildDistanceOptions(menu);
-    RebuildTargetCountOptions(menu);
-    RefreshDistanceUi(menu);
-    RefreshSelectionRows(menu);
-    menu->typePopup.Close();
+    RefreshAfterTypeChoice(menu);
 }
 
 void RebuildLevelOptions(const Menu& menu)

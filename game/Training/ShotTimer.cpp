@@ -222,30 +222,6 @@ void ShotTimer::HandleShotResolved(const BallisticsHitData& data)
     ShotsChanged.Invoke();
 }
 
-float ShotTimer::MeanHoldMeters() const
-{
-    float sum = 0;
-    int n = 0;
-    for (const ShotRecord& s : shots_)
-        if (s.breakIndex >= 0) {
-            sum += s.holdMeters;
-            ++n;
-        }
-    return n ? sum / static_cast<float>(n) : 0.0f;
-}
-
-float ShotTimer::MeanBreakMoveMeters() const
-{
-    float sum = 0;
-    int n = 0;
-    for (const ShotRecord& s : shots_)
-        if (s.breakIndex >= 0) {
-            sum += s.breakMoveMeters;
-            ++n;
-        }
-    return n ? sum / static_cast<float>(n) : 0.0f;
-}
-
 float ShotTimer::MeanSplitSeconds() const
 {
     if (shots_.size() < 2)

@@ -47,8 +47,6 @@ public:
     vk::Event<> ShotsChanged;
 
     const std::vector<ShotRecord>& Shots() const { return shots_; }
-    float MeanHoldMeters() const;
-    float MeanBreakMoveMeters() const;
     float MeanSplitSeconds() const; // over the shots after the first; 0 with fewer than 2
     // Distance from the muzzle to the face at the last sample (metres), for the coaching thresholds.
     float DistanceMeters() const { return distanceMeters_; }
