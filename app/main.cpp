@@ -1,7 +1,8 @@
 // velkaro: the desktop program. Opens a portrait window with an OpenGL ES 3.0 context, installs the
 // GLES back end, starts the game through RuntimeBootstrap::Initialize and runs the frame loop with
 // real frame times until the window is closed or the game asks to quit.
-//   velkaro [--record FILE]
+//   velkaro [--data-dir DIR] [--record FILE] | --help | --version
+// --data-dir keeps settings and the round history in DIR instead of the XDG data home's "velkaro".
 // --record writes the session as a velkaro-sim script (InputRecorder.h): `velkaro-sim --script FILE`
 // replays it headless to the same state.
 #include "DesktopActivityBridge.h"
@@ -11,10 +12,13 @@
 #include "engine/core/Log.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/RotatingLogFile.h"
 #include "engine/render/gles/GlesRenderSystem.h"
 #include "engine/render/gles/GlesWindow.h"
 
 #include <SDL.h>
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -22,17 +26,46 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+namespace {
+
+// Log lines go to stderr as always and into this run's file under the XDG state home, so a player can
+// send what happened after the terminal is gone. Kept: this run and the three before it.
+void LogToFile(vk::RotatingLogFile& file)
+{
+    std::string error;
+    if (!file.Open(vk::RotatingLogFile::StateFolder("velkaro"), "velkaro", 3, &error)) {
+        vk::Log::Warning("App", "logging to stderr only: " + error);
+        return;
+    }
+    vk::Log::Sink toStderr = vk::Log::SetSink(nullptr);
+    vk::Log::SetSink([&file, toStderr](vk::LogLevel level, const std::string& line) {
+        toStderr(level, line);
+        file.Write((level == vk::LogLevel::Error ? "error: " : level == vk::LogLevel::Warning ? "warning: " : "") + line);
+    });
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    const char* recordPath = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) {
-            recordPath = argv[++i];
-        } else {
-            std::cerr << "usage: velkaro [--record FILE]\n";
-            return 2;
-        }
+    std::string recordPath, dataDir;
+    CLI::App cli("velkaro " VELKARO_VERSION ": a handgun shooting range.\n"
+                 "Mouse: aim (captured while aiming) and work the gun; Space fires; R resets the view; Escape pauses.",
+                 "velkaro");
+    cli.set_version_flag("--version", "velkaro " VELKARO_VERSION);
+    cli.add_option("--data-dir", dataDir, "keep settings and round history in DIR (default: $XDG_DATA_HOME/velkaro)")
+        ->type_name("DIR");
+    cli.add_option("--record", recordPath, "write the session as a velkaro-sim script to FILE")->type_name("FILE");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0)
+            return cli.exit(e);
+        std::cerr << "velkaro: " << e.what() << "\n" << "usage: velkaro [--data-dir DIR] [--record FILE] | --help | --version\n";
+        return 2;
     }
+    vk::RotatingLogFile logFile;
+    LogToFile(logFile);
 
     vk::GlesWindowOptions windowOptions;
     windowOptions.title = "Velkaro";
@@ -46,12 +79,14 @@ int main(int argc, char** argv)
     auto window = vk::GlesWindow::Create(windowOptions, &error);
     if (!window) {
         std::cerr << "velkaro: cannot open a window: " << error << "\n";
+        vk::Log::SetSink(nullptr);
         return 1;
     }
     vk::Log::Info("App", window->Describe());
 
     vk::EngineOptions options;
     options.headless = false;
+    options.dataDirectory = dataDir;
     auto engine = std::make_unique<vk::Engine>(options);
     engine->platform().desktopControls = true;
     auto renderer = vk::GlesRenderSystem::Create(&error);
@@ -66,7 +101,7 @@ int main(int argc, char** argv)
     vk::SdlInputSource input(window->sdlWindow());
     // The recorder seeds the game's random numbers, so it starts before the game does.
     std::unique_ptr<velkaro::sim::InputRecorder> recorder;
-    if (recordPath) {
+    if (!recordPath.empty()) {
         const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
         if (!(recorder = velkaro::sim::InputRecorder::Create(recordPath, *engine, seed, &error))) {
             std::cerr << "velkaro: " << error << "\n";
@@ -95,5 +130,6 @@ int main(int argc, char** argv)
     // GPU objects go while the context still exists; the recorder leaves the scene first.
     recorder.reset();
     engine.reset();
+    vk::Log::SetSink(nullptr);
     return 0;
 }

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libglx-mesa0 xvfb xauth
   libbullet-dev libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev libtinygltf-dev libopenal-dev
-  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core desktop-file-utils appstream libgtest-dev libgmock-dev libbenchmark-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
 )
 missing=()

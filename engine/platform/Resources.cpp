@@ -1,6 +1,7 @@
 #include "engine/platform/Resources.h"
 
 #include "engine/platform/Files.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -37,17 +38,18 @@ fs::path Resources::FindDefaultRoot()
 {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    std::string tried;
     if (!ec) {
         const fs::path dir = exe.parent_path();
-        for (const fs::path& candidate : {dir / "assets", dir / ".." / "share" / "velkaro" / "assets", dir / ".." / "assets"})
+        for (const fs::path& candidate : {dir / "assets", dir / ".." / "share" / "velkaro" / "assets", dir / ".." / "assets"}) {
             if (files::IsDirectory(candidate))
                 return fs::weakly_canonical(candidate, ec);
+            tried += (tried.empty() ? "" : ", ") + candidate.lexically_normal().string();
+        }
     }
-#ifdef VELKARO_SOURCE_ASSETS
-    return fs::path(VELKARO_SOURCE_ASSETS);
-#else
+    Log::Error("Resources", "no assets found beside the program (looked in " + (tried.empty() ? "nothing" : tried) +
+                                "); the game runs without its configuration, weapons and models");
     return fs::path("assets");
-#endif
 }
 
 fs::path Resources::FileFor(std::string_view path, std::string_view extension) const

@@ -29,8 +29,10 @@ public:
     // sorted by name.
     std::vector<std::string> List(std::string_view folder, std::string_view extension = ".json") const;
 
-    // The resource root for this program: "<exe dir>/assets", "<exe dir>/../share/velkaro/assets",
-    // "<exe dir>/../assets", then the source tree's.
+    // The resource root for this program, found from where its binary lies (so an installed or moved
+    // program finds what was installed with it): "<exe dir>/assets", "<exe dir>/../share/velkaro/assets"
+    // (installed), "<exe dir>/../assets" (the build tree's link to the assets). Without any of them an
+    // error names the places looked in and "assets" under the working folder is used.
     static std::filesystem::path FindDefaultRoot();
 
 private:

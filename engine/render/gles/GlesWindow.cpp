@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -44,6 +45,15 @@ std::unique_ptr<GlesWindow> GlesWindow::Create(const GlesWindowOptions& options,
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SetError(error, "SDL video");
+        return nullptr;
+    }
+    // Without a reachable display SDL falls back to a driver that shows nothing; a program that needs a
+    // visible window says so instead of running unseen.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !options.allowOffscreen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error)
+            *error = "no display to show a window on (DISPLAY and WAYLAND_DISPLAY unset or unreachable)";
         return nullptr;
     }
     int w = std::max(1, options.width), h = std::max(1, options.height);

@@ -20,7 +20,8 @@ struct GlesWindowOptions {
     int msaaSamples = 4; // 0: none; falls back to none when the driver refuses
     bool vsync = true;
     // Without a display (no DISPLAY / WAYLAND_DISPLAY and no SDL_VIDEODRIVER choice), use SDL's
-    // offscreen driver so drawing still works.
+    // offscreen driver so drawing still works. When false, Create fails rather than end up on SDL's
+    // offscreen or dummy driver (a window nobody could see).
     bool allowOffscreen = true;
 
     // A small hidden window that only carries the context, for drawing into textures (tools, tests).
