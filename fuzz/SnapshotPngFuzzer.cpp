@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         if (picture->width <= 0 || picture->height <= 0 ||
             picture->rgba.size() != size_t(picture->width) * size_t(picture->height) * 4)
             __builtin_trap();
-        const CachedImage thumbnail = ShrinkRoundHistoryPicture(*picture, 100);
+        const velkaro::CachedImage thumbnail = ShrinkRoundHistoryPicture(*picture, 100);
         if (std::max(thumbnail.width, thumbnail.height) > 100 ||
             thumbnail.rgba.size() != size_t(thumbnail.width) * size_t(thumbnail.height) * 4)
             __builtin_trap();
