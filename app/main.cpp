@@ -8,7 +8,9 @@
 #include "DesktopActivityBridge.h"
 #include "InputRecorder.h"
 
+#include "App/RangeSession.h"
 #include "App/RuntimeBootstrap.h"
+#include "App/RuntimeBootstrapState.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Engine.h"
@@ -27,6 +29,42 @@
 #include <nlohmann/json.hpp>
 
 namespace {
+
+// Window keys and focus the game itself never sees: F11 or Alt+Enter switch between the window and the
+// whole screen; losing focus asks for a pause, taken up by the frame loop as the phone's home key would.
+struct WindowWatch {
+    SDL_Window* window = nullptr;
+    bool focusLost = false;
+};
+
+int WatchWindowEvents(void* data, SDL_Event* event)
+{
+    auto* watch = static_cast<WindowWatch*>(data);
+    if (event->type == SDL_KEYDOWN && !event->key.repeat &&
+        (event->key.keysym.sym == SDLK_F11 ||
+         (event->key.keysym.sym == SDLK_RETURN && (event->key.keysym.mod & KMOD_ALT) != 0))) {
+        const bool full = (SDL_GetWindowFlags(watch->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(watch->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            vk::Log::Warning("App", std::string("cannot switch the whole screen: ") + SDL_GetError());
+        else
+            vk::Log::Info("App", full ? "window" : "whole screen");
+    } else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        watch->focusLost = true;
+    }
+    return 1;
+}
+
+// The shortest frame: the display's refresh period (60 a second when it reports none). Swapping waits
+// for the display only where the driver honours vsync; the cap keeps an idle menu from spinning
+// wherever it does not.
+double FramePeriod(SDL_Window* window)
+{
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
+}
 
 // Log lines go to stderr as always and into this run's file under the XDG state home, so a player can
 // send what happened after the terminal is gone. Kept: this run and the three before it.
@@ -111,11 +149,19 @@ int main(int argc, char** argv)
     input.Pump(engine->input());
     velkaro::RuntimeBootstrap::Initialize();
 
+    WindowWatch watch{window->sdlWindow()};
+    SDL_AddEventWatch(&WatchWindowEvents, &watch);
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (true) {
         if (input.Pump(engine->input()) || engine->platform().quitRequested)
             break;
+        if (watch.focusLost) {
+            watch.focusLost = false;
+            // The sight calibration round ends on a pause; leaving the window must not throw it away.
+            if (!velkaro::RuntimeBootstrap::state.debugSightAdjustActive)
+                velkaro::RuntimeBootstrap::RequestGameplayPause();
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (window dragged, debugger) counts as one slow frame, not a jump of game time.
         const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / frequency));
@@ -126,7 +172,11 @@ int main(int argc, char** argv)
                 recorder->WriteLine(nlohmann::json({{"do", "volume"}, {"key", key}, {"frames", 0}}).dump());
         });
         window->SwapBuffers();
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (const double rest = FramePeriod(window->sdlWindow()) - spent; rest > 0.001)
+            SDL_Delay(static_cast<Uint32>(rest * 1000));
     }
+    SDL_DelEventWatch(&WatchWindowEvents, &watch);
     // GPU objects go while the context still exists; the recorder leaves the scene first.
     recorder.reset();
     engine.reset();
