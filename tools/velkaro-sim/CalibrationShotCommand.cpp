@@ -125,11 +125,11 @@ int RunCalibrationShot(const SimArgs& args)
 
 SimCommandRegistration registration("--calibration-shot", &RunCalibrationShot, "the sight calibration round, drawn into DIR",
     {{"--calibration-shot", "DIR", "folder for the pictures"},
-     {"--weapon", "ID", "weapon id (default: the menu's)"},
-     {"--size", "WxH", "picture size (default 720x1280)"},
+     WeaponOption,
+     SizeOption,
      {"--nudge-rear", "N", "presses on the rear sight pad (negative: the other way)"},
      {"--nudge-front", "N", "presses on the front sight pad (negative: the other way)"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

@@ -143,8 +143,8 @@ SimCommandRegistration registration("--course-shot", &RunCourseShot, "the timed 
      {"--back", "IDS", "back-row plates, comma-separated (default: the menu's)"},
      {"--without-collection", "", "build without the steel model collection (generated course)"},
      {"--seconds", "S", "seconds of the round to show"},
-     {"--size", "WxH", "picture size (default 720x1280)"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     SizeOption,
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

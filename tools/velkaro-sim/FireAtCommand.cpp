@@ -206,8 +206,8 @@ SimCommandRegistration registration("--fire-at", &RunFireAt, "one shot per point
      {"--level", "ID", "level id"},
      {"--target", "ID", "target id"},
      {"--distance-yards", "N", "distance to the target in yards"},
-     {"--weapon", "ID", "weapon id (default: the menu's)"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     WeaponOption,
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

@@ -49,7 +49,7 @@ int RunFrames(const SimArgs& args)
 
 SimCommandRegistration registration("", &RunFrames, "step start-up frames and print what start-up composed (the default mode)",
     {{"--frames", "N", "frames to step (10)"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

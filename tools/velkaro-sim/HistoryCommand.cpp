@@ -32,7 +32,7 @@ int RunHistory(const SimArgs& args)
 
 SimCommandRegistration registration("--history", &RunHistory, "print the stored round history as JSON",
     {{"--history", "", "print the history"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

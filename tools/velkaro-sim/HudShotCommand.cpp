@@ -91,9 +91,9 @@ int RunHudScreenshot(const SimArgs& args)
 
 SimCommandRegistration registration("--hud-screenshot", &RunHudScreenshot, "a round's heads-up display in a known state, as a PNG",
     {{"--hud-screenshot", "FILE", "PNG to write"},
-     {"--size", "WxH", "picture size (default 720x1280)"},
+     SizeOption,
      {"--safe-top", "PIXELS", "inset at the top of the screen"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

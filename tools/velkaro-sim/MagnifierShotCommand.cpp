@@ -236,7 +236,7 @@ SimCommandRegistration registration("--magnifier-shot", &RunMagnifierShot, "one 
      {"--width", "W", "picture width"},
      {"--height", "H", "picture height"},
      {"--range", "RANGE.png", "also the range view before the first shot"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

@@ -172,11 +172,11 @@ int RunArmsShots(const SimArgs& args)
 
 SimCommandRegistration registration("--arms-shots", &RunArmsShots, "the gun's working parts through one magazine, drawn into DIR",
     {{"--arms-shots", "DIR", "folder for the pictures"},
-     {"--weapon", "ID", "weapon id (default: the menu's)"},
-     {"--size", "WxH", "picture size (default 720x1280)"},
+     WeaponOption,
+     SizeOption,
      {"--side", "left|right", "side of the gun shown (left)"},
      {"--fov", "DEGREES", "camera field of view"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

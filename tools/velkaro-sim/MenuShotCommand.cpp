@@ -157,8 +157,8 @@ int RunMenuShots(const SimArgs& args)
 
 SimCommandRegistration registration("--menu-shots", &RunMenuShots, "every screen and overlay of the main menu, drawn into DIR",
     {{"--menu-shots", "DIR", "folder for the pictures"},
-     {"--size", "WxH", "picture size (default 720x1280)"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     SizeOption,
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

@@ -127,8 +127,8 @@ SimCommandRegistration registration("--model", &RunModelShot, "one model in a ne
     {{"--model", "PATH", "model resource path"},
      {"--image", "FILE", "PNG to write"},
      {"--view", "SIDE", "right, left, quarter, rear, front or top (right)"},
-     {"--size", "WxH", "picture size (default 720x1280)"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"},
+     SizeOption,
+     DataDirOption,
      {"--cocked", "", "hammer back"},
      {"--slide-back", "", "slide locked open"}});
 

@@ -119,9 +119,9 @@ int RunScreenshot(const SimArgs& args)
 
 SimCommandRegistration registration("--screenshot", &RunScreenshot, "step frames, then draw the current frame as a PNG",
     {{"--screenshot", "FILE", "PNG to write"},
-     {"--size", "WxH", "picture size (default 720x1280)"},
+     SizeOption,
      {"--frames", "N", "frames to step first"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

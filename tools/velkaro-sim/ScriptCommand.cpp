@@ -325,7 +325,7 @@ int RunScript(const SimArgs& args)
 const std::vector<SimOption> ScriptOptions = {{"--script", "FILE", "JSON Lines of input events (\"-\": standard input)"},
     {"--state", "", "print the state line after the script"},
     {"--record", "FILE", "also write the run as a script"},
-    {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}};
+    DataDirOption};
 SimCommandRegistration scriptRegistration("--script", &RunScript, "drive the game from JSON Lines of input events", ScriptOptions);
 SimCommandRegistration stateRegistration("--state", &RunScript, "", ScriptOptions);
 

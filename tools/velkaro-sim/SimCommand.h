@@ -36,6 +36,11 @@ struct SimOption {
     std::string name, valueName, help;
 };
 
+// Options several modes take, with one help line each.
+inline const SimOption DataDirOption{"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"};
+inline const SimOption WeaponOption{"--weapon", "ID", "weapon id (default: the menu's)"};
+inline const SimOption SizeOption{"--size", "WxH", "picture size (default 720x1280)"};
+
 struct SimCommandRegistration {
     // trigger: the word or option that selects the mode ("" for the default mode). summary: the mode's
     // line in --help (empty for a second trigger of a mode already listed). options: everything the

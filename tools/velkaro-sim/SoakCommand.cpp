@@ -263,7 +263,7 @@ SimCommandRegistration soakRegistration("--soak", &RunSoak, "random input for a 
      {"--seed", "S", "random seed (1)"},
      {"--rounds", "R", "rounds to walk through (20)"},
      {"--max-objects", "M", "largest scene allowed (20000)"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

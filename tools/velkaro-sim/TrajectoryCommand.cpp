@@ -166,7 +166,7 @@ SimCommandRegistration registration("trajectory", &RunTrajectory, "predict one f
      {"--origin", "x,y,z", "start point"},
      {"--direction", "x,y,z", "launch direction"},
      {"--table", "", "a range card every 5 yards instead of JSON"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

@@ -95,12 +95,12 @@ int RunViewShot(const SimArgs& args)
 SimCommandRegistration registration("--view-shot", &RunViewShot, "the gun as the player sees it, as a PNG",
     {{"--view-shot", "FILE", "PNG to write"},
      {"--pose", "aim|right|left", "held pose (aim)"},
-     {"--weapon", "ID", "weapon id (default: the menu's)"},
+     WeaponOption,
      {"--shots", "N", "shots fired before drawing"},
      {"--after-shot", "SECONDS", "draw this long after the last shot"},
-     {"--size", "WxH", "picture size (default 720x1280)"},
+     SizeOption,
      {"--frames", "N", "frames to settle the pose"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim

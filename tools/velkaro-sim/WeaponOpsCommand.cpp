@@ -168,8 +168,8 @@ int RunWeaponOps(const SimArgs& args)
 
 SimCommandRegistration registration("--weapon-ops", &RunWeaponOps, "drive one weapon through operations, printing its state after each",
     {{"--weapon-ops", "\"Op,Op:arg,...\"", "operations to run in order"},
-     {"--weapon", "ID", "weapon id (default: the menu's)"},
-     {"--data-dir", "DIR", "data folder for settings and history (default: a fresh temporary one)"}});
+     WeaponOption,
+     DataDirOption});
 
 } // namespace
 } // namespace velkaro::sim
