@@ -58,6 +58,8 @@ void AddParticles(SceneObject& object, const ModelParticleHint& hint)
     particles->shapeRadius = hint.radius;
     particles->gravityModifier = hint.gravity;
     particles->fadeOut = hint.fadeOut;
+    particles->endSizeScale = hint.endSizeScale;
+    particles->simulationSpace = hint.worldSpace ? ParticleSimulationSpace::World : ParticleSimulationSpace::Local;
     particles->maxParticles = hint.maxParticles;
     std::shared_ptr<Material> material = hint.material;
     if (!material) {

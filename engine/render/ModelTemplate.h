@@ -11,6 +11,7 @@
 //                 "trigger": bool}  - a collider on the instantiated object; none without the hint
 //   "particles": {"duration", "loop", "lifetime": [min,max], "speed": [min,max], "size": [min,max],
 //                 "color": [r,g,b,a], "rate", "burst", "radius", "gravity", "fadeOut", "maxParticles",
+//                 "endSizeScale", "worldSpace",
 //                 "material": index} - a particle emitter that plays once it starts
 //   "active": false - the object is created inactive
 // and materials may name their engine shader in extras {"shader": "Unlit"|"UnlitTransparent"|...}.
@@ -58,6 +59,8 @@ struct ModelParticleHint {
     float radius = 0;
     float gravity = 0;
     bool fadeOut = true;
+    float endSizeScale = 1;
+    bool worldSpace = false; // particles stay where they were emitted when the object moves
     int maxParticles = 100;
     std::shared_ptr<Material> material; // none: a sprite material of `color`
 };

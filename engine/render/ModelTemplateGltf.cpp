@@ -351,6 +351,8 @@ void ReadHints(const tinygltf::Node& n, ModelNode& node, const std::vector<std::
         hint.radius = Number(*p, "radius", hint.radius);
         hint.gravity = Number(*p, "gravity", hint.gravity);
         hint.fadeOut = Bool(*p, "fadeOut", hint.fadeOut);
+        hint.endSizeScale = std::clamp(Number(*p, "endSizeScale", hint.endSizeScale), 0.0f, 100.0f);
+        hint.worldSpace = Bool(*p, "worldSpace", hint.worldSpace);
         hint.maxParticles = std::clamp(WholeNumber(*p, "maxParticles", hint.maxParticles), 0, MostParticles);
         const int material = WholeNumber(*p, "material", -1);
         if (material >= 0 && material < static_cast<int>(materials.size()))
@@ -493,6 +495,8 @@ private:
         if (e.r > 0 || e.g > 0 || e.b > 0)
             m.emissiveFactor = {e.r, e.g, e.b};
         m.doubleSided = material->cullMode == CullMode::Off;
+        if (const auto* texture = dynamic_cast<const Texture2D*>(material->mainTexture.get()))
+            m.pbrMetallicRoughness.baseColorTexture.index = WriteTexture(*texture);
         if (material->blended())
             m.alphaMode = "BLEND";
         if (material->shader() != ShaderKind::Lit) {
@@ -506,6 +510,34 @@ private:
         model_.materials.push_back(m);
         const int index = static_cast<int>(model_.materials.size() - 1);
         materials_[material.get()] = index;
+        return index;
+    }
+
+    // The texture as a PNG inside the file (a data URI), read back by ReadTexture.
+    int WriteTexture(const Texture2D& texture)
+    {
+        if (auto it = textures_.find(&texture); it != textures_.end())
+            return it->second;
+        tinygltf::Image image;
+        image.name = texture.name().empty() ? "texture" : texture.name();
+        image.mimeType = "image/png";
+        image.width = texture.width();
+        image.height = texture.height();
+        image.component = 4;
+        image.bits = 8;
+        image.pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+        const std::vector<std::uint8_t>& pixels = texture.rawData();
+        const size_t row = static_cast<size_t>(image.width) * 4;
+        // glTF images start at the top row; ours at the bottom.
+        for (int y = image.height - 1; y >= 0; --y)
+            image.image.insert(image.image.end(), pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)),
+                               pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y + 1)));
+        model_.images.push_back(std::move(image));
+        tinygltf::Texture t;
+        t.source = static_cast<int>(model_.images.size() - 1);
+        model_.textures.push_back(t);
+        const int index = static_cast<int>(model_.textures.size() - 1);
+        textures_[&texture] = index;
         return index;
     }
 
@@ -624,6 +656,8 @@ private:
                 {"radius", tinygltf::Value(static_cast<double>(h.radius))},
                 {"gravity", tinygltf::Value(static_cast<double>(h.gravity))},
                 {"fadeOut", tinygltf::Value(h.fadeOut)},
+                {"endSizeScale", tinygltf::Value(static_cast<double>(h.endSizeScale))},
+                {"worldSpace", tinygltf::Value(h.worldSpace)},
                 {"maxParticles", tinygltf::Value(h.maxParticles)}};
             if (h.material)
                 particles["material"] = tinygltf::Value(WriteMaterial(h.material));
@@ -638,6 +672,7 @@ private:
     tinygltf::Model model_;
     std::map<const Mesh*, int> meshes_;
     std::map<const Material*, int> materials_;
+    std::map<const Texture2D*, int> textures_;
 };
 
 } // namespace

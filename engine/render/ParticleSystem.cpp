@@ -182,7 +182,7 @@ Bounds ParticleSystem::bounds() const
     float maxSize = 0;
     for (const Particle& p : particles_) {
         b.Encapsulate(Vec3(m * Vec4(p.position, 1)));
-        maxSize = std::max(maxSize, p.size);
+        maxSize = std::max(maxSize, p.size * std::max(endSizeScale, 1.0f));
     }
     b.extents += Vec3(maxSize * 0.5f);
     return b;
@@ -199,9 +199,11 @@ const Mesh* ParticleSystem::PrepareMesh(const Camera& camera)
     }
     for (const Particle& p : particles_) {
         Color c = p.color;
+        const float life = math::Clamp01(p.age / p.lifetime);
         if (fadeOut)
-            c.a *= 1.0f - math::Clamp01(p.age / p.lifetime);
-        const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+            c.a *= 1.0f - life;
+        const float size = p.size * (1.0f + (endSizeScale - 1.0f) * life);
+        const Vec3 r = right * (size * 0.5f), u = up * (size * 0.5f);
         const auto a = builder_.AddVertex(p.position - r - u, back, {0, 0}, c);
         const auto b = builder_.AddVertex(p.position - r + u, back, {0, 1}, c);
         const auto cc = builder_.AddVertex(p.position + r + u, back, {1, 1}, c);

@@ -51,6 +51,7 @@ public:
     std::vector<ParticleBurst> bursts;
     float shapeRadius = 1;    // 0: emit from the centre
     bool fadeOut = false;     // alpha falls to 0 over each particle's life
+    float endSizeScale = 1;   // a particle's size at the end of its life, times its start size (smoke swells)
 
     // Play and Stop act on this system and, by default, every particle system below it.
     void Play(bool withChildren = true);

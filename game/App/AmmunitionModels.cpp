@@ -152,32 +152,87 @@ std::shared_ptr<vk::ModelTemplate> BuildMuzzleFlashModel()
         const int node = kit.AddEmpty(name);
         kit.model().node(node).particles = hint;
     };
+    // The flash: a few overlapping star sprites at the muzzle, gone within two frames at 60 fps. What
+    // lights the room is the weapon view's light pulse; nothing flies off into the room.
     vk::ModelParticleHint core;
-    core.duration = 0.05f;
-    core.lifetime = {0.025f, 0.045f};
-    core.speed = {0.3f, 1.2f};
-    core.size = {0.018f, 0.04f};
-    core.color = {1, 0.78f, 0.35f, 0.95f};
-    core.burst = 8;
-    core.radius = 0.004f;
+    core.duration = 0.02f;
+    core.lifetime = {0.03f, 0.05f};
+    core.speed = {0.05f, 0.3f};
+    core.size = {0.08f, 0.15f};
+    core.color = {1, 0.92f, 0.8f, 1};
+    core.burst = 3;
+    core.radius = 0.003f;
+    core.material = EffectSpriteMaterial("MuzzleFlashSprite", MuzzleFlashTexture());
     emitter("Flash_Core", core);
-    vk::ModelParticleHint sparks = core;
-    sparks.lifetime = {0.04f, 0.09f};
-    sparks.speed = {2.5f, 6};
-    sparks.size = {0.003f, 0.007f};
-    sparks.color = {1, 0.9f, 0.55f, 1};
-    sparks.burst = 12;
-    emitter("Flash_Sparks", sparks);
-    vk::ModelParticleHint smoke = core;
-    smoke.duration = 0.5f;
-    smoke.lifetime = {0.25f, 0.5f};
-    smoke.speed = {0.08f, 0.3f};
-    smoke.size = {0.02f, 0.05f};
-    smoke.color = {0.7f, 0.7f, 0.68f, 0.22f};
-    smoke.burst = 5;
-    smoke.gravity = -0.02f;
+    // A little powder smoke that stays where it left the muzzle, swells, rises and thins out before
+    // the flash object is removed.
+    vk::ModelParticleHint smoke;
+    smoke.duration = 0.05f;
+    smoke.lifetime = {0.35f, 0.58f};
+    smoke.speed = {0.04f, 0.16f};
+    smoke.size = {0.03f, 0.06f};
+    smoke.endSizeScale = 4;
+    smoke.color = {0.8f, 0.79f, 0.76f, 0.45f};
+    smoke.burst = 6;
+    smoke.radius = 0.008f;
+    smoke.gravity = -0.01f;
+    smoke.worldSpace = true;
+    smoke.material = EffectSpriteMaterial("MuzzleSmokeSprite", SmokePuffTexture());
     emitter("Flash_Smoke", smoke);
     return kit.Finish();
+}
+
+std::shared_ptr<vk::Texture2D> MuzzleFlashTexture(int size)
+{
+    auto tex = std::make_shared<vk::Texture2D>(size, size, false);
+    tex->SetName("MuzzleFlash");
+    tex->wrapMode = vk::TextureWrapMode::Clamp;
+    const float c = (static_cast<float>(size) - 1) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) - c) / c, dy = (static_cast<float>(y) - c) / c;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float angle = std::atan2(dy, dx);
+            // Five ragged petals of burning gas around a white-hot core.
+            const float petal = std::pow(std::abs(std::cos(2.5f * angle)), 3.0f);
+            const float ragged = vk::math::PerlinNoise(std::cos(angle) * 3 + 11, std::sin(angle) * 3 + 5);
+            const float reach = 0.3f + 0.55f * petal * (0.6f + 0.4f * ragged);
+            const float body = std::clamp(1.0f - r / reach, 0.0f, 1.0f);
+            const float core = std::clamp(1.0f - r / 0.28f, 0.0f, 1.0f);
+            const float heat = std::clamp(core * core + 0.45f * body, 0.0f, 1.0f);
+            const vk::Color hot{1, 0.97f, 0.86f, 1}, flame{1, 0.52f, 0.16f, 1};
+            tex->SetPixel(x, y, {flame.r + (hot.r - flame.r) * heat, flame.g + (hot.g - flame.g) * heat,
+                                 flame.b + (hot.b - flame.b) * heat, std::clamp(std::pow(body, 1.4f) + core, 0.0f, 1.0f)});
+        }
+    tex->Apply();
+    return tex;
+}
+
+std::shared_ptr<vk::Texture2D> SmokePuffTexture(int size)
+{
+    auto tex = std::make_shared<vk::Texture2D>(size, size, false);
+    tex->SetName("SmokePuff");
+    tex->wrapMode = vk::TextureWrapMode::Clamp;
+    const float c = (static_cast<float>(size) - 1) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) - c) / c, dy = (static_cast<float>(y) - c) / c;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float n = vk::math::PerlinNoise(static_cast<float>(x) * 0.11f, static_cast<float>(y) * 0.11f);
+            const float edge = std::clamp(1.0f - r, 0.0f, 1.0f);
+            const float alpha = std::clamp(edge * edge * (3 - 2 * edge) * (0.45f + 0.9f * n), 0.0f, 1.0f);
+            const float shade = 0.85f + 0.15f * n;
+            tex->SetPixel(x, y, {shade, shade, shade, alpha});
+        }
+    tex->Apply();
+    return tex;
+}
+
+std::shared_ptr<vk::Material> EffectSpriteMaterial(const char* name, std::shared_ptr<vk::Texture2D> texture)
+{
+    auto material = std::make_shared<vk::Material>(vk::ShaderKind::Sprite, name);
+    material->mainTexture = std::move(texture);
+    return material;
 }
 
 } // namespace velkaro

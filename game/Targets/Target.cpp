@@ -4,6 +4,7 @@
 #include "Content/TargetDefinition.h"
 #include "Targets/HitIndex.h"
 #include "Targets/HitMarkMaterials.h"
+#include "Targets/ImpactEffects.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitVisibility.h"
 #include "Targets/ScoreSystem.h"
@@ -167,8 +168,10 @@ void Target::RegisterHit(vk::Vec3 point, vk::Vec3 normal, vk::Collider* hitColli
     if (showImpactMarks) {
         SpawnBulletHole(HitIndex::Next(), point, normal);
         TrySpawnBackerHole(point, normal);
+        ImpactEffects::SpawnPaperChads(scene(), transform().parent(), point, MarkNormal(normal));
     } else if (!explodeOnHit) {
         SpawnSteelImpactMark(point, normal, hitCollider);
+        ImpactEffects::SpawnSteelSpark(scene(), transform().parent(), point, MarkNormal(normal));
     }
 
     if (explodeOnHit) {

@@ -92,6 +92,8 @@ public:
     // ---- effects ----
     ModelTemplate muzzleFlashModel, casingModel, liveRoundModel, magazineModel, magazineFullModel;
     float muzzleFlashLifetime = 0.6f;
+    // The flash's light: full at the shot, gone after this long (two frames at 60 fps).
+    float muzzleFlashLightIntensity = 2.5f, muzzleFlashLightRange = 5, muzzleFlashLightSeconds = 0.034f;
     float casingLifetime = 20;
     // Ejected casings and rounds that still move under physics: one at rest, or the oldest beyond
     // this many, loses its body and lies where it is as a plain collider, so a new casing landing on
@@ -456,6 +458,7 @@ private:
     vk::Vec2 ComputeRecoilRates();
     void ApplyPhysicalTipRecoil(vk::Vec2 rates);
     void SpawnMuzzleFlash();
+    void AddMuzzleFlashLight(vk::SceneObject& flash);
     void EjectObject(const ModelTemplate& model, float ejectForce, float torque, bool casing);
     void EnsureEffectTemplates();
     void CaptureMountDefaults();

@@ -9,6 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Engine.h"
+#include "engine/render/Light.h"
+#include "engine/render/LightPulse.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <vector>
@@ -67,10 +69,30 @@ void WeaponView::SpawnMuzzleFlash()
         emitter->loop = false;
         emitter->Stop(true, true);
     }
-    for (vk::ParticleSystem* emitter : emitters)
+    for (vk::ParticleSystem* emitter : emitters) {
         emitter->Play(true);
+        // The first burst now, so the flash is drawn in the frame of the shot together with its light.
+        emitter->Simulate(1e-4f);
+    }
+    AddMuzzleFlashLight(*flash);
     scene().Destroy(flash, muzzleFlashLifetime);
     MuzzleFlashSpawned.Invoke(flash);
+}
+
+void WeaponView::AddMuzzleFlashLight(vk::SceneObject& flash)
+{
+    // The burning gas lights the gun, the bench and the near walls warm for two frames; a little in
+    // front of the muzzle so the slide's front is not the only thing it reaches.
+    vk::SceneObject* object = scene().CreateObject("Flash_Light", &flash.transform());
+    object->transform().SetLocalPosition({0, 0, 0.06f});
+    auto* light = object->AddComponent<vk::Light>();
+    light->type = vk::LightType::Point;
+    light->color = {1, 0.74f, 0.45f, 1};
+    light->range = muzzleFlashLightRange;
+    light->intensity = muzzleFlashLightIntensity;
+    auto* pulse = object->AddComponent<vk::LightPulse>();
+    pulse->peakIntensity = muzzleFlashLightIntensity;
+    pulse->duration = muzzleFlashLightSeconds;
 }
 
 void WeaponView::EjectObject(const ModelTemplate& configured, float ejectForce, float torque, bool casing)

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelTemplate.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,16 @@ std::shared_ptr<ModelTemplate> SampleModel()
     ModelParticleHint particles;
     particles.burst = 7;
     particles.lifetime = {0.02f, 0.04f};
+    particles.endSizeScale = 3;
+    particles.worldSpace = true;
+    // A sprite texture whose rows differ, so a file written upside down shows.
+    auto sprite = std::make_shared<Texture2D>(4, 2, false);
+    sprite->SetName("Star");
+    sprite->Fill({1, 1, 1, 0});
+    sprite->SetPixel(1, 1, {1, 0.5f, 0, 1});
+    sprite->Apply();
+    particles.material = std::make_shared<Material>(ShaderKind::Sprite, "FlashSprite");
+    particles.material->mainTexture = sprite;
     flash.particles = particles;
     flash.active = false;
     model->AddNode(flash);
@@ -116,6 +127,17 @@ TEST(ModelTemplateTest, GlbRoundTripKeepsTreePlacementMeshAndHints)
     const ModelNode& flash = copy->node(copy->FindNode("Flash"));
     ASSERT_TRUE(flash.particles);
     EXPECT_EQ(flash.particles->burst, 7);
+    EXPECT_NEAR(flash.particles->endSizeScale, 3, 1e-6f);
+    EXPECT_TRUE(flash.particles->worldSpace);
+    ASSERT_TRUE(flash.particles->material);
+    EXPECT_EQ(flash.particles->material->shader(), ShaderKind::Sprite);
+    const auto* sprite = dynamic_cast<const Texture2D*>(flash.particles->material->mainTexture.get());
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_EQ(sprite->width(), 4);
+    ASSERT_EQ(sprite->height(), 2);
+    EXPECT_NEAR(sprite->GetPixel(1, 1).g, 0.5f, 1 / 255.0f);
+    EXPECT_NEAR(sprite->GetPixel(1, 1).a, 1, 1 / 255.0f);
+    EXPECT_NEAR(sprite->GetPixel(1, 0).a, 0, 1 / 255.0f);
     EXPECT_FALSE(flash.active);
 }
 

@@ -6,6 +6,8 @@
 #include "Targets/HitSurface.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 
 namespace velkaro::test {
@@ -80,6 +82,37 @@ TEST_F(TargetMarksTest, ClearHitsLeavesTheBackerAlone)
     EXPECT_EQ(target->transform().childCount(), 0);
     EXPECT_FALSE(target->groupLineObject);
     EXPECT_EQ(CountChildren(*board, "BackerHole"), 2);
+}
+
+// A strike throws off a short-lived effect beside its lasting mark: chads out of paper, a spark that
+// lights steel for a frame or two. Neither belongs to the target, and both are gone within a second.
+TEST_F(TargetMarksTest, AStrikeThrowsOffAShortLivedEffect)
+{
+    struct Case {
+        bool paper;
+        const char* effect;
+        bool lights;
+    };
+    for (const Case& c : {Case{true, "PaperChads", false}, Case{false, "SteelSpark", true}}) {
+        SCOPED_TRACE(c.effect);
+        TargetDefinition definition;
+        definition.scoringMode = c.paper ? TargetScoringMode::RingScore : TargetScoringMode::FlatPoints;
+        definition.showImpactMarks = c.paper;
+        target->ConfigureRuntime(&definition);
+        target->RegisterHit(FacePoint(0, 0), TowardsShooter());
+        vk::Transform* effect = root->transform().Find(c.effect);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_GT(effect->gameObject().GetComponent<vk::ParticleSystem>()->particleCount(), 0);
+        vk::Light* light = effect->gameObject().GetComponentInChildren<vk::Light>();
+        EXPECT_EQ(light != nullptr, c.lights);
+        world.StepSeconds(0.1, 1 / 60.0);
+        if (light) {
+            EXPECT_FALSE(light->enabled());
+        }
+        world.StepSeconds(1.0, 1 / 60.0);
+        EXPECT_EQ(root->transform().Find(c.effect), nullptr);
+        target->ClearHits();
+    }
 }
 
 TEST_F(TargetMarksTest, SteelSplashesSitOnThePlateFace)

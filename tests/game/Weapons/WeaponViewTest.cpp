@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
@@ -381,6 +382,29 @@ TEST_F(WeaponViewTest, TheMuzzleFlashPlaysItsEmittersOnceAtTheBarrel)
     ASSERT_NE(emitter, nullptr);
     EXPECT_FALSE(emitter->loop);
     EXPECT_TRUE(emitter->isPlaying());
+}
+
+// The flash lights the scene in the frame of the shot and the next, and is dark after that, long
+// before the flash object itself goes.
+TEST_F(WeaponViewTest, TheMuzzleFlashLightsTheSceneForTwoFrames)
+{
+    Build({});
+    Shot();
+    ASSERT_EQ(flashes.size(), 1u);
+    vk::SceneObject* flash = flashes[0].Get();
+    auto* light = flash->GetComponentInChildren<vk::Light>(true);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->type, vk::LightType::Point);
+    EXPECT_TRUE(light->enabled());
+    EXPECT_NEAR(light->intensity, view->muzzleFlashLightIntensity, 1e-6f);
+    EXPECT_GT(flash->GetComponentInChildren<vk::ParticleSystem>()->particleCount(), 0)
+        << "the flash is drawn in the frame of the shot";
+    world.Step(1, 1 / 60.0f);
+    EXPECT_TRUE(light->enabled());
+    EXPECT_LT(light->intensity, view->muzzleFlashLightIntensity);
+    world.Step(2, 1 / 60.0f);
+    EXPECT_FALSE(light->enabled());
+    EXPECT_TRUE(flashes[0].Get());
 }
 
 TEST_F(WeaponViewTest, ARackedOutLiveRoundIsThrownLikeACasingButWeaker)
