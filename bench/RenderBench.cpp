@@ -145,7 +145,20 @@ void BuildRoom(Scene& scene)
 
 enum class FocusBlur { None, WholePicture, SightBand };
 
-void RunRangeFrames(benchmark::State& state, int samples, FocusBlur focusBlur)
+// The frame of a shot: the muzzle flash's light in front of the gun, on the gun's layer as in the game.
+void AddMuzzleFlashLight(Scene& scene)
+{
+    SceneObject* o = scene.CreateObject("Flash_Light", &Camera::main(scene)->transform());
+    o->transform().SetLocalPosition({0, -0.04f, 0.61f});
+    Light* l = o->AddComponent<Light>();
+    l->type = LightType::Point;
+    l->color = {1, 0.74f, 0.45f, 1};
+    l->intensity = 2.5f;
+    l->range = 5;
+    l->cullingMask = 1u << 8;
+}
+
+void RunRangeFrames(benchmark::State& state, int samples, FocusBlur focusBlur, bool muzzleFlash = false)
 {
     GlesWindowOptions o = GlesWindowOptions::ContextOnly();
     std::string error;
@@ -166,6 +179,8 @@ void RunRangeFrames(benchmark::State& state, int samples, FocusBlur focusBlur)
     engine->input().SetScreen(720, 1280);
     engine->SetRenderer(std::move(renderer));
     BuildRoom(engine->scene());
+    if (muzzleFlash)
+        AddMuzzleFlashLight(engine->scene());
     if (focusBlur != FocusBlur::None) {
         // The front-sight focus of the vision focus: 0.84 m, strength 0.144 (f/10.6, 37.2 mm).
         using velkaro::DepthFocusBlurEffect;
@@ -200,6 +215,15 @@ void RenderRangeFrameWithCentralFocusBlur(benchmark::State& state)
 {
     RunRangeFrames(state, static_cast<int>(state.range(0)), FocusBlur::SightBand);
 }
+void RenderRangeFrameWithMuzzleFlash(benchmark::State& state)
+{
+    RunRangeFrames(state, static_cast<int>(state.range(0)), FocusBlur::None, true);
+}
+BENCHMARK(RenderRangeFrameWithMuzzleFlash)
+    ->Arg(1)
+    ->Name("RenderRangeFrame720x1280/muzzleflash/msaa")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(RenderRangeFrame)->Arg(1)->Arg(4)->Name("RenderRangeFrame720x1280/msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RenderRangeFrameWithFocusBlur)
     ->Arg(1)

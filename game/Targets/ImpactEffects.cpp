@@ -86,7 +86,7 @@ vk::SceneObject* SpawnSteelSpark(vk::Scene& scene, vk::Transform* parent, vk::Ve
     auto* light = lightObject->AddComponent<vk::Light>();
     light->type = vk::LightType::Point;
     light->color = {1, 0.85f, 0.6f, 1};
-    light->range = 0.9f;
+    light->range = 0.6f; // the plate and its stand, not the floor and walls
     light->intensity = 1.6f;
     auto* pulse = lightObject->AddComponent<vk::LightPulse>();
     pulse->peakIntensity = light->intensity;

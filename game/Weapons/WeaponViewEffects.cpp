@@ -81,8 +81,10 @@ void WeaponView::SpawnMuzzleFlash()
 
 void WeaponView::AddMuzzleFlashLight(vk::SceneObject& flash)
 {
-    // The burning gas lights the gun, the bench and the near walls warm for two frames; a little in
-    // front of the muzzle so the slide's front is not the only thing it reaches.
+    // The burning gas lights the gun and the hands warm for two frames, a little in front of the muzzle
+    // so the slide's front is not the only thing it reaches. Only the gun's layer: on the room's large
+    // vertex-lit surfaces a point light would turn on per-pixel lighting and cost those two frames a
+    // third of their rate under a software renderer.
     vk::SceneObject* object = scene().CreateObject("Flash_Light", &flash.transform());
     object->transform().SetLocalPosition({0, 0, 0.06f});
     auto* light = object->AddComponent<vk::Light>();
@@ -90,6 +92,8 @@ void WeaponView::AddMuzzleFlashLight(vk::SceneObject& flash)
     light->color = {1, 0.74f, 0.45f, 1};
     light->range = muzzleFlashLightRange;
     light->intensity = muzzleFlashLightIntensity;
+    const vk::Transform* barrel = flash.transform().parent();
+    light->cullingMask = 1u << static_cast<unsigned>(barrel ? barrel->gameObject().layer() : 0);
     auto* pulse = object->AddComponent<vk::LightPulse>();
     pulse->peakIntensity = muzzleFlashLightIntensity;
     pulse->duration = muzzleFlashLightSeconds;

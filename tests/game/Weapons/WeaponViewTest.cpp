@@ -395,6 +395,7 @@ TEST_F(WeaponViewTest, TheMuzzleFlashLightsTheSceneForTwoFrames)
     auto* light = flash->GetComponentInChildren<vk::Light>(true);
     ASSERT_NE(light, nullptr);
     EXPECT_EQ(light->type, vk::LightType::Point);
+    EXPECT_EQ(light->cullingMask, 1u << view->barrelLocation->layer()) << "the gun's layer only";
     EXPECT_TRUE(light->enabled());
     EXPECT_NEAR(light->intensity, view->muzzleFlashLightIntensity, 1e-6f);
     EXPECT_GT(flash->GetComponentInChildren<vk::ParticleSystem>()->particleCount(), 0)
