@@ -54,6 +54,11 @@ Engine::~Engine()
 {
     // The scene goes first: components may still read services while they are destroyed.
     scene_.reset();
+    while (!shutdownCallbacks_.empty()) {
+        const std::function<void()> callback = std::move(shutdownCallbacks_.back());
+        shutdownCallbacks_.pop_back();
+        callback();
+    }
     physics_.reset();
     audio_.reset();
     if (CurrentEngine() == this)

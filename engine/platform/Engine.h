@@ -11,6 +11,7 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,12 @@ public:
     bool dataDirectoryWritable() const;
     bool headless() const { return options_.headless; }
 
+    // Runs `callback` when this engine is destroyed, after its scene and before its services, the last one
+    // registered first. Code that keeps process-wide hooks or caches for the session running on this engine
+    // forgets them here, so whatever runs on the next engine (a test's, the runner's next session) starts
+    // from a clean slate instead of inheriting them.
+    void AtShutdown(std::function<void()> callback) { shutdownCallbacks_.push_back(std::move(callback)); }
+
     void Frame(float deltaSeconds) { scene_->Frame(deltaSeconds); }
     void RunFrames(int count, float deltaSeconds = 1.0f / 60.0f);
 
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<PhysicsWorld> physics_; // outlives the scene's components, which leave it as they go
     std::unique_ptr<AudioSystem> audio_; // outlives the scene: sources stop their voices as they go
+    std::vector<std::function<void()>> shutdownCallbacks_;
     Engine* previous_ = nullptr;
 };
 

@@ -10,6 +10,8 @@
 #include "App/Preferences.h"
 #include "App/RangeSession.h"
 #include "App/WeaponCatalog.h"
+#include "App/WeaponModelPlacement.h"
+#include "Camera/CameraRigBuilder.h"
 #include "Input/AimSolver.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/PointerAimCapture.h"
@@ -21,13 +23,16 @@
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponDefinition.h"
 #include "Weapons/WeaponHaptics.h"
+#include "Weapons/WeaponModelSource.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Log.h"
 
 namespace velkaro::RuntimeBootstrap {
 
-vk::Scene& CurrentScene()
+namespace {
+
+vk::Engine& CurrentEngine()
 {
     vk::Engine* engine = vk::Engine::Current();
     if (!engine) {
@@ -35,16 +40,32 @@ vk::Scene& CurrentScene()
         vk::Log::Error("RuntimeBootstrap", "No engine is running.");
         std::abort();
     }
-    return engine->scene();
+    return *engine;
 }
+
+} // namespace
+
+vk::Scene& CurrentScene() { return CurrentEngine().scene(); }
 
 void Initialize()
 {
     if (state.initialized)
         return;
     state.initialized = true;
+    CurrentEngine().AtShutdown(&Shutdown);
     PrefabLibrary::InstallForWeaponPresentation();
     BuildRuntimeScene();
+}
+
+void Shutdown()
+{
+    SetSessionContext(nullptr);
+    WeaponModelSource::SetLoader({});
+    SetGunModelPlacement({});
+    ResetWeaponModelCaches();
+    PrefabLibrary::ClearCache();
+    WeaponView::ForgetSessionCalibration();
+    state = {};
 }
 
 void RequestApplicationQuit()

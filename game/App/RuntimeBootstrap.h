@@ -22,8 +22,12 @@ class VolumeButtonInput;
 
 namespace RuntimeBootstrap {
 
-// Builds the runtime scene the first time; later calls do nothing.
+// Builds the runtime scene the first time; later calls do nothing. The session ends with the engine it
+// was built on: Shutdown runs when that engine is destroyed.
 void Initialize();
+// Forgets the session: its state, the model source and gun placement Initialize installed, the cached
+// models, the round's context and the sight calibration in force. Nothing of one engine's session reaches the next one.
+void Shutdown();
 void BuildRuntimeScene();
 void RequestApplicationQuit();
 // Automatic rotation off for all four orientations.

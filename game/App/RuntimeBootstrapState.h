@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide session state of RuntimeBootstrap: every field lives for the whole run and is
-// touched only on the main thread. Defaults are those of a fresh start. Tests reset it with
-// `RuntimeBootstrap::state = {}` between cases.
+// The process-wide session state of RuntimeBootstrap: every field lives for the session, which ends
+// with the engine RuntimeBootstrap::Initialize ran on (Shutdown resets it then), and is touched only on
+// the main thread. Defaults are those of a fresh start. Tests that fill it without Initialize reset it
+// with `RuntimeBootstrap::state = {}` themselves.
 #include "App/PreferenceModes.h"
 #include "App/RoundTimeProfile.h"
 

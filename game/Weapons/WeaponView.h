@@ -374,6 +374,9 @@ public:
     // correction; without one (or with a record of an earlier version's defaults) the defaults, with the
     // correction that zeroes the sights at targetCenter (not stored). The sights realign on the next frame.
     void LoadCalibrationFromPrefs(vk::Vec3 targetCenter);
+    // The session is over: no calibration is in force (and no shot-direction correction) until the next
+    // round start loads one.
+    static void ForgetSessionCalibration();
     // The calibration round's adjustment mode: a steady picture and sights moved by the pads.
     void SetDebugSightAdjustments(bool enabled);
     // One pad press (0, +1) up or (0, -1) down; only the vertical part counts. In the mode only.

@@ -156,6 +156,14 @@ void WeaponView::RestartDebugSightBase(vk::Vec2 offset, vk::Vec3 rotation)
     debugRearSightPixels = debugFrontSightPixels = {0, 0};
 }
 
+void WeaponView::ForgetSessionCalibration()
+{
+    calibrationActive = false;
+    calibratedIronSightOffset = {0, 0};
+    calibratedIronSightRotation = {0, 0, 0};
+    SightCalibration::Clear();
+}
+
 void WeaponView::SetDebugSightAdjustments(bool enabled)
 {
     if (enabled) {

@@ -4,8 +4,12 @@
 #include "App/GameConfig.h"
 #include "App/GameState.h"
 #include "App/RuntimeBootstrap.h"
+#include "Camera/CameraRigBuilder.h"
 #include "Input/VolumeButtonInput.h"
+#include "Weapons/SightCalibration.h"
+#include "Weapons/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
+#include "Weapons/WeaponView.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,32 @@ TEST_F(RuntimeBootstrapTest, TwoQuickMenuRequestsBuildOneMenu)
     for (vk::Transform* child : root->transform().children())
         menus += child->gameObject().name() == "MainMenu";
     EXPECT_EQ(menus, 1);
+}
+
+// A session's state and the model hooks it installs end with its engine, so the next engine (the next
+// test in the same program) does not build its gun through the last one's loader and placement.
+TEST(RuntimeBootstrapLifetimeTest, TheSessionEndsWithItsEngine)
+{
+    RuntimeBootstrap::state = {};
+    {
+        vk::test::TestWorld world;
+        RuntimeBootstrap::Initialize();
+        world.Step(5);
+        ASSERT_TRUE(RuntimeBootstrap::state.activeMenu);
+        world.scene().FindObjectOfType<WeaponView>(true)->LoadCalibrationFromPrefs({0, 1.5f, 20});
+        ASSERT_TRUE(SightCalibration::Active());
+    }
+    EXPECT_FALSE(RuntimeBootstrap::state.initialized);
+    EXPECT_FALSE(RuntimeBootstrap::state.activeConfig);
+    EXPECT_FALSE(WeaponView::calibrationActive);
+    EXPECT_FALSE(SightCalibration::Active());
+
+    vk::test::TestWorld world;
+    WeaponDefinition def;
+    const CameraRigBuildResult rig = RuntimeBootstrap::BuildCameraRig(nullptr, nullptr, &def);
+    ASSERT_NE(rig.gun, rig.gunMount);
+    EXPECT_NE(rig.gun->transform().Find("Slide/SlideBody"), nullptr) << "the built-in stand-in, not a loaded model";
+    EXPECT_FLOAT_EQ(rig.gun->transform().localScale().x, def.gunLocalScale) << "the definition's own placement";
 }
 
 TEST(FireCooldownTest, DefinitionThenConfigThenDefault)
