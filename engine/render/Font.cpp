@@ -15,11 +15,21 @@ std::shared_ptr<Font> Font::FromTtf(const std::vector<std::uint8_t>& ttf, float 
         Log::Warning("Font", "Not a TrueType font.");
         return nullptr;
     }
-    constexpr int W = 512, H = 256;
+    // Labels are drawn far smaller than the atlas (a 10 px label samples it about 5:1), which used to drop
+    // letters out of them. Two things keep every letter: a mip chain (sampled directly, thin stems fall
+    // between the samples), and quads that keep a margin of the transparent padding around each glyph (an
+    // "l" is narrower than a pixel there, and a quad that covers no pixel centre draws nothing). The
+    // glyphs are packed far enough apart that neither the margins nor the levels a label uses overlap.
+    constexpr int W = 512, H = 512, Padding = 12, Margin = 3;
     std::vector<unsigned char> coverage(static_cast<size_t>(W) * H);
-    std::array<stbtt_bakedchar, Count> baked{};
-    const int rows = stbtt_BakeFontBitmap(ttf.data(), 0, pixelHeight, coverage.data(), W, H, First, Count, baked.data());
-    if (rows <= 0) {
+    std::array<stbtt_packedchar, Count> packed{};
+    stbtt_pack_context pack;
+    bool fits = stbtt_PackBegin(&pack, coverage.data(), W, H, 0, Padding, nullptr) != 0;
+    if (fits) {
+        fits = stbtt_PackFontRange(&pack, ttf.data(), 0, pixelHeight, First, Count, packed.data()) != 0;
+        stbtt_PackEnd(&pack);
+    }
+    if (!fits) {
         Log::Warning("Font", "The font does not fit its " + std::to_string(W) + "x" + std::to_string(H) + " atlas.");
         return nullptr;
     }
@@ -31,25 +41,29 @@ std::shared_ptr<Font> Font::FromTtf(const std::vector<std::uint8_t>& ttf, float 
     font->ascent_ = ascent * scale;
     font->lineHeight_ = (ascent - descent + gap) * scale;
     // The atlas is white; the coverage becomes alpha. Baked rows run top down, texture rows bottom up.
-    font->atlas_ = std::make_shared<Texture2D>(W, H, false);
+    font->atlas_ = std::make_shared<Texture2D>(W, H, true);
     font->atlas_->SetName("FontAtlas");
     font->atlas_->wrapMode = TextureWrapMode::Clamp;
+    font->atlas_->mipMapBias = -0.5f;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             font->atlas_->SetPixel(x, H - 1 - y, {1, 1, 1, coverage[static_cast<size_t>(y) * W + x] / 255.0f});
     font->atlas_->Apply();
     for (int i = 0; i < Count; ++i) {
-        const stbtt_bakedchar& b = baked[static_cast<size_t>(i)];
+        const stbtt_packedchar& b = packed[static_cast<size_t>(i)];
         Glyph& g = font->glyphs_[static_cast<size_t>(i)];
-        g.x0 = b.xoff;
-        g.x1 = b.xoff + (b.x1 - b.x0);
-        g.y1 = -b.yoff;
-        g.y0 = -b.yoff - (b.y1 - b.y0);
-        g.u0 = float(b.x0) / W;
-        g.u1 = float(b.x1) / W;
-        g.v1 = 1.0f - float(b.y0) / H;
-        g.v0 = 1.0f - float(b.y1) / H;
         g.advance = b.xadvance;
+        if (b.x1 <= b.x0 || b.y1 <= b.y0)
+            continue; // nothing to draw (the space)
+        const float m = Margin;
+        g.x0 = b.xoff - m;
+        g.x1 = b.xoff2 + m;
+        g.y1 = -b.yoff + m;
+        g.y0 = -b.yoff2 - m;
+        g.u0 = (b.x0 - m) / W;
+        g.u1 = (b.x1 + m) / W;
+        g.v1 = 1.0f - (b.y0 - m) / H;
+        g.v0 = 1.0f - (b.y1 + m) / H;
     }
     return font;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A TrueType font rasterised once into a texture atlas of the printable ASCII characters (stb_truetype).
+// A TrueType font rasterised once into a mip-mapped texture atlas of the printable ASCII characters
+// (stb_truetype); glyph boxes include a transparent margin, so thin glyphs still cover pixels when small.
 // Other characters draw as '?'. Fonts are shared; Default() is DejaVu Sans from the resource
 // "Fonts/DejaVuSans" or, failing that, the system's fonts-dejavu-core folder.
 #include "engine/render/Texture2D.h"
