@@ -845,9 +845,19 @@ void BuildGameplayPauseUi()
     cardImage->SetSprite(GetRoundedSprite(), vk::ImageType::Sliced);
     cardImage->raycastTarget = true;
 
-    vk::RectTransform* title = vk::ui::CreateElement(scene, "PauseTitle", card->gameObject(), {0.5f, 1}, {0.5f, 1}, {620, 56}, {0, -46});
+    // Title, body and the two buttons stand as one column centred on the card, so they keep their gaps on
+    // the smallest card as on the largest (the body wraps onto two lines on every phone).
+    constexpr float TitleHeight = 56, BodyHeight = 92, ButtonHeight = 90, Gap = 20;
+    constexpr float ColumnTop = (TitleHeight + BodyHeight + 2 * ButtonHeight + 3 * Gap) / 2;
+    constexpr float TitleY = ColumnTop - TitleHeight / 2;
+    constexpr float BodyY = TitleY - (TitleHeight + BodyHeight) / 2 - Gap;
+    constexpr float ResumeY = BodyY - (BodyHeight + ButtonHeight) / 2 - Gap;
+    constexpr float MenuY = ResumeY - ButtonHeight - Gap;
+    vk::RectTransform* title = vk::ui::CreateElement(scene, "PauseTitle", card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                     {620, TitleHeight}, {0, TitleY});
     vk::ui::AddText(title->gameObject(), "Game Paused", ScaleUiFontSize(34), vk::TextAnchor::MiddleCenter, vk::Color::White());
-    vk::RectTransform* body = vk::ui::CreateElement(scene, "PauseBody", card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 92}, {0, 118});
+    vk::RectTransform* body = vk::ui::CreateElement(scene, "PauseBody", card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                    {620, BodyHeight}, {0, BodyY});
     vk::Text* bodyText = vk::ui::AddText(body->gameObject(), "Resume the round or return to the main menu.", ScaleUiFontSize(24),
                                          vk::TextAnchor::MiddleCenter, vk::Color(0.85f, 0.88f, 0.92f, 1));
     bodyText->horizontalOverflow = vk::HorizontalWrapMode::Wrap;
@@ -856,14 +866,14 @@ void BuildGameplayPauseUi()
         vk::Button* button = vk::ui::CreateButton(scene, name, card->gameObject(), label, ScaleUiFontSize(28), colour, vk::Color::White());
         auto* rect = button->gameObject()->GetComponent<vk::RectTransform>();
         rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
-        rect->sizeDelta = {420, 90};
+        rect->sizeDelta = {420, ButtonHeight};
         rect->anchoredPosition = position;
         if (auto* image = button->gameObject()->GetComponent<vk::UiImage>())
             image->SetSprite(GetRoundedSprite(), vk::ImageType::Sliced);
         button->onClick.Add(action);
     };
-    makeButton("ResumeButton", "Resume", {0, 22}, vk::Color(0.2f, 0.29f, 0.4f, 0.98f), &ResumeGameplay);
-    makeButton("BackToMenuButton", "Back To Menu", {0, -92}, vk::Color(0.16f, 0.2f, 0.28f, 0.98f), &ReturnToMenuFromPause);
+    makeButton("ResumeButton", "Resume", {0, ResumeY}, vk::Color(0.2f, 0.29f, 0.4f, 0.98f), &ResumeGameplay);
+    makeButton("BackToMenuButton", "Back To Menu", {0, MenuY}, vk::Color(0.16f, 0.2f, 0.28f, 0.98f), &ReturnToMenuFromPause);
 
     overlay->gameObject()->SetActive(false);
     context->gameplayPauseOverlay = overlay->gameObject();
