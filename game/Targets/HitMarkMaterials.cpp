@@ -57,6 +57,22 @@ std::shared_ptr<vk::Texture2D> HitMarkMaterials::GenerateBulletHoleTexture(int s
     });
 }
 
+std::shared_ptr<vk::Texture2D> HitMarkMaterials::GeneratePaperHoleTexture(int size)
+{
+    const float s = static_cast<float>(size);
+    return Paint(size, "PaperHole", [s](float x, float y, float r) {
+        const float hole = 0.3f * s + 0.05f * s * (vk::math::PerlinNoise(x * 0.12f, y * 0.12f) - 0.5f);
+        // The torn rim: fibres pushed through and lifted, ragged at their outer edge.
+        const float rim = 0.42f * s + 0.08f * s * (vk::math::PerlinNoise((x + 11) * 0.3f, (y + 5) * 0.3f) - 0.5f);
+        const float toHole = Clamp((r - hole) / (0.04f * s), 0.0f, 1.0f); // 0 in the hole, 1 on the rim
+        const float across = Clamp((r - hole) / std::max(rim - hole, 1e-3f), 0.0f, 1.0f);
+        const float light = 0.9f - 0.14f * across; // brightest where the fibres were torn
+        const float grey = 0.04f + (light - 0.04f) * toHole;
+        const float alpha = r <= rim ? 1.0f : Clamp(1.0f - (r - rim) / (0.04f * s), 0.0f, 1.0f);
+        return vk::Color(grey, grey, grey * 0.96f, alpha);
+    });
+}
+
 std::shared_ptr<vk::Texture2D> HitMarkMaterials::GenerateSteelImpactTexture(int size)
 {
     const float s = static_cast<float>(size);
@@ -90,7 +106,8 @@ const std::shared_ptr<vk::Texture2D>& HitMarkMaterials::BulletHoleTexture()
 // so every mark is drawn from both sides.
 const std::shared_ptr<vk::Material>& HitMarkMaterials::BulletHoleMaterial()
 {
-    static const auto m = Transparent("BulletHole", BulletHoleTexture(), vk::Color(1, 1, 1, 1), 3998, false, vk::CullMode::Off);
+    static const auto m =
+        Transparent("BulletHole", GeneratePaperHoleTexture(), vk::Color(1, 1, 1, 1), 3998, false, vk::CullMode::Off);
     return m;
 }
 
@@ -127,6 +144,20 @@ const std::shared_ptr<vk::Material>& HitMarkMaterials::GroupLineMaterial()
         auto line = std::make_shared<vk::Material>(vk::ShaderKind::Unlit, "GroupLine");
         line->color = vk::Color(0.2f, 0.6f, 1, 0.95f);
         line->renderQueue = 4000;
+        line->zTest = false;
+        line->zWrite = false;
+        line->cullMode = vk::CullMode::Off;
+        return line;
+    }();
+    return m;
+}
+
+const std::shared_ptr<vk::Material>& HitMarkMaterials::LeaderLineMaterial()
+{
+    static const std::shared_ptr<vk::Material> m = [] {
+        auto line = std::make_shared<vk::Material>(vk::ShaderKind::Unlit, "HitLabelLeader");
+        line->color = vk::Color(1, 0, 0, 1);
+        line->renderQueue = 3999;
         line->zTest = false;
         line->zWrite = false;
         line->cullMode = vk::CullMode::Off;

@@ -22,15 +22,18 @@ class HitMarkMaterials {
 public:
     static constexpr int TextureSize = 64;
 
-    // Black noisy disc of radius 0.32 S with a soft edge.
+    // Black noisy disc of radius 0.32 S with a soft edge (holes through boards and walls).
     static std::shared_ptr<vk::Texture2D> GenerateBulletHoleTexture(int size = TextureSize);
+    // A hole through paper: the dark disc of the bullet hole inside a light rim of torn fibres out to about
+    // 0.45 S, so that it reads on the black rings as well as on white paper.
+    static std::shared_ptr<vk::Texture2D> GeneratePaperHoleTexture(int size = TextureSize);
     // Grey splash: ring, core and a noisy rim.
     static std::shared_ptr<vk::Texture2D> GenerateSteelImpactTexture(int size = TextureSize);
     // White disc of radius 0.25 S with a soft edge.
     static std::shared_ptr<vk::Texture2D> GenerateRedMarkerTexture(int size = TextureSize);
 
     static const std::shared_ptr<vk::Texture2D>& BulletHoleTexture();
-    // Paper holes: drawn on top of everything (queue 3998, no depth test).
+    // Paper holes (the paper-hole texture): drawn on top of everything (queue 3998, no depth test).
     static const std::shared_ptr<vk::Material>& BulletHoleMaterial();
     // Holes punched through the backing board behind the paper (queue 3001, brown tint).
     static const std::shared_ptr<vk::Material>& BackerHoleMaterial();
@@ -39,6 +42,8 @@ public:
     static const std::shared_ptr<vk::Material>& SteelImpactMaterial();
     static const std::shared_ptr<vk::Material>& RedMarkerMaterial();
     static const std::shared_ptr<vk::Material>& GroupLineMaterial();
+    // The thin red line from a hole to its number when the number had to move away from it.
+    static const std::shared_ptr<vk::Material>& LeaderLineMaterial();
 
     // A unit quad mark ("BulletHole", "HitMarker", ...) under `parent`, drawn with `material`.
     static vk::SceneObject* CreateMarkQuad(vk::Scene& scene, std::string name, vk::Transform* parent,

@@ -3,6 +3,7 @@
 #include "Content/IdText.h"
 #include "Content/TargetDefinition.h"
 #include "Targets/HitIndex.h"
+#include "Targets/HitLabelLayout.h"
 #include "Targets/HitMarkMaterials.h"
 #include "Targets/ImpactEffects.h"
 #include "Targets/HitSizing.h"
@@ -56,6 +57,30 @@ bool IsMarkName(std::string_view name)
 }
 
 vk::Vec3 AbsScale(const vk::Transform& t) { return glm::abs(t.lossyScale()); }
+
+// The face's own x and y in metres, as scoring measures them (its local frame times its scale).
+vk::Vec2 FaceScale(const vk::Transform& face)
+{
+    const vk::Vec3 s = AbsScale(face);
+    return {std::max(s.x, 1e-4f), std::max(s.y, 1e-4f)};
+}
+
+// A number's box on the face, in face metres.
+bool LabelBox(vk::SceneObject& label, vk::Vec2 scale, HitLabelLayout::Box& box)
+{
+    auto* text = label.GetComponent<vk::TextMesh>();
+    if (!text)
+        return false;
+    const vk::Bounds bounds = text->mesh().bounds();
+    const vk::Vec3 size = glm::abs(label.transform().lossyScale());
+    box.centre = vk::Vec2(label.transform().localPosition()) * scale + vk::Vec2(bounds.center) * vk::Vec2(size);
+    box.halfSize = vk::Vec2(bounds.extents) * vk::Vec2(size);
+    return true;
+}
+
+// The dark hole and the hole with its torn rim, as shares of the hole quad's side. A number may touch
+// its own hole's rim (it sits beside it), never another hole's.
+constexpr float HoleShare = 0.32f, HoleRimShare = 0.45f;
 
 // Look rotation with a fallback up axis when the wanted one is degenerate or nearly parallel.
 vk::Quat LookWithUp(vk::Vec3 forward, vk::Vec3 up, vk::Vec3 fallbackUp)
@@ -274,6 +299,7 @@ void Target::SpawnBulletHole(int n, vk::Vec3 point, vk::Vec3 normal)
 
     vk::SceneObject* label = nullptr;
     CreateHitLabel(n, point, n3, offset + 0.001f, label);
+    KeepHitLabelClear(n, label, *hole, size * HoleShare);
     hole->AddComponent<HitVisibility>()->Configure(hole->GetComponent<vk::Renderer>(), label, 0);
     AddMark(hole, system ? system->maxBulletHoles : DefaultMaxBulletHoles);
 }
@@ -295,6 +321,48 @@ void Target::CreateHitLabel(int n, vk::Vec3 point, vk::Vec3 normal, float offset
     Diagnostic(vk::Format("Label renderer queue {0} text {1}", text->material()->renderQueue, text->text()));
     // Hidden until the magnifier shows it.
     label->SetActive(HitVisibility::IsMagnified());
+}
+
+void Target::KeepHitLabelClear(int n, vk::SceneObject* label, const vk::SceneObject& hole, float holeRadius)
+{
+    HitLabelLayout::Box box;
+    const vk::Vec2 scale = FaceScale(transform());
+    if (!label || !LabelBox(*label, scale, box))
+        return;
+    const vk::Vec2 holeCentre = vk::Vec2(hole.transform().localPosition()) * scale;
+    std::vector<HitLabelLayout::Box> labels;
+    std::vector<HitLabelLayout::Disc> holes{{holeCentre, holeRadius}};
+    for (vk::Transform* child : transform().children()) {
+        vk::SceneObject& other = child->gameObject();
+        HitLabelLayout::Box otherBox;
+        if (&other != label && !other.IsDestroyPending() && StartsWithIgnoringCase(other.name(), "HitLabel_") &&
+            LabelBox(other, scale, otherBox))
+            labels.push_back(otherBox);
+    }
+    for (const auto& mark : bulletHoles)
+        if (const vk::SceneObject* other = mark.Get(); other && !other->IsDestroyPending() && other->name() == "BulletHole")
+            holes.push_back({vk::Vec2(other->transform().localPosition()) * scale,
+                             std::abs(other->transform().lossyScale().x) * HoleRimShare});
+    const HitLabelLayout::Placement placed = HitLabelLayout::Place(holeCentre, holeRadius, box.centre, box.halfSize, labels, holes);
+    const vk::Vec3 local = label->transform().localPosition();
+    const vk::Vec2 moved = (placed.centre - (box.centre - vk::Vec2(local) * scale)) / scale;
+    label->transform().SetLocalPosition(vk::Vec3(moved, local.z));
+    if (!placed.needsLeader)
+        return;
+
+    // Away from its hole, a thin red line tells which hole the number belongs to; it shows with the number.
+    vk::Vec2 start, end;
+    HitLabelLayout::LeaderEnds(holeCentre, holeRadius, {placed.centre, box.halfSize}, start, end);
+    start /= scale;
+    end /= scale;
+    vk::SceneObject* leader = HitMarkMaterials::CreateMarkQuad(scene(), vk::Format("HitLabel_{0}_Leader", n), &transform(),
+                                                               HitMarkMaterials::LeaderLineMaterial(), 519);
+    const vk::Vec2 d = end - start;
+    leader->transform().SetLocalPosition(vk::Vec3((start + end) * 0.5f, 0.0012f));
+    leader->transform().SetLocalRotation(vk::math::AngleAxis(std::atan2(d.y, d.x) * vk::math::Rad2Deg, vk::math::Forward));
+    leader->transform().SetLocalScale(vk::Vec3(std::max(glm::length(d), 1e-4f), 0.0009f / scale.y, 1));
+    leader->AddComponent<HitVisibility>()->Configure(leader->GetComponent<vk::Renderer>(), nullptr, 0, {}, true);
+    leader->GetComponent<vk::Renderer>()->SetEnabled(HitVisibility::IsMagnified());
 }
 
 void Target::TrySpawnBackerHole(vk::Vec3 point, vk::Vec3 normal)

@@ -84,6 +84,8 @@ private:
     vk::Vec3 MarkNormal(vk::Vec3 normal) const;
     void SpawnBulletHole(int n, vk::Vec3 point, vk::Vec3 normal);
     void CreateHitLabel(int n, vk::Vec3 point, vk::Vec3 normal, float offset, vk::SceneObject*& label);
+    // Moves hole n's number off the other numbers and the holes, with a leader line when it had to go far.
+    void KeepHitLabelClear(int n, vk::SceneObject* label, const vk::SceneObject& hole, float holeRadius);
     void TrySpawnBackerHole(vk::Vec3 point, vk::Vec3 normal);
     void SpawnSteelImpactMark(vk::Vec3 point, vk::Vec3 normal, vk::Collider* hitCollider);
     void SpawnExplosion(vk::Vec3 point, vk::Vec3 normal);

@@ -24,9 +24,27 @@ namespace {
 using RuntimeBootstrap::state;
 
 // The score preview sits just above the view where the screen leaves room, else just inside its top
-// edge; either way clear of the round result's menu button at the bottom.
+// edge; either way clear of the round result's menu button at the bottom. While the tutorial's panel
+// covers the place above the view, the preview goes just below it instead (above the bottom bar).
 constexpr float PreviewScoreHeight = 70;
 constexpr float PreviewScoreMargin = 16;
+
+vk::Rect WorldRect(const vk::RectTransform& rect)
+{
+    const auto corners = rect.GetWorldCorners();
+    const float x0 = std::min(corners[0].x, corners[2].x), y0 = std::min(corners[0].y, corners[2].y);
+    return {x0, y0, std::max(corners[0].x, corners[2].x) - x0, std::max(corners[0].y, corners[2].y) - y0};
+}
+
+bool Covers(const vk::Ref<vk::SceneObject>& panel, const vk::Rect& r)
+{
+    const vk::SceneObject* object = panel.Get();
+    const auto* rect = object && object->activeInHierarchy() ? object->GetComponent<vk::RectTransform>() : nullptr;
+    if (!rect)
+        return false;
+    const vk::Rect p = WorldRect(*rect);
+    return r.x < p.x + p.width && p.x < r.x + r.width && r.y < p.y + p.height && p.y < r.y + r.height;
+}
 
 vk::Vec2 ScreenSize()
 {
@@ -172,18 +190,53 @@ void TargetMagnifierView::SizeFor(const vk::RenderTexture* texture, bool plinkin
 
 void TargetMagnifierView::PlacePreviewScore(vk::Vec2 viewSize, float screenHeight)
 {
+    previewViewSize_ = viewSize;
+    previewScreenHeight_ = screenHeight;
+    previewPlaced_ = true;
+    if (vk::SceneObject* hud = state.activeHud.Get()) {
+        if (!tutorialPanel_)
+            if (vk::Transform* panel = hud->transform().Find("HudOverlayRoot/GameplayTutorialOverlay"))
+                tutorialPanel_ = &panel->gameObject();
+        if (!bottomBar_)
+            if (vk::Transform* bar = hud->transform().Find("HudSafeArea/HudContentRoot/BottomBar"))
+                bottomBar_ = &bar->gameObject();
+    }
+    KeepPreviewScoreClear();
+}
+
+void TargetMagnifierView::KeepPreviewScoreClear()
+{
     vk::RectTransform* preview = state.previewScoreRect.Get();
-    if (!preview)
+    if (!preview || !previewPlaced_)
         return;
-    preview->anchorMin = preview->anchorMax = preview->pivot = {0.5f, 0.5f};
-    const float room = (screenHeight - viewSize.y) / 2;
+    if (preview->anchorMin != vk::Vec2(0.5f) || preview->anchorMax != vk::Vec2(0.5f) || preview->pivot != vk::Vec2(0.5f))
+        preview->anchorMin = preview->anchorMax = preview->pivot = {0.5f, 0.5f};
+    const float half = previewViewSize_.y / 2;
     const float offset = PreviewScoreMargin + PreviewScoreHeight / 2;
-    const bool above = room >= PreviewScoreHeight + 2 * PreviewScoreMargin;
-    preview->anchoredPosition = {0, viewSize.y / 2 + (above ? offset : -offset)};
+    const bool outside = (previewScreenHeight_ - previewViewSize_.y) / 2 >= PreviewScoreHeight + 2 * PreviewScoreMargin;
+    const float inside = half - offset;
+    const float places[] = {outside ? half + offset : inside, outside ? -half - offset : inside, inside};
+    // Where the preview would be at each place, moved from where it is now (no layout pass per try).
+    const vk::Rect now = WorldRect(*preview);
+    const float unit = preview->rect().height > 0 ? now.height / preview->rect().height : 1;
+    float chosen = places[0];
+    for (const float y : places) {
+        vk::Rect r = now;
+        r.y += (y - preview->anchoredPosition.y) * unit;
+        if (!Covers(tutorialPanel_, r) && !Covers(bottomBar_, r)) {
+            chosen = y;
+            break;
+        }
+    }
+    if (preview->anchoredPosition != vk::Vec2(0, chosen))
+        preview->anchoredPosition = {0, chosen};
 }
 
 void TargetMagnifierView::LateUpdate()
 {
+    // The tutorial's panel comes and goes with its steps.
+    if (const vk::RectTransform* preview = state.previewScoreRect.Get(); preview && preview->gameObject()->activeInHierarchy())
+        KeepPreviewScoreClear();
     // The sight picture gives way while the gun is turned side-on.
     if (const RangeGestureInput* gestures = gestureInput.Get()) {
         const bool rotated = gestures->IsGunRotated();

@@ -52,7 +52,8 @@ public:
     static vk::Vec2 ComputeViewSize(int textureWidth, int textureHeight, vk::Vec2 screen, bool plinking);
 
     // Sizes the view for the picture (ComputeViewSize, in the canvas's units) and moves the score
-    // preview to the view's top edge (above it where there is room).
+    // preview to the view's top edge (above it where there is room), or below the view while the
+    // tutorial's panel covers that place.
     void SizeFor(const vk::RenderTexture* texture, bool plinking);
     // The hold button's changes; ignored while the round result is shown.
     void SetTargetHeld(bool held);
@@ -76,8 +77,16 @@ private:
     void ShowPicture(bool target);
     void Hide();
     void PlacePreviewScore(vk::Vec2 viewSize, float screenHeight); // both in canvas units
+    // Puts the score preview in the first of its places that no other panel of the display covers.
+    void KeepPreviewScoreClear();
 
     bool roundResultShown_ = false;
+    // The view's size and the screen's height (canvas units) the preview was last placed for.
+    vk::Vec2 previewViewSize_{0, 0};
+    float previewScreenHeight_ = 0;
+    bool previewPlaced_ = false;
+    // What may stand where the preview goes: the tutorial's panel, the display's bottom bar.
+    vk::Ref<vk::SceneObject> tutorialPanel_, bottomBar_;
     bool lastGunRotated_ = false;
 };
 

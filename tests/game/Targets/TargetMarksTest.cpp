@@ -2,6 +2,7 @@
 // generated textures, surface marks and what the magnifier reveals.
 #include "TargetFixture.h"
 
+#include "Targets/HitLabelLayout.h"
 #include "Targets/HitMarkMaterials.h"
 #include "Targets/HitSurface.h"
 
@@ -167,6 +168,91 @@ TEST_F(TargetMarksTest, GeneratedTexturesHaveTheirShapes)
     const auto red = HitMarkMaterials::GenerateRedMarkerTexture();
     EXPECT_EQ(red->GetPixel(32, 32), vk::Color(1, 1, 1, 1));
     EXPECT_EQ(red->GetPixel(32, 60).a, 0); // r = 28.5 > 0.33 S
+}
+
+// A hole must read on the black rings as on the white paper: some part of it stands out from either.
+TEST_F(TargetMarksTest, PaperHolesStandOutOnBlackAndOnWhite)
+{
+    const auto hole = HitMarkMaterials::GeneratePaperHoleTexture();
+    ASSERT_EQ(hole->width(), 64);
+    EXPECT_EQ(hole->GetPixel(0, 0).a, 0) << "the quad's corners are clear paper";
+    for (const float paper : {0.05f, 0.95f}) {
+        SCOPED_TRACE(paper);
+        float contrast = 0;
+        for (int y = 0; y < hole->height(); ++y)
+            for (int x = 0; x < hole->width(); ++x) {
+                const vk::Color c = hole->GetPixel(x, y);
+                contrast = std::max(contrast, std::abs(c.r * c.a + paper * (1 - c.a) - paper));
+            }
+        EXPECT_GT(contrast, 0.6f);
+    }
+    EXPECT_LT(hole->GetPixel(32, 32).r, 0.1f) << "dark where the bullet went through";
+}
+
+// Numbers of a tight group: each goes to the nearest spot clear of the other numbers and of every hole,
+// with a leader line once it is away from its hole.
+TEST(HitLabelLayoutTest, NumbersKeepClearOfEachOtherAndOfTheHoles)
+{
+    using Box = HitLabelLayout::Box;
+    using Disc = HitLabelLayout::Disc;
+    const vk::Vec2 half{0.006f, 0.009f};
+    struct Case {
+        const char* what;
+        vk::Vec2 hole, preferred;
+        std::vector<Box> labels;
+        std::vector<Disc> holes;
+        bool moves, leader;
+    };
+    const Case cases[] = {
+        {"a lone hole keeps its usual spot", {0, 0}, {0, 0.017f}, {}, {{{0, 0}, 0.004f}}, false, false},
+        {"a number already there pushes it aside", {0, 0}, {0, 0.017f}, {{{0, 0.017f}, half}}, {{{0, 0}, 0.004f}}, true, false},
+        {"a ring of holes around it pushes it out past them",
+         {0, 0},
+         {0, 0.017f},
+         {},
+         {{{0, 0}, 0.004f}, {{0, 0.012f}, 0.005f}, {{0.012f, 0}, 0.005f}, {{-0.012f, 0}, 0.005f}, {{0, -0.012f}, 0.005f},
+          {{0.009f, 0.009f}, 0.005f}, {{-0.009f, 0.009f}, 0.005f}, {{0.009f, -0.009f}, 0.005f}, {{-0.009f, -0.009f}, 0.005f}},
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto placed = HitLabelLayout::Place(c.hole, 0.004f, c.preferred, half, c.labels, c.holes);
+        std::vector<Disc> others(c.holes.begin() + 1, c.holes.end());
+        EXPECT_EQ(HitLabelLayout::Overlap({placed.centre, half}, c.labels, others), 0);
+        EXPECT_EQ(glm::distance(placed.centre, c.preferred) > 1e-6f, c.moves);
+        EXPECT_EQ(placed.needsLeader, c.leader);
+    }
+    // A leader runs from the hole's rim to the edge of its number.
+    vk::Vec2 start, end;
+    HitLabelLayout::LeaderEnds({0, 0}, 0.004f, {{0.03f, 0}, half}, start, end);
+    EXPECT_NEAR(start.x, 0.004f, 1e-6f);
+    EXPECT_NEAR(end.x, 0.024f, 1e-6f);
+    EXPECT_NEAR(end.y, 0, 1e-6f);
+}
+
+TEST_F(TargetMarksTest, TheNumbersOfATightGroupDoNotPileUp)
+{
+    // Ten holes within two centimetres, as a good group in the X ring gives.
+    const vk::Vec2 shots[] = {{0, 0},         {0.006f, 0.004f},  {-0.005f, 0.003f}, {0.003f, -0.006f}, {-0.006f, -0.004f},
+                              {0.008f, -0.002f}, {-0.002f, 0.008f}, {0.001f, -0.001f}, {-0.008f, 0.001f}, {0.004f, 0.009f}};
+    for (const vk::Vec2 p : shots)
+        target->RegisterHit(FacePoint(p.x, p.y), TowardsShooter());
+    std::vector<vk::Bounds> numbers;
+    for (int n = 1; n <= 10; ++n) {
+        vk::Transform* label = target->transform().Find("HitLabel_" + std::to_string(n));
+        ASSERT_NE(label, nullptr);
+        numbers.push_back(label->gameObject().GetComponent<vk::TextMesh>()->bounds());
+    }
+    for (size_t i = 0; i < numbers.size(); ++i)
+        for (size_t j = i + 1; j < numbers.size(); ++j) {
+            const vk::Vec3 gap = glm::abs(numbers[i].center - numbers[j].center) - numbers[i].extents - numbers[j].extents;
+            EXPECT_TRUE(gap.x > 0 || gap.y > 0) << "numbers " << i + 1 << " and " << j + 1 << " overlap";
+        }
+    int leaders = 0;
+    for (vk::Transform* child : target->transform().children())
+        leaders += child->gameObject().name().ends_with("_Leader");
+    EXPECT_GT(leaders, 0) << "some had to go out of the group";
 }
 
 TEST_F(TargetMarksTest, SurfaceMarksShareTheNumberingAndSizeRules)

@@ -2,6 +2,7 @@
 // camera's follower, and the view's choice of picture as the hold button, the calibration round, the
 // gun's rotation and the round result change it.
 #include "support/TestWorld.h"
+#include "support/UiGeometry.h"
 
 #include "App/RangeSession.h"
 #include "App/RuntimeBootstrap.h"
@@ -386,6 +387,36 @@ TEST(SessionMagnifierTest, BullseyeResultSitsOverTheMagnifiedTarget)
     world.Step(1);
     EXPECT_FALSE(state.magnifierTargetHeld);
     EXPECT_EQ(GetMagnifierTargetCamera(), nullptr) << "gone with the range";
+    state = {};
+}
+
+// On a 16:9 phone the tutorial's panel stands where the score line goes above the magnified target: the
+// line then moves below the picture, and back once the panel has gone.
+TEST(SessionMagnifierTest, TheScoreLineStaysClearOfTheTutorialPanel)
+{
+    state = {};
+    vk::test::TestWorld world;
+    world.input().SetScreen(720, 1280);
+    RuntimeBootstrap::Initialize();
+    world.Step(5);
+    StartRange(CurrentSessionContext());
+    world.Step(2);
+    vk::Transform* panel = state.activeHud->transform().Find("HudOverlayRoot/GameplayTutorialOverlay");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->gameObject().activeInHierarchy()) << "the tutorial's first step is showing";
+    state.magnifierView->holdButton->SetHeld(true);
+    world.Step(2);
+    const vk::Text* score = state.previewScoreText.Get();
+    ASSERT_TRUE(score && score->gameObject()->activeInHierarchy());
+    const vk::Rect panelRect = vk::test::WorldRect(*panel->gameObject().GetComponent<vk::RectTransform>());
+    const vk::Rect view = vk::test::WorldRect(*GetMagnifierRect());
+    const vk::Rect line = vk::test::InkRect(*score);
+    EXPECT_FALSE(vk::test::Overlaps(line, panelRect)) << line << " under " << panelRect;
+    EXPECT_LT(line.y + line.height, view.y) << "below the picture";
+
+    world.scene().Destroy(&panel->gameObject());
+    world.Step(2);
+    EXPECT_GT(vk::test::InkRect(*score).y, view.y + view.height) << "back above the picture";
     state = {};
 }
 
