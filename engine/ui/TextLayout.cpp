@@ -167,6 +167,7 @@ void LayoutText(const Font& font, std::string_view text, Rect area, const TextLa
     result.width = result.height = 0;
     result.lineCount = 0;
     result.fits = true;
+    result.brokeWord = false;
     const int baseSize = std::max(1, settings.fontSize);
     std::vector<Item>& items = scratch.items;
     items.clear();
@@ -222,6 +223,7 @@ void LayoutText(const Font& font, std::string_view text, Rect area, const TextLa
                     pushLine(b, breakAt);
                     b = breakAt + 1;
                 } else {
+                    result.brokeWord = true;
                     const size_t cut = std::max(fitEnd, b + 1);
                     pushLine(b, cut);
                     b = cut;
@@ -313,7 +315,7 @@ int BestFitFontSize(const Font& font, std::string_view text, Rect area, TextLayo
         const int mid = (lo + hi) / 2;
         settings.fontSize = mid;
         LayoutText(font, text, area, settings, probe);
-        if (probe.fits) {
+        if (probe.fits && !probe.brokeWord) {
             best = mid;
             lo = mid + 1;
         } else {

@@ -50,6 +50,7 @@ struct TextLayoutResult {
     float height = 0; // all lines
     int lineCount = 0;
     bool fits = true; // every line fits the rectangle (width when not wrapping, height always)
+    bool brokeWord = false; // wrapping had to cut a word longer than a line inside it
 };
 
 TextLayoutResult LayoutText(const Font& font, std::string_view text, Rect area, const TextLayoutSettings& settings);
@@ -57,7 +58,8 @@ TextLayoutResult LayoutText(const Font& font, std::string_view text, Rect area, 
 void LayoutText(const Font& font, std::string_view text, Rect area, const TextLayoutSettings& settings,
                 TextLayoutResult& out);
 
-// The largest whole size in [minSize, maxSize] whose layout fits the area; minSize when none does.
+// The largest whole size in [minSize, maxSize] whose layout fits the area without cutting a word in two
+// ("Competitio" / "n"); minSize when none does.
 int BestFitFontSize(const Font& font, std::string_view text, Rect area, TextLayoutSettings settings, int minSize,
                     int maxSize);
 

@@ -336,7 +336,7 @@ float NormalizeHeightFeet(float feet)
 
 void ShowHeight(const Menu& menu, float feet)
 {
-    SetRowValue(menu->heightRow, vk::Format("Player Height: {0:0.0}", NormalizeHeightFeet(feet)));
+    SetRowValue(menu->heightRow, vk::Format("Player Height: {0:0.0} ft", NormalizeHeightFeet(feet)));
 }
 
 void ApplyHeightSelection(const Menu& menu, float feet, bool save)
@@ -352,7 +352,7 @@ void RebuildHeightOptions(const Menu& menu)
     const float current = GetPlayerHeightFeet(GetPlayerHeightInches());
     const std::vector<float> options = GetMenuHeightOptionsFeet();
     for (float feet : options)
-        AddMenuOption(popup, vk::Format("HeightOption_{0:0.0}", feet), vk::Format("{0:0.0}", feet), menu->popupOptionHeight,
+        AddMenuOption(popup, vk::Format("HeightOption_{0:0.0}", feet), vk::Format("{0:0.0} ft", feet), menu->popupOptionHeight,
                       menu->popupOptionFontSize, std::abs(feet - current) < 0.05f, [menu, feet] {
                           ApplyHeightSelection(menu, feet, true);
                           menu->heightPopup.Close();

@@ -183,12 +183,16 @@ vk::SceneObject* BuildMenuWeaponShowcase(vk::SceneObject* parent, bool compactMe
     panel->Stretch();
     vk::ui::AddImage(panel->gameObject(), MenuColours::Card)->SetSprite(GetRoundedSprite(), vk::ImageType::Sliced);
 
-    // Preview area: the render image, the swipe surface over it and the step buttons on top.
+    // Preview area: the render image between the step buttons (so they never hide the muzzle or the grip
+    // of the turning gun), the swipe surface over all of it.
+    constexpr float StepButtonWidth = 64, StepButtonInset = 4, PictureInset = StepButtonWidth + 2 * StepButtonInset;
     vk::RectTransform* host = vk::ui::CreateElement(scene, "WeaponPreviewHost", panel->gameObject(), {0, 0.5f},
                                                     {0, 0.5f}, {previewSide, previewSide}, {20, 0});
     host->pivot = {0, 0.5f};
     vk::RectTransform* imageRect = vk::ui::CreateElement(scene, "WeaponPreviewImage", host->gameObject());
     imageRect->Stretch();
+    imageRect->SetOffsetMin({PictureInset, PictureInset});
+    imageRect->SetOffsetMax({-PictureInset, -PictureInset});
     auto* image = imageRect->gameObject()->AddComponent<vk::UiRawImage>();
     image->raycastTarget = false;
 
@@ -212,8 +216,8 @@ vk::SceneObject* BuildMenuWeaponShowcase(vk::SceneObject* parent, bool compactMe
         auto* rect = button->gameObject()->GetComponent<vk::RectTransform>();
         const float side = step < 0 ? 0.0f : 1.0f;
         rect->anchorMin = rect->anchorMax = rect->pivot = {side, 0.5f};
-        rect->sizeDelta = {84, 132};
-        rect->anchoredPosition = {step < 0 ? 8.0f : -8.0f, 0};
+        rect->sizeDelta = {StepButtonWidth, 132};
+        rect->anchoredPosition = {step < 0 ? StepButtonInset : -StepButtonInset, 0};
         const int delta = step;
         button->onClick.Add([showcase, delta] { SelectRelative(showcase, delta); });
     }

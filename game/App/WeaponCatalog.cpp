@@ -221,12 +221,16 @@ std::string BuildMenuWeaponStats()
     if (projectilePath.empty())
         projectilePath = "Ballistics/Projectile_45ACP";
     double coefficient = MenuFallbackBallisticCoefficient, velocity = MenuFallbackMuzzleVelocity, mass = MenuFallbackProjectileMassKg;
+    // The G1 figure players know comes from the load's published data; the solver's coefficient in the
+    // same asset is a different quantity (about 1.5 for these rounds) and would mislead here.
+    if (ballistics)
+        coefficient = std::max(ballistics->fallbackBallisticCoefficient, 0.0f);
     if (const auto loaded = BallisticsAssetLoader::LoadProjectile(projectilePath)) {
-        coefficient = loaded->projectile.BallisticCoefficient;
+        if (loaded->publishedG1BallisticCoefficient > 0)
+            coefficient = loaded->publishedG1BallisticCoefficient;
         velocity = loaded->projectile.MuzzleVelocity;
         mass = loaded->projectile.ProjectileMass;
     } else if (ballistics) {
-        coefficient = std::max(ballistics->fallbackBallisticCoefficient, 0.0f);
         velocity = std::max(ballistics->fallbackMuzzleVelocity, 0.0f);
         mass = std::max(ballistics->fallbackProjectileMass, 0.0f);
     }

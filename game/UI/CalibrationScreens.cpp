@@ -17,6 +17,8 @@
 #include "engine/ui/UiImage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace velkaro {
@@ -125,13 +127,25 @@ void CalibrationScreens::RefreshReadout()
     const WeaponView* view = weaponView.Get();
     if (view && view->TryGetDebugSightReadout(rear, front, offset, rotation)) {
         // The readout holds still while the numbers do, without formatting them again.
-        if (readoutInputs_.Changed(offset.x, offset.y, rotation.x, rotation.y) || text->text.empty())
-            text->text = vk::Format("Offset m: {0:0.000},{1:0.000}  |  Rot deg: {2:0.00},{3:0.00}", offset.x, offset.y,
-                                    rotation.x, rotation.y);
+        if (readoutInputs_.Changed(rear.y, front.y) || text->text.empty())
+            text->text = FormatReadout(rear, front);
     } else {
         text->text.clear();
         readoutInputs_.Forget();
     }
+}
+
+std::string CalibrationScreens::FormatReadout(vk::Vec2 rearPixels, vk::Vec2 frontPixels)
+{
+    // Players move the sights by clicks of the pads; metres and degrees of the sight model mean nothing
+    // to them.
+    auto moved = [](float pixels) {
+        const long clicks = std::lround(pixels);
+        if (clicks == 0)
+            return std::string("not moved");
+        return std::to_string(std::labs(clicks)) + (clicks > 0 ? " up" : " down");
+    };
+    return "Rear sight: " + moved(rearPixels.y) + "  |  Front sight: " + moved(frontPixels.y);
 }
 
 void CalibrationScreens::HandleCalibrateClick()

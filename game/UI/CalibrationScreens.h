@@ -2,7 +2,8 @@
 // The interface of the sight calibration round, built by the gameplay HUD only in such a round:
 //   "DebugSightPads"        the "FRONT" and "REAR" pads, each with a "^" and a "v" auto-repeat arrow
 //                           that nudges that sight by one screen pixel per firing;
-//   "DebugSightReadout"     the sight offset and rotation in force, refreshed every readoutRefreshSeconds;
+//   "DebugSightReadout"     how far each sight has been moved since the round began (or the last
+//                           CALIBRATE), in pad clicks, refreshed every readoutRefreshSeconds;
 //   "CalibrationModeStatus" what the round switches off;
 //   "CalibrationButton"     "CALIBRATE": stores the sights for this weapon while the pistol is ready to
 //                           fire, with "CalibrationBlockedHint" shown while it is not;
@@ -14,6 +15,8 @@
 #include "UI/LabelInputs.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+
+#include <string>
 
 namespace vk {
 class Button;
@@ -51,6 +54,9 @@ public:
     // Shows the button ready or blocked (with the hint) when the readiness changed, or always when forced.
     void RefreshReadyState(bool force);
     void RefreshReadout();
+    // The readout for the pads' nudges (one click is one pixel, up positive): "Rear sight: 2 up  |
+    // Front sight: not moved".
+    static std::string FormatReadout(vk::Vec2 rearPixels, vk::Vec2 frontPixels);
     void HandleCalibrateClick();
     // Hidden while the magnified target is held open or the gun is turned side-on.
     void UpdateVisibility();
@@ -59,7 +65,7 @@ public:
     void LateUpdate() override;
 
 private:
-    LabelInputs<float, float, float, float> readoutInputs_;
+    LabelInputs<float, float> readoutInputs_;
 };
 
 namespace RuntimeBootstrap {

@@ -51,6 +51,7 @@ void WeaponState::ResetWeapon()
     hammerCocked_ = false;
     spareMagazines_ = std::max(std::max(totalMagazines, 0) - (seated ? 1 : 0), 0);
     shotsFired_ = 0;
+    droppedMagazineRounds_ = 0;
     if (limitShotsPerRound)
         spareMagazines_ = Unlimited;
     if (seated && chamberLoadedOnStart && magazineSize >= 1) {
@@ -122,6 +123,7 @@ bool WeaponState::TryEjectMagazine()
     if (!hasMagazine_)
         return false;
     hasMagazine_ = false;
+    droppedMagazineRounds_ = magazineRounds_;
     magazineRounds_ = 0;
     return true;
 }
@@ -130,11 +132,12 @@ bool WeaponState::TryDiscardStagedMagazine()
 {
     if (hasMagazine_)
         return false;
-    if (limitShotsPerRound)
-        return true;
-    if (spareMagazines_ <= 0)
-        return false;
-    spareMagazines_ -= 1;
+    if (!limitShotsPerRound) {
+        if (spareMagazines_ <= 0)
+            return false;
+        spareMagazines_ -= 1;
+    }
+    droppedMagazineRounds_ = magazineSize;
     return true;
 }
 

@@ -39,6 +39,9 @@ public:
     bool HasMagazine() const { return hasMagazine_; }
     bool IsHammerCocked() const { return hammerCocked_; }
     std::int32_t ShotsFired() const { return shotsFired_; }
+    // What the magazine that last left the gun held as it went: a seated one what was left in it, a
+    // staged one thrown away a full load; 0 before any. The gun view shows the dropped magazine so.
+    std::int32_t DroppedMagazineRounds() const { return droppedMagazineRounds_; }
 
     const std::string& AmmoTypeId() const { return ammoTypeId; }
     std::int32_t ShotsRemaining() const;
@@ -82,6 +85,7 @@ private:
     bool hasMagazine_ = false;
     bool hammerCocked_ = false;
     std::int32_t shotsFired_ = 0;
+    std::int32_t droppedMagazineRounds_ = 0;
 };
 
 } // namespace velkaro

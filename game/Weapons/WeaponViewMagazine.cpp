@@ -721,6 +721,10 @@ void WeaponView::DropMagazineCopy()
     copy->SetActive(true);
     ApplyWeaponMaterials(copy);
     StripCartridgePhysics(copy);
+    // By now the gun's own magazine shows the next one (full while spares are left); the one falling
+    // holds what it held in the gun.
+    if (const WeaponState* state = weaponState.Get(); state && state->DroppedMagazineRounds() == 0)
+        SwitchCartridgeParts(copy, false);
     if (!copy->GetComponentInChildren<vk::Collider>(true))
         EnsureTouchCollider(copy);
     if (vk::Engine* engine = vk::Engine::Current()) {

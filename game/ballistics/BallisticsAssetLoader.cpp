@@ -104,6 +104,8 @@ std::shared_ptr<ProjectileSO> BallisticsAssetLoader::ParseProjectile(std::string
     ReadFloat(*data, "BallisticCoefficient", p.BallisticCoefficient, source);
     ReadFloat(*data, "CrossSectionalArea", p.CrossSectionalArea, source);
     ReadFloat(*data, "ProjectileMass", p.ProjectileMass, source);
+    ReadFloat(*data, "PublishedG1BallisticCoefficient", asset->publishedG1BallisticCoefficient, source);
+    asset->publishedG1BallisticCoefficient = std::max(asset->publishedG1BallisticCoefficient, 0.0f);
     p.Validate();
     return asset;
 }

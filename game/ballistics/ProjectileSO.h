@@ -7,6 +7,9 @@ namespace velkaro {
 
 struct ProjectileSO {
     Projectile projectile;
+    // The load's published G1 ballistic coefficient ("PublishedG1BallisticCoefficient"), for players to
+    // read; 0 when the asset gives none. The solver's own coefficient is not a G1 figure and is never shown.
+    float publishedG1BallisticCoefficient = 0;
 };
 
 } // namespace velkaro

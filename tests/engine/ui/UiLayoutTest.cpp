@@ -182,6 +182,17 @@ TEST(TextLayoutTest, WrapsAlignsAndBestFitPicksTheLargestSizeThatFits)
     }
     // Nothing fits: the minimum.
     EXPECT_EQ(BestFitFontSize(*font, summary, {0, 0, 10, 10}, s, 14, 41), 14);
+
+    // A title that fits its box in height only by cutting its long word gets a size that keeps the word.
+    const Rect title{0, 0, 188, 110};
+    const int titleSize = BestFitFontSize(*font, "M1911 Competition", title, s, 26, 38);
+    s.fontSize = titleSize;
+    const TextLayoutResult kept = LayoutText(*font, "M1911 Competition", title, s);
+    EXPECT_TRUE(kept.fits);
+    EXPECT_FALSE(kept.brokeWord) << "size " << titleSize;
+    EXPECT_EQ(kept.lineCount, 2);
+    s.fontSize = 38;
+    EXPECT_TRUE(LayoutText(*font, "M1911 Competition", title, s).brokeWord) << "the largest size would cut it";
 }
 
 TEST(RoundedSprite, CornersAreCutToQuarterCircles)

@@ -1,5 +1,6 @@
 // The built menu driven through its own buttons and the back key, as the player would.
 #include "support/TestWorld.h"
+#include "support/UiGeometry.h"
 
 #include "App/LevelCatalog.h"
 #include "App/PlinkingSelection.h"
@@ -108,7 +109,7 @@ TEST_F(MenuScreenTest, TheWeaponPreviewIsDrawnAtItsShownSize)
     EXPECT_EQ(raw->texture->width(), raw->texture->height());
     EXPECT_LT(raw->texture->width(), RuntimeBootstrap::GetGraphicsShowcaseRenderSide(false));
 
-    world.input().SetScreen(2160, 3840);
+    world.input().SetScreen(2880, 5120); // shown larger than the preset allows
     world.Step(2);
     EXPECT_EQ(raw->texture->width(), RuntimeBootstrap::GetGraphicsShowcaseRenderSide(false));
 }
@@ -219,13 +220,40 @@ TEST_F(MenuScreenTest, ShowingTheHeightKeepsTheStoredInchesAndPickingOneStoresIt
     // 69 in reads 5.8 ft, which would convert back to 70 in: showing it must not change the eye level.
     Click("MainPanel/PreferencesButton");
     EXPECT_EQ(RuntimeBootstrap::GetPlayerHeightInches(), 69);
-    EXPECT_EQ(TextOf("PreferencesPanel/PlayerHeightRow/Value"), "Player Height: 5.8");
+    EXPECT_EQ(TextOf("PreferencesPanel/PlayerHeightRow/Value"), "Player Height: 5.8 ft");
     Click("PreferencesPanel/PlayerHeightRow/Button");
     Click("HeightPopup/Card/List/Viewport/Content/HeightOption_6.2");
     EXPECT_FALSE(Shown("HeightPopup"));
-    EXPECT_EQ(TextOf("PreferencesPanel/PlayerHeightRow/Value"), "Player Height: 6.2");
+    EXPECT_EQ(TextOf("PreferencesPanel/PlayerHeightRow/Value"), "Player Height: 6.2 ft");
     EXPECT_EQ(RuntimeBootstrap::GetPlayerHeightInches(), 74);
     EXPECT_EQ(world.engine().settings().GetInt("gyro.player.height_inches", 0), 74);
+}
+
+// The weapon's title keeps its words whole above the statistics, and the step buttons stand beside the
+// turning gun's picture rather than over it.
+TEST(MenuShowcaseLayoutTest, TheWeaponTitleAndPictureStayClearOfTheirNeighbours)
+{
+    for (const auto& [width, height] : {std::pair{1080, 2400}, std::pair{1080, 1920}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        RuntimeBootstrap::state = {};
+        vk::test::TestWorld screen;
+        screen.input().SetScreen(width, height);
+        RuntimeBootstrap::Initialize();
+        screen.Step(20);
+        vk::SceneObject* showcase = screen.scene().Find("RuntimeBootstrap/MainMenu/MenuSafeArea/MainPanel/WeaponShowcaseArea/WeaponShowcase");
+        ASSERT_NE(showcase, nullptr);
+        auto textAt = [&](const char* path) { return showcase->transform().Find(path)->gameObject().GetComponent<vk::Text>(); };
+        auto rectAt = [&](const char* path) {
+            return vk::test::WorldRect(*showcase->transform().Find(path)->gameObject().GetComponent<vk::RectTransform>());
+        };
+        const vk::Text* title = textAt("WeaponStatsPanel/StatsTitle");
+        EXPECT_FALSE(title->Layout().brokeWord) << title->text;
+        const vk::Rect titleInk = vk::test::InkRect(*title), bodyInk = vk::test::InkRect(*textAt("WeaponStatsPanel/StatsBody"));
+        EXPECT_FALSE(vk::test::Overlaps(titleInk, bodyInk)) << titleInk << " / " << bodyInk;
+        const vk::Rect picture = rectAt("WeaponPreviewHost/WeaponPreviewImage");
+        for (const char* button : {"WeaponPreviewHost/PreviousWeaponButton", "WeaponPreviewHost/NextWeaponButton"})
+            EXPECT_FALSE(vk::test::Overlaps(picture, rectAt(button))) << button;
+    }
 }
 
 float LevelOptionHeight(vk::Scene& scene)

@@ -294,11 +294,22 @@ TEST_F(WeaponCatalogTest, StatisticsUseProfileFallbacksAndCapacityRule)
 
 TEST_F(WeaponCatalogTest, StatisticsPreferTheProjectileAsset)
 {
-    WriteAsset("Ballistics/Projectile_45ACP.json",
-               R"({"projectile": {"MuzzleVelocity": 253, "BallisticCoefficient": 0.16, "ProjectileMass": 0.0149}})");
-    const std::string stats = rb::BuildMenuWeaponStats();
-    EXPECT_NE(stats.find("Velocity: 253 m/s (830 fps)\n"), std::string::npos) << stats;
-    EXPECT_NE(stats.find("BC (G1): 0.16\n"), std::string::npos) << stats;
+    // The solver's coefficient (1.5) is no G1 figure: the menu shows the load's published one, else the
+    // profile's G1 fallback.
+    struct Case {
+        const char* asset;
+        const char* coefficient;
+    };
+    for (const Case c : {Case{R"({"projectile": {"MuzzleVelocity": 253, "BallisticCoefficient": 1.5, "ProjectileMass": 0.0149,
+                                   "PublishedG1BallisticCoefficient": 0.21}})",
+                              "BC (G1): 0.21\n"},
+                         Case{R"({"projectile": {"MuzzleVelocity": 253, "BallisticCoefficient": 1.5, "ProjectileMass": 0.0149}})",
+                              "BC (G1): 0.14\n"}}) {
+        WriteAsset("Ballistics/Projectile_45ACP.json", c.asset);
+        const std::string stats = rb::BuildMenuWeaponStats();
+        EXPECT_NE(stats.find("Velocity: 253 m/s (830 fps)\n"), std::string::npos) << stats;
+        EXPECT_NE(stats.find(c.coefficient), std::string::npos) << stats;
+    }
 }
 
 } // namespace

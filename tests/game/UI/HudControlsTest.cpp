@@ -6,6 +6,7 @@
 #include "App/RuntimeBootstrapState.h"
 #include "App/StartupComponents.h"
 #include "Targets/ScoreSystem.h"
+#include "UI/CalibrationScreens.h"
 #include "UI/HoldButton.h"
 #include "UI/RepeatButton.h"
 #include "UI/UIOverlay.h"
@@ -312,6 +313,18 @@ TEST(UIOverlayHints, FirstApplicableHintWins)
     state->RackSlide(ejected);
     EXPECT_EQ(UIOverlay::GetWeaponHint(*state),
               "Volume buttons fire. Swipe anywhere to rotate. Tap the mag release button to drop the mag.");
+}
+
+TEST(CalibrationReadoutTest, SaysHowFarEachSightWasMovedInClicks)
+{
+    struct Case {
+        vk::Vec2 rear, front;
+        const char* text;
+    };
+    for (const Case& c : {Case{{0, 0}, {0, 0}, "Rear sight: not moved  |  Front sight: not moved"},
+                          Case{{0, 2}, {0, -1}, "Rear sight: 2 up  |  Front sight: 1 down"},
+                          Case{{3, -12}, {0, 7}, "Rear sight: 12 down  |  Front sight: 7 up"}})
+        EXPECT_EQ(CalibrationScreens::FormatReadout(c.rear, c.front), c.text);
 }
 
 } // namespace

@@ -344,6 +344,45 @@ TEST_F(WeaponViewMotionTest, DroppedMagazineFallsGentlyAlongTheInsertAxisTheM191
     }
 }
 
+// Shot dry, the magazine falls empty, though the next one (full) is already in the gun's model; dropped
+// with rounds left, it shows them.
+TEST_F(WeaponViewMotionTest, TheDroppedMagazineShowsTheRoundsItHeld)
+{
+    auto cartridgesShown = [](vk::SceneObject* magazine) {
+        int shown = 0;
+        std::vector<vk::Renderer*> renderers;
+        magazine->GetComponentsInChildren<vk::Renderer>(renderers, true);
+        for (vk::Renderer* r : renderers)
+            shown += r->enabled() && WeaponView::IsAmmoName(r->gameObject()->name());
+        return shown;
+    };
+    for (const char* weapon : {"m1911", "glock19"}) {
+        SCOPED_TRACE(weapon);
+        WeaponDefinition def = Definition(weapon);
+        def.magazineSize = 2;
+        Build(def);
+        Rack();
+        gestures->Pose(false, GunSide::Right);
+        for (int shot = 0; shot < 2; ++shot) {
+            Fire();
+            world.StepSeconds(0.3, Dt);
+        }
+        ASSERT_EQ(state->MagazineRounds(), 0);
+        dropped = nullptr;
+        ASSERT_TRUE(controller->RequestMagazineEject());
+        ASSERT_TRUE(dropped);
+        EXPECT_EQ(cartridgesShown(dropped.Get()), 0) << "shot empty";
+
+        Insert();
+        world.Step(1, Dt);
+        ASSERT_GT(state->MagazineRounds(), 0);
+        dropped = nullptr;
+        ASSERT_TRUE(controller->RequestMagazineEject());
+        ASSERT_TRUE(dropped);
+        EXPECT_GT(cartridgesShown(dropped.Get()), 0) << "dropped loaded";
+    }
+}
+
 TEST_F(WeaponViewMotionTest, NextMagazineIsStagedOneSecondAfterTheDropAndSlidesInOver022Seconds)
 {
     struct Case {
