@@ -13,7 +13,7 @@ failed=()
 for program in engine_tests game_tests e2e_tests screenshot_tests; do
   [[ -x $program ]] || continue
   echo "== $program, whole and shuffled"
-  if ! "./$program" --gtest_shuffle --gtest_brief=1 > "$program.shuffled.log" 2>&1; then
+  if ! "./$program" --gtest_shuffle > "$program.shuffled.log" 2>&1; then
     grep -E "Randomizing|FAILED|Failure|ERROR|Sanitizer" "$program.shuffled.log" | head -40 || true
     tail -20 "$program.shuffled.log"
     failed+=("$program")

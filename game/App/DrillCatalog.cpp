@@ -35,6 +35,13 @@ const std::vector<std::shared_ptr<DrillDefinition>>& GetDrillCatalog()
     if (engine != loadedFor) {
         drills.clear();
         loadedFor = engine;
+        // A later engine may be made at this one's address: the catalog goes with the engine it was read for.
+        if (engine)
+            engine->AtShutdown([] {
+                drills.clear();
+                loadedFor = nullptr;
+                ActiveDrill() = nullptr;
+            });
         if (engine)
             for (const std::string& path : engine->resources().List(DrillFolder))
                 if (auto drill = DrillDefinition::Load(path);
