@@ -2,7 +2,15 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define VELKARO_OPENAL_SOFT 1
+#else
+// Emscripten's OpenAL over Web Audio: no loopback device; it takes float samples under the
+// extension's usual names.
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#define AL_FORMAT_STEREO_FLOAT32 0x10011
+#endif
 
 #include <climits>
 #include <cstdio>
@@ -20,7 +28,9 @@ struct OpenALBackend::State {
     bool loopback = false;
     int frequency = 0;
     bool floatBuffers = false;
+#ifdef VELKARO_OPENAL_SOFT
     LPALCRENDERSAMPLESSOFT render = nullptr;
+#endif
 
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
@@ -202,6 +212,10 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice()
 
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int frequency)
 {
+#ifndef VELKARO_OPENAL_SOFT
+    (void)frequency;
+    return nullptr;
+#else
     QuietOpenAL();
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE)
         return nullptr;
@@ -229,6 +243,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int frequency)
     state->frequency = frequency;
     state->render = render;
     return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(state)));
+#endif
 }
 
 const char* OpenALBackend::Name() const { return state_->loopback ? "openal-loopback" : "openal"; }
@@ -337,9 +352,13 @@ bool OpenALBackend::Render(float* interleaved, int frames)
 {
     if (!state_->loopback || !interleaved || frames <= 0)
         return false;
+#ifdef VELKARO_OPENAL_SOFT
     state_->MakeCurrent();
     state_->render(state_->device, interleaved, frames);
     return true;
+#else
+    return false;
+#endif
 }
 
 } // namespace vk

@@ -10,7 +10,7 @@
 // exception that ends the awaited routine comes out of the co_await). A routine ended by an exception is
 // logged and ends; the rest of the frame goes on.
 // A Routine object owns its coroutine frame until it is handed to StartRoutine; destroying it cancels it.
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>

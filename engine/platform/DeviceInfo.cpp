@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <cmath>
+#include <cstdlib>
 
 namespace vk {
 
@@ -58,10 +60,12 @@ template <typename F> void ForEachField(std::string_view text, F&& f)
 
 double LeadingNumber(std::string_view s)
 {
-    double v = 0;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    (void)ptr;
-    return ec == std::errc() ? v : 0;
+    // strtod rather than from_chars: the web build's standard library parses no floating point with it.
+    // The program never changes the C locale, so the decimal point is '.'.
+    const std::string text(s);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && std::isfinite(v) ? v : 0;
 }
 
 // /proc and /sys files report no size, so they are read as streams; a missing file reads as empty.

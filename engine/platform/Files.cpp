@@ -20,6 +20,17 @@ static void SetError(std::string* error, std::string text)
         *error = std::move(text);
 }
 
+static ChangeObserver changeObserver = nullptr;
+
+void SetChangeObserver(ChangeObserver observer) { changeObserver = observer; }
+
+static bool Changed(const fs::path& path)
+{
+    if (changeObserver)
+        changeObserver(path);
+    return true;
+}
+
 std::optional<std::string> ReadText(const fs::path& path, std::string* error)
 {
     auto bytes = ReadBytes(path, error);
@@ -119,7 +130,7 @@ bool WriteAtomic(const fs::path& path, std::string_view content, std::string* er
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return Changed(path);
 }
 
 bool Exists(const fs::path& path)
@@ -153,7 +164,7 @@ bool Remove(const fs::path& path, std::string* error)
         SetError(error, ec.message());
         return false;
     }
-    return true;
+    return Changed(path);
 }
 
 bool Rename(const fs::path& from, const fs::path& to, std::string* error)
@@ -164,7 +175,7 @@ bool Rename(const fs::path& from, const fs::path& to, std::string* error)
         SetError(error, ec.message());
         return false;
     }
-    return true;
+    return Changed(to);
 }
 
 std::vector<std::string> List(const fs::path& directory)

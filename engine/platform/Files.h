@@ -43,4 +43,10 @@ SetAsideResult CopyAside(const std::filesystem::path& path, int keep = SetAsideC
 // left). Only for a directory no one else writes to at the time. Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& directory);
 
+// Called with the path after every change the functions above make on disk (an atomic write, a removal,
+// a rename, a file moved aside). A platform whose files live in memory until it copies them out (the
+// web page's IndexedDB) persists them from here. One observer at a time; none to stop.
+using ChangeObserver = void (*)(const std::filesystem::path& changed);
+void SetChangeObserver(ChangeObserver observer);
+
 } // namespace vk::files

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -38,5 +39,12 @@ enum class ScriptActionKind { Player, Input, SetUp, Report };
 struct ScriptActionRegistration {
     ScriptActionRegistration(const char* name, ScriptActionFn run, ScriptActionKind kind = ScriptActionKind::Player);
 };
+
+class InputRecorder;
+
+// Carries out the script lines read from `in` (recording them when a recorder is given); `start` starts
+// the application before the first line that is not a set-up line, or after the last line. Returns 0,
+// 2 after a usage message naming the first bad line, or 1 naming the first action that failed.
+int RunScriptLines(ScriptContext& context, std::istream& in, InputRecorder* recorder, const std::function<void()>& start);
 
 } // namespace velkaro::sim

@@ -331,6 +331,11 @@ SimCommandRegistration stateRegistration("--state", &RunScript, "", ScriptOption
 
 } // namespace
 
+int RunScriptLines(ScriptContext& context, std::istream& in, InputRecorder* recorder, const std::function<void()>& start)
+{
+    return RunLines(context, in, recorder, start);
+}
+
 ScriptActionRegistration::ScriptActionRegistration(const char* name, ScriptActionFn run, ScriptActionKind kind)
 {
     Actions()[name] = {run, kind};
