@@ -33,7 +33,9 @@ struct WebApp {
     std::unique_ptr<vk::Engine> engine;
     std::unique_ptr<vk::Html5InputSource> input;
     WebActivityBridge* bridge = nullptr;
-    bool storageLoaded = false, startRequested = false, running = false;
+    bool storageLoaded = false, startRequested = false, running = false, initialized = false;
+    bool sensorsExpected = false; // the page saw the orientation sensor answer
+    double bootTime = 0;
     bool capturing = false;
     double lastFrame = 0;
 };
@@ -68,9 +70,31 @@ void ApplyTriggerBand()
     PageCall("placeTriggerBand", "", trigger->fireZoneMin, trigger->fireZoneMax);
 }
 
+// How long start-up waits for the orientation sensor's first reading to reach the game: the aim is
+// chosen once, when the game starts (sensor or pointer).
+constexpr double SensorWaitSeconds = 1.0;
+
+void Initialize(double now)
+{
+    app.input->Pump();
+    if (app.sensorsExpected && !app.input->orientationSeen() && now - app.bootTime < SensorWaitSeconds)
+        return;
+    if (app.sensorsExpected && !app.input->orientationSeen())
+        vk::Log::Warning("Web", "The orientation sensor went quiet; the pointer aims.");
+    velkaro::RuntimeBootstrap::Initialize();
+    app.initialized = true;
+    app.lastFrame = now;
+    velkaro::web::SetScriptEngine(app.engine.get());
+    PageCall("started", "", 0, 0);
+}
+
 void Frame()
 {
     const double now = emscripten_get_now() / 1000.0;
+    if (!app.initialized) {
+        Initialize(now);
+        return;
+    }
     // A long stall (the tab in the background) counts as one slow frame, not a jump of game time.
     const float dt = float(std::clamp(now - app.lastFrame, 0.0, 0.25));
     app.lastFrame = now;
@@ -120,15 +144,11 @@ void Boot()
     app.bridge = bridge.get();
     app.engine->SetBridge(std::move(bridge));
     app.input = std::make_unique<vk::Html5InputSource>(app.engine->input(), Canvas);
-    app.input->Pump();
     // A browser has no volume key codes the game could read: the trigger falls back to its touch band.
     velkaro::VolumeButtonInput::HasVolumeUpKey = false;
     velkaro::VolumeButtonInput::HasVolumeDownKey = false;
-    velkaro::RuntimeBootstrap::Initialize();
     app.running = true;
-    app.lastFrame = emscripten_get_now() / 1000.0;
-    velkaro::web::SetScriptEngine(app.engine.get());
-    PageCall("started", "", 0, 0);
+    app.bootTime = emscripten_get_now() / 1000.0;
     emscripten_set_main_loop(&Frame, 0, 0);
 }
 
@@ -156,10 +176,11 @@ EMSCRIPTEN_KEEPALIVE void velkaro_enter_fullscreen()
     emscripten_lock_orientation(EMSCRIPTEN_ORIENTATION_PORTRAIT_PRIMARY);
 }
 
-// After the first tap, once the page has asked for the motion sensors.
-EMSCRIPTEN_KEEPALIVE void velkaro_start()
+// After the first tap, once the page has asked for the motion sensors; `sensors`: they answered.
+EMSCRIPTEN_KEEPALIVE void velkaro_start(int sensors)
 {
     app.startRequested = true;
+    app.sensorsExpected = sensors != 0;
     Boot();
 }
 }

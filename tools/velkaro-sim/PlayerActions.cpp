@@ -48,11 +48,18 @@ bool Fail(ScriptContext& context, std::string& error, std::string message)
     return false;
 }
 
-void Step(ScriptContext& context, int frames = 1) { context.engine.RunFrames(frames, SimSession::FrameDelta); }
+// A planned action (ScriptContext::plannedStroke) looks at the game as it is and steps no frames.
+void Step(ScriptContext& context, int frames = 1)
+{
+    if (!context.plannedStroke)
+        context.engine.RunFrames(frames, SimSession::FrameDelta);
+}
 
 // Runs frames until `done` holds; false when the limit passes first.
 bool WaitFor(ScriptContext& context, const std::function<bool()>& done, int limit = FrameLimit)
 {
+    if (context.plannedStroke)
+        return done();
     for (int i = 0; i < limit; ++i) {
         if (done())
             return true;
@@ -100,6 +107,11 @@ struct Player {
     // every frame of the stroke.
     void Stroke(vk::Vec2 from, vk::Vec2 to, int steps, const std::function<void()>& each = {})
     {
+        if (context.plannedStroke) {
+            if (!*context.plannedStroke)
+                *context.plannedStroke = ScriptContext::Stroke{Raw(from), Raw(to), steps};
+            return;
+        }
         input().QueueTouch(0, vk::TouchPhase::Began, Raw(from));
         Step(context);
         if (each)

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace velkaro::sim {
@@ -23,6 +24,16 @@ struct ScriptContext {
     bool actionFailed = false;
     // The GL drawing of "screenshot", made at the first one and kept (it draws every frame from then on).
     std::unique_ptr<OffscreenDrawing> drawing;
+    // One finger's stroke in screen pixels (origin at the bottom left), down at `from`, moved in `steps`
+    // frames to `to`, lifted there.
+    struct Stroke {
+        vk::Vec2 from{0, 0}, to{0, 0};
+        int steps = 0;
+    };
+    // Set while "plan" runs an action: the player's and the interface's actions find where their touch
+    // would go and record their first stroke here instead of playing it, stepping no frames, so that a
+    // browser can play the stroke with real touches.
+    std::optional<Stroke>* plannedStroke = nullptr;
     // Prints one state line: frame, time, aim and raw orientation as Euler angles, touches, weapon.
     void PrintState();
 };

@@ -69,6 +69,10 @@ bool RunTapUi(ScriptContext& context, const nlohmann::json& line, std::string& e
     }
     const vk::Rect bounds = element->worldBounds();
     const vk::Vec2 centre{bounds.x + bounds.width * 0.5f, bounds.y + bounds.height * 0.5f};
+    if (context.plannedStroke) {
+        *context.plannedStroke = ScriptContext::Stroke{centre, centre, frames};
+        return true;
+    }
     vk::Input& input = context.engine.input();
     input.QueueTouch(0, vk::TouchPhase::Began, centre);
     context.engine.RunFrames(1, SimSession::FrameDelta);

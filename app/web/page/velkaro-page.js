@@ -61,7 +61,7 @@
       .then(function (state) {
         sensors = state;
         startScreen.style.display = "none";
-        Module._velkaro_start();
+        Module._velkaro_start(sensors === "on" ? 1 : 0);
         if (sensors === "refused")
           showNote("Motion sensors refused: drag a finger to aim.", 6);
         else if (sensors === "absent")
