@@ -19,11 +19,6 @@ vk::NativeResult Ok(vk::NativeValue value = {}) { return {true, std::move(value)
 
 EM_JS(int, CanVibrate, (), { return typeof navigator !== "undefined" && typeof navigator.vibrate === "function" ? 1 : 0; });
 
-EM_JS(void, ShowTriggerBand, (int shown), {
-    if (Module.velkaroPage)
-        Module.velkaroPage.setTriggerBand(!!shown);
-});
-
 bool Vibrate(const std::vector<int>& pattern)
 {
     if (pattern.empty())
@@ -43,7 +38,6 @@ vk::NativeResult WebActivityBridge::CallStatic(std::string_view className, std::
 {
     if (method == "setCaptureVolumeKeys" && args.size() == 1 && std::holds_alternative<bool>(args[0])) {
         capturing_ = std::get<bool>(args[0]);
-        ShowTriggerBand(capturing_);
         return Ok();
     }
     if (className == "android.os.VibrationEffect" && method == "createWaveform" && !args.empty()) {

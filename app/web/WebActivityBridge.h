@@ -1,9 +1,9 @@
 #pragma once
 // The page's stand-in for the phone's own activity, behind the same native bridge the game calls:
-// - "setCaptureVolumeKeys": a browser cannot read the volume keys, so while the game captures them the
-//   page shows the trigger band (the touch fallback of the volume-button input) and the keys that stand
-//   for volume keys (Space, Page Up/Down, and the volume keys where the browser delivers them) are
-//   forwarded to "VolumeInputBridge" as the activity forwards a press;
+// - "setCaptureVolumeKeys": a browser cannot read the volume keys; while the game captures them the keys
+//   that stand for volume keys (Space, Page Up/Down, and the volume keys where the browser delivers them)
+//   are forwarded to "VolumeInputBridge" as the activity forwards a press, and the program arms the
+//   trigger band (the touch fallback of the volume-button input, WebMain.cpp);
 // - the vibrator: the Android calls the haptics make (SDK level, vibrator service, waveform effects)
 //   answered by navigator.vibrate, which has no amplitude control. Without navigator.vibrate there is
 //   no vibrator and the game takes its plain-vibration fallback, which fails too.

@@ -8,6 +8,7 @@
 
 #include "App/RangeSession.h"
 #include "App/RuntimeBootstrap.h"
+#include "Input/RangeGestureInput.h"
 #include "Input/VolumeButtonInput.h"
 #include "engine/core/Log.h"
 #include "engine/input/Html5InputSource.h"
@@ -36,7 +37,9 @@ struct WebApp {
     bool storageLoaded = false, startRequested = false, running = false, initialized = false;
     bool sensorsExpected = false; // the page saw the orientation sensor answer
     double bootTime = 0;
-    bool capturing = false;
+    velkaro::VolumeButtonInput* trigger = nullptr; // both live as long as the game (start-up made them)
+    velkaro::RangeGestureInput* gestures = nullptr;
+    bool triggerLive = false;
     double lastFrame = 0;
 };
 
@@ -50,24 +53,36 @@ EM_JS(void, PageCall, (const char* what, const char* text, double a, double b), 
         page[name](UTF8ToString(text), a, b);
 });
 
+// Frames the game has run, for the page's tests to pace their input by.
+EM_JS(void, CountFrame, (), { Module.velkaroFrames = (Module.velkaroFrames || 0) + 1; });
+
 void Fail(const std::string& message)
 {
     vk::Log::Error("Web", message);
     PageCall("fail", message.c_str(), 0, 0);
 }
 
-// The trigger is the volume-button input's touch band while the game captures the volume keys.
+// The trigger is the volume-button input's touch band, armed only while a round can fire and the gun is
+// in the aiming pose, and only above the lower part of the screen where the swipe that turns the gun
+// starts: the band's full height (22 to 78 % of the screen) covers the magazine, the slide and that
+// swipe, and a phone without volume keys would pull the trigger with every rack and every turn.
 void ApplyTriggerBand()
 {
-    const bool capturing = app.bridge->capturing();
-    if (capturing == app.capturing)
+    if (!app.trigger)
         return;
-    app.capturing = capturing;
-    auto* trigger = app.engine->scene().FindObjectOfType<velkaro::VolumeButtonInput>(true);
-    if (!trigger)
+    const bool live = app.bridge->capturing() && app.gestures && !app.gestures->IsGunRotated();
+    if (live == app.triggerLive)
         return;
-    trigger->SetAllowTouchFallback(capturing);
-    PageCall("placeTriggerBand", "", trigger->fireZoneMin, trigger->fireZoneMax);
+    app.triggerLive = live;
+    velkaro::VolumeButtonInput& trigger = *app.trigger;
+    if (live && app.gestures)
+        trigger.fireZoneMin = std::max(trigger.fireZoneMin, app.gestures->operationSwipeZoneHeight);
+    trigger.SetAllowTouchFallback(live);
+    // The band as the player sees it: mirrored with the picture when that is shown upside down.
+    const float low = trigger.presentationInverted ? 1 - trigger.fireZoneMax : trigger.fireZoneMin;
+    const float high = trigger.presentationInverted ? 1 - trigger.fireZoneMin : trigger.fireZoneMax;
+    PageCall("placeTriggerBand", "", low, high);
+    PageCall("setTriggerBand", live ? "on" : "", 0, 0);
 }
 
 // How long start-up waits for the orientation sensor's first reading to reach the game: the aim is
@@ -82,6 +97,8 @@ void Initialize(double now)
     if (app.sensorsExpected && !app.input->orientationSeen())
         vk::Log::Warning("Web", "The orientation sensor went quiet; the pointer aims.");
     velkaro::RuntimeBootstrap::Initialize();
+    app.trigger = app.engine->scene().FindObjectOfType<velkaro::VolumeButtonInput>(true);
+    app.gestures = app.engine->scene().FindObjectOfType<velkaro::RangeGestureInput>(true);
     app.initialized = true;
     app.lastFrame = now;
     velkaro::web::SetScriptEngine(app.engine.get());
@@ -108,6 +125,7 @@ void Frame()
         }
     }
     app.engine->Frame(dt);
+    CountFrame();
     app.bridge->ForwardVolumeKeys(*app.engine);
     ApplyTriggerBand();
     vk::Html5Storage::Update(now);

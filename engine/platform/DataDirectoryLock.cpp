@@ -13,7 +13,7 @@ namespace vk {
 
 #if defined(__EMSCRIPTEN__)
 
-DataDirectoryLock::DataDirectoryLock(const std::filesystem::path&, Wait) : held_(true) {}
+DataDirectoryLock::DataDirectoryLock(const std::filesystem::path&, Wait) : held_(true) { (void)fd_; }
 DataDirectoryLock::~DataDirectoryLock() = default;
 
 #else

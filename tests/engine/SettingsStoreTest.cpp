@@ -141,6 +141,28 @@ TEST(FilesTest, WriteAtomicCreatesFoldersAndReplacesContent)
     EXPECT_FALSE(error.empty());
 }
 
+// The web page saves its folder to IndexedDB from this observer: a change it misses is a lost round, a
+// failure it hears of would be saved as if it had happened.
+std::vector<fs::path> observedChanges;
+
+TEST(FilesTest, ChangeObserverHearsOfEveryChangeMadeAndOfNoFailure)
+{
+    test::TestWorld world;
+    const fs::path dir = world.MakeTempDir("observed");
+    observedChanges.clear();
+    files::SetChangeObserver([](const fs::path& changed) { observedChanges.push_back(changed); });
+    std::string error;
+    EXPECT_TRUE(files::WriteAtomic(dir / "history.json", "{}", &error)) << error;
+    EXPECT_TRUE(files::Rename(dir / "history.json", dir / "kept.json", &error)) << error;
+    const fs::path aside = files::MoveAside(dir / "kept.json").path;
+    EXPECT_TRUE(files::Remove(aside, &error)) << error;
+    EXPECT_FALSE(files::WriteAtomic(dir, "not over a folder", &error));
+    EXPECT_FALSE(files::Rename(dir / "missing.json", dir / "other.json", &error));
+    files::SetChangeObserver(nullptr);
+    EXPECT_TRUE(files::WriteAtomic(dir / "unheard.json", "{}", &error));
+    EXPECT_EQ(observedChanges, (std::vector<fs::path>{dir / "history.json", dir / "kept.json", aside, aside}));
+}
+
 TEST(FilesTest, WritersOfOneFileNeverShareATemporary)
 {
     test::TestWorld world;

@@ -21,7 +21,8 @@ function check(ok, what) {
   return ok;
 }
 
-const browser = await Chromium.launch({ width: 360, height: 640, scale: 2 });
+// A phone's screen in CSS pixels (a 9:20 phone), drawn at two device pixels each: 720x1600.
+const browser = await Chromium.launch({ width: 360, height: 800, scale: 2 });
 
 async function script(lines) {
   const answer = await browser.evaluate(`Module.velkaro.script(${JSON.stringify(lines)})`);
@@ -53,10 +54,11 @@ async function play(action, timeoutMs = 20000) {
   for (;;) {
     const [answer] = await script(JSON.stringify({ do: "plan", action }));
     if (answer.plan) {
+      if (process.env.VELKARO_WEB_VERBOSE_PLAN) console.log("plan", JSON.stringify(action), JSON.stringify(answer.plan));
       const from = await toPage(answer.plan.from, answer.plan.screen);
       const to = await toPage(answer.plan.to, answer.plan.screen);
-      if (answer.plan.steps === 0 || (from[0] === to[0] && from[1] === to[1])) await browser.tap(from[0], from[1], 120);
-      else await browser.drag(from, to, { steps: Math.max(6, answer.plan.steps), stepMs: 40, holdMs: 120 });
+      if (answer.plan.steps === 0 || (from[0] === to[0] && from[1] === to[1])) await browser.tap(from[0], from[1], Math.max(1, answer.plan.steps));
+      else await browser.drag(from, to, { steps: answer.plan.steps });
       return;
     }
     if (Date.now() > until) throw new Error(`no stroke for ${JSON.stringify(action)}: ${answer.error}`);
@@ -112,7 +114,7 @@ async function startPage() {
   await browser.orientation(0, 75, 0);
   await browser.waitFor("!document.getElementById('start-button').disabled", { timeoutMs: 120000, what: "the page to load" });
   const rect = await browser.evaluate("(() => { const r = document.getElementById('start-button').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()");
-  await browser.tap(rect[0], rect[1]);
+  await browser.tapPage(rect[0], rect[1]);
   await browser.waitFor("Module.velkaroStarted", { timeoutMs: 30000, what: "the game to start" });
   return waitForState((s) => s.screen === "menu", "the menu");
 }
@@ -151,7 +153,7 @@ async function aimAtCentre() {
 async function fire(expectedShots) {
   const size = await browser.evaluate("[innerWidth, innerHeight]");
   if (process.env.VELKARO_WEB_TRIGGER === "key") await browser.key("Space", " ", 32);
-  else await browser.tap(size[0] * 0.5, size[1] * 0.5, 60);
+  else await browser.tap(size[0] * 0.5, size[1] * 0.36, 2); // in the band, over the range
   const s = await waitForState((s) => s.weapon.ShotsFired >= expectedShots, `shot ${expectedShots}`, 20000);
   await sleep(450); // past the fire cooldown
   return s;
@@ -159,6 +161,12 @@ async function fire(expectedShots) {
 
 const started = Date.now();
 try {
+  // The vibrations the page asks for, kept for the checks (the browser's own vibrate still runs).
+  await browser.addInitScript(`(() => {
+    const vibrate = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+    window.velkaroVibrations = [];
+    navigator.vibrate = (pattern) => { window.velkaroVibrations.push(pattern); return vibrate ? vibrate(pattern) : true; };
+  })();`);
   await browser.navigate(url);
   const menu = await startPage();
   check(menu.sensor.gyro === true, "the device orientation aims (the gyroscope path, not the pointer)");
@@ -168,11 +176,13 @@ try {
   await tapUi("StartRoundButton");
   let s = await waitForState((s) => s.screen === "range", "the range");
   check(s.weapon.HasMagazine === false && s.weapon.ChamberRounds === 0, "the round starts with an empty gun");
-  check(await browser.evaluate("document.body.classList.contains('firing')"), "the trigger band shows while the round can fire");
+  check(!(await browser.evaluate("document.body.classList.contains('firing')")), "no trigger band while the gun is side-on");
 
   await perform({ do: "insertMagazine" }, (s) => s.weapon.HasMagazine, "the magazine to seat");
   await perform({ do: "rackSlide" }, (s) => s.weapon.ChamberRounds === 1, "a round in the chamber");
   await perform({ do: "turnGun", to: "aim" }, (s) => s.gunRotated === false, "the aiming pose");
+  await browser.frames(2);
+  check(await browser.evaluate("document.body.classList.contains('firing')"), "the trigger band shows in the aiming pose");
   await sleep(800);
   for (let shot = 1; shot <= 7; ++shot) {
     await aimAtCentre();
@@ -180,6 +190,9 @@ try {
     if (shot === 3) await screenshot("range.png");
   }
   check(s.weapon.IsSlideLocked === true, "the seventh shot locks the slide back");
+  const vibrations = await browser.evaluate("window.velkaroVibrations");
+  check(vibrations.length >= 1 && JSON.stringify(vibrations[0]) === "[0,0,16,9,24,12,18,24]",
+    `a shot vibrates the recoil pulse through navigator.vibrate (${vibrations.length} pulses, first ${JSON.stringify(vibrations[0])})`);
 
   await perform({ do: "turnGun", to: "operate" }, (s) => s.gunRotated === true, "the operation pose");
   await sleep(500);
@@ -218,6 +231,17 @@ try {
   check(history.history.some((i) => String(i.details || i.text).includes(`Score ${score}`) || String(i.text).includes(`Score ${score}`)),
     `History's card has the round's score ${score}`);
   await screenshot("history.png");
+
+  // A phone whose sensors say nothing: the pointer aims and the page says so.
+  await browser.clearOrientation();
+  await browser.reload();
+  await browser.waitFor("!document.getElementById('start-button').disabled", { timeoutMs: 120000, what: "the page to load" });
+  const button = await browser.evaluate("(() => { const r = document.getElementById('start-button').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()");
+  await browser.tapPage(button[0], button[1]);
+  await browser.waitFor("Module.velkaroStarted", { timeoutMs: 30000, what: "the game to start" });
+  s = await waitForState((s) => s.screen === "menu", "the menu");
+  const noteText = await browser.evaluate("document.getElementById('note').hidden ? '' : document.getElementById('note').textContent");
+  check(s.sensor.gyro === false && /drag/i.test(noteText), `without sensors the pointer aims and the page says so ("${noteText}")`);
 } catch (error) {
   check(false, String(error.stack || error));
   await browser.screenshot(path.join(out, "failure.png")).catch(() => {});

@@ -137,25 +137,52 @@ export class Chromium {
     });
   }
 
-  async tap(x, y, holdMs = 80) {
+  // Waits until the page has run `count` more frames (Module.velkaroFrames): a finger moves between a
+  // game's frames, however slowly the browser draws them.
+  async frames(count = 1) {
+    const start = await this.evaluate("Module.velkaroFrames || 0");
+    const until = Date.now() + 10000;
+    while ((await this.evaluate("Module.velkaroFrames || 0")) < start + count && Date.now() < until)
+      await new Promise((r) => setTimeout(r, 5));
+  }
+
+  // A tap on the page itself (its start screen), before the game runs any frame.
+  async tapPage(x, y) {
     await this.touch("touchStart", [[x, y]]);
-    await new Promise((r) => setTimeout(r, holdMs));
+    await new Promise((r) => setTimeout(r, 80));
     await this.touch("touchEnd", []);
   }
 
-  async drag(from, to, { steps = 10, stepMs = 30, holdMs = 60 } = {}) {
+  async tap(x, y, holdFrames = 3) {
+    await this.touch("touchStart", [[x, y]]);
+    await this.frames(holdFrames);
+    await this.touch("touchEnd", []);
+    await this.frames(1);
+  }
+
+  // Down at `from`, one step a frame to `to`, lifted there.
+  async drag(from, to, { steps = 10 } = {}) {
     await this.touch("touchStart", [from]);
-    await new Promise((r) => setTimeout(r, holdMs));
+    await this.frames(1);
     for (let i = 1; i <= steps; ++i) {
       const t = i / steps;
       await this.touch("touchMove", [[from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]]);
-      await new Promise((r) => setTimeout(r, stepMs));
+      await this.frames(1);
     }
-    await new Promise((r) => setTimeout(r, holdMs));
     await this.touch("touchEnd", []);
+    await this.frames(1);
   }
 
-  // Device orientation as the phone's sensors report it (degrees).
+  // Runs `source` in every document before the page's own scripts.
+  addInitScript(source) {
+    return this.send("Page.addScriptToEvaluateOnNewDocument", { source });
+  }
+
+  // Device orientation as the phone's sensors report it (degrees); null: no sensor.
+  clearOrientation() {
+    return this.send("DeviceOrientation.clearDeviceOrientationOverride");
+  }
+
   orientation(alpha, beta, gamma) {
     return this.send("DeviceOrientation.setDeviceOrientationOverride", { alpha, beta, gamma });
   }
