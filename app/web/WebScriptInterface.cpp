@@ -1,6 +1,7 @@
 #include "WebScriptInterface.h"
 
 #include "ScriptAction.h"
+#include "SimCommand.h"
 
 #include <emscripten.h>
 
@@ -50,3 +51,6 @@ EMSCRIPTEN_KEEPALIVE const char* velkaro_script(const char* lines)
     return answer.c_str();
 }
 }
+
+// The page has no command line to choose the runner's modes by: their registrations go nowhere.
+velkaro::sim::SimCommandRegistration::SimCommandRegistration(const char*, SimCommandFn, const char*, std::vector<SimOption>) {}
