@@ -85,8 +85,9 @@ export class Chromium {
     await this.send("Browser.grantPermissions", { permissions: ["sensors"] }, null).catch(() => {});
   }
 
-  async navigate(url) {
-    const loaded = new Promise((resolve) => {
+  // Resolves at the page's next load event.
+  nextLoad() {
+    return new Promise((resolve) => {
       const listener = (m) => {
         if (m.method === "Page.loadEventFired") {
           this.listeners.splice(this.listeners.indexOf(listener), 1);
@@ -95,20 +96,16 @@ export class Chromium {
       };
       this.listeners.push(listener);
     });
+  }
+
+  async navigate(url) {
+    const loaded = this.nextLoad();
     await this.send("Page.navigate", { url });
     await loaded;
   }
 
   async reload() {
-    const loaded = new Promise((resolve) => {
-      const listener = (m) => {
-        if (m.method === "Page.loadEventFired") {
-          this.listeners.splice(this.listeners.indexOf(listener), 1);
-          resolve();
-        }
-      };
-      this.listeners.push(listener);
-    });
+    const loaded = this.nextLoad();
     await this.send("Page.reload", { ignoreCache: true });
     await loaded;
   }
