@@ -7,11 +7,6 @@
 #include <cstring>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
-
 namespace vk {
 
 namespace {
@@ -19,22 +14,6 @@ void SetError(std::string* error, const std::string& what)
 {
     if (error)
         *error = what + ": " + SDL_GetError();
-}
-
-// Under the leak checker, the GL driver stays mapped until the program ends. It keeps a few allocations
-// for the life of the process; once SDL has unloaded it, their stacks have no module left for the leak
-// suppressions to name, and the run would fail on leaks that are not ours.
-void KeepDriverLoadedForLeakReports()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name)
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-#endif
 }
 } // namespace
 
@@ -103,7 +82,6 @@ std::unique_ptr<GlesWindow> GlesWindow::Create(const GlesWindowOptions& options,
     }
     SDL_GL_MakeCurrent(self->window_, self->context_);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-    KeepDriverLoadedForLeakReports();
     return self;
 }
 
