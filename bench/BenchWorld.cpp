@@ -28,8 +28,10 @@ std::unique_ptr<vk::Engine> NewBenchEngine()
     return std::make_unique<vk::Engine>(options);
 }
 
-BenchWorld::BenchWorld() : engine_(NewBenchEngine())
+BenchWorld::BenchWorld(const std::function<void(vk::Engine&)>& prepare) : engine_(NewBenchEngine())
 {
+    if (prepare)
+        prepare(*engine_);
     RuntimeBootstrap::Initialize();
     for (int i = 0; i < 100 && !state.activeMenu; ++i)
         Frames(1);

@@ -5,6 +5,7 @@
 // application's session state is global.
 #include "engine/platform/Engine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,9 @@ std::unique_ptr<vk::Engine> NewBenchEngine();
 
 class BenchWorld {
 public:
-    // Starts the application and steps until the first menu is showing.
-    BenchWorld();
+    // Starts the application and steps until the first menu is showing; `prepare` runs on the new
+    // engine before the application starts (a renderer, the screen's size).
+    explicit BenchWorld(const std::function<void(vk::Engine&)>& prepare = {});
     ~BenchWorld();
 
     vk::Engine& engine() { return *engine_; }

@@ -11,6 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gles/GlesDepthOfFieldShaders.h"
 #include "engine/render/gles/GlesShaders.h"
+#include "engine/render/gles/GlesTrivialShaders.h"
 
 #include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
@@ -243,6 +244,9 @@ struct GlesRenderSystem::Impl {
     // untextured, and under a software rasteriser the texture fetch is a large part of a pixel's cost.
     Program lit[2], litPixel[2], unlit[2];
     Program blit;
+    Program trivial; // every mesh and overlay while trivialShading is on
+    bool trivialShading = false;
+    DrawCounts counting, counted; // this frame's so far, the last finished frame's
     DepthOfFieldPrograms dof;
     GLuint blitVao = 0, blitVbo = 0;
     GLuint white = 0;
@@ -266,12 +270,21 @@ struct GlesRenderSystem::Impl {
             glDeleteProgram(unlit[t].id);
         }
         glDeleteProgram(blit.id);
+        glDeleteProgram(trivial.id);
         dof.Release();
         glDeleteVertexArrays(1, &blitVao);
         glDeleteBuffers(1, &blitVbo);
         glDeleteTextures(1, &white);
         token->alive = false;
     }
+
+    void Counted(GLsizei indices)
+    {
+        ++counting.draws;
+        counting.triangles += indices / 3;
+    }
+    // A full-screen pass: one draw of two triangles.
+    void CountedQuad() { Counted(6); }
 
     GpuMesh* Upload(const Mesh& mesh)
     {
@@ -482,7 +495,8 @@ std::unique_ptr<GlesRenderSystem> GlesRenderSystem::Create(std::string* error)
     std::unique_ptr<GlesRenderSystem> self(new GlesRenderSystem());
     Impl& d = *self->impl_;
     std::string log;
-    bool built = Link(d.blit, gles::BlitVertex, gles::BlitFragment, log);
+    bool built = Link(d.blit, gles::BlitVertex, gles::BlitFragment, log) &&
+                 Link(d.trivial, gles::TrivialVertex, gles::TrivialFragment, log);
     for (int t = 0; t < 2 && built; ++t) {
         const std::string textured = t ? "#define TEXTURED\n" : "";
         built = Link(d.lit[t], gles::MeshVertex, gles::LitFragment, log, "#define LIT\n" + textured) &&
@@ -530,6 +544,7 @@ void GlesRenderSystem::BeginDraw(int screenWidth, int screenHeight, bool clearSc
 {
     impl_->screenWidth = std::max(1, screenWidth);
     impl_->screenHeight = std::max(1, screenHeight);
+    impl_->counting = {};
     if (impl_->offscreenScreen && (impl_->offscreenScreen->width() != impl_->screenWidth ||
                                    impl_->offscreenScreen->height() != impl_->screenHeight))
         impl_->offscreenScreen->Resize(impl_->screenWidth, impl_->screenHeight);
@@ -610,8 +625,9 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
                     lightColor[pixelCount++] = l.color;
                 }
             }
-        const int textured = m.mainTexture ? 1 : 0;
-        const Program& p = m.shader() != ShaderKind::Lit ? d.unlit[textured]
+        const int textured = m.mainTexture && !d.trivialShading ? 1 : 0;
+        const Program& p = d.trivialShading              ? d.trivial
+                           : m.shader() != ShaderKind::Lit ? d.unlit[textured]
                            : pixelCount > 0              ? d.litPixel[textured]
                                                          : d.lit[textured];
         if (&p != current) {
@@ -675,6 +691,7 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
         const auto [first, count] = gpu->ranges[static_cast<size_t>(item.submesh)];
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
+        d.Counted(count);
     };
     for (const DrawItem& item : frame.opaque)
         draw(item);
@@ -697,7 +714,7 @@ void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, i
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    const Program& p = d.unlit[1];
+    const Program& p = d.trivialShading ? d.trivial : d.unlit[1];
     glUseProgram(p.id);
     glUniform1i(p.texture, 0);
     // Screen pixels (origin bottom left) straight to clip space.
@@ -713,14 +730,16 @@ void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, i
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        const bool mips = d.BindTexture(m.mainTexture.get());
+        const bool mips = !d.trivialShading && d.BindTexture(m.mainTexture.get());
         glUniform1f(p.mipBias, mips && m.mainTexture ? m.mainTexture->mipMapBias : 0.0f);
         glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform4f(p.texSt, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
         GpuMesh* gpu = d.Upload(*item.mesh);
         glBindVertexArray(gpu->vao);
-        for (const auto& [first, count] : gpu->ranges)
+        for (const auto& [first, count] : gpu->ranges) {
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
+            d.Counted(count);
+        }
     }
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
@@ -732,7 +751,12 @@ void GlesRenderSystem::EndDraw()
 {
     impl_->Resolve(impl_->offscreenScreen.get());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    impl_->counted = impl_->counting;
 }
+
+const GlesRenderSystem::DrawCounts& GlesRenderSystem::lastDrawCounts() const { return impl_->counted; }
+
+void GlesRenderSystem::SetTrivialShading(bool on) { impl_->trivialShading = on; }
 
 void GlesRenderSystem::RenderScreenOffscreen(int width, int height, int antiAliasing)
 {
@@ -763,6 +787,7 @@ void GlesRenderSystem::Blit(const RenderTexture& source, RenderTexture* destinat
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindVertexArray(d.blitVao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    d.CountedQuad();
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     d.Resolve(destination ? destination : d.offscreenScreen.get());
@@ -860,6 +885,7 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
     bind(GL_TEXTURE0, src->color, GL_LINEAR);
     smallScissor(static_cast<int>(std::ceil(smallRadius)) + 1);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    d.CountedQuad();
 
     // 3. Eighth size: the gather over a disc of the largest radius, with rings of taps at most two
     // pixels apart; bilinear taps fill the gaps between them, so no ghost copies show.
@@ -880,6 +906,7 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
     bind(GL_TEXTURE0, radii->color, GL_LINEAR);
     smallScissor(1);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    d.CountedQuad();
     glDisable(GL_SCISSOR_TEST);
 
     // 4. Full size: the blurred picture over the sharp one as far as its blur reaches (premultiplied,
@@ -892,6 +919,7 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
         glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         bind(GL_TEXTURE0, blurred->color, GL_LINEAR);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        d.CountedQuad();
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);

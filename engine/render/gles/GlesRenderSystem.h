@@ -8,6 +8,7 @@
 // dropped, not deleted on a dead context.
 #include "engine/render/RenderSystem.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,17 @@ public:
     void RenderScreenOffscreen(int width, int height, int antiAliasing = 1);
     // Blocks until the GPU has finished everything issued so far (timing, benchmarks).
     void WaitForGpu();
+
+    // What the last frame drew, every pass counted (cameras, overlays, copies, depth of field).
+    struct DrawCounts {
+        int draws = 0;
+        std::int64_t triangles = 0;
+    };
+    const DrawCounts& lastDrawCounts() const;
+    // Draws every mesh and overlay with one trivial program (flat colour: nothing sampled, lit or
+    // interpolated) instead of its material's, with the same draws, triangles and states: the floor
+    // a frame's cost is read against in benchmarks. Copies and depth of field are drawn as always.
+    void SetTrivialShading(bool on);
 
     struct Impl;
 

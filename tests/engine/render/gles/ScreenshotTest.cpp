@@ -7,6 +7,7 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
@@ -212,6 +213,45 @@ TEST_F(ScreenshotTest, WhatTheFirstCameraLeavesShowsBlack)
     cam->cullingMask = ~second->cullingMask;
     Shape(PrimitiveType::Box, "Far", {0, 0, 5}, {0, 1, 0, 1})->SetLayer(9);
     ExpectColour(At(Frame(), centre), {0, 255, 0}, 2, "far box of the second camera");
+}
+
+// The measuring floor of the benchmarks: the frame's draws and triangles are counted over every pass,
+// and the trivial shading draws exactly those with the material's flat colour (no light, no texture).
+TEST_F(ScreenshotTest, TrivialShadingDrawsTheSameTrianglesInFlatColour)
+{
+    world->engine().renderer().settings.ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    world->scene().CreateObject("Light")->AddComponent<Light>()->transform().SetEulerAngles({30, 20, 0});
+    SceneObject* box = Shape(PrimitiveType::Box, "LitBox", {-0.8f, 0, 5}, {0.8f, 0.6f, 0.4f, 1}, ShaderKind::Lit);
+    box->transform().SetEulerAngles({20, 30, 0});
+    SceneObject* sphere = Shape(PrimitiveType::Sphere, "TexturedSphere", {0.8f, 0, 5}, {1, 1, 1, 1});
+    auto tex = std::make_shared<Texture2D>(2, 2);
+    tex->Fill({0, 1, 0, 1});
+    tex->Apply();
+    sphere->GetComponent<MeshRenderer>()->material()->mainTexture = tex;
+    const std::int64_t sphereTriangles = static_cast<std::int64_t>(sphere->GetComponent<MeshFilter>()->sharedMesh()->GetTriangles(0).size() / 3);
+    const Vec3 boxAt = cam->WorldToScreenPoint({-0.8f, 0, 4.6f}), sphereAt = cam->WorldToScreenPoint({0.8f, 0, 4.6f});
+
+    const Image shaded = Frame();
+    const GlesRenderSystem::DrawCounts counts = renderer->lastDrawCounts();
+    EXPECT_EQ(counts.draws, 2);
+    EXPECT_EQ(counts.triangles, 12 + sphereTriangles);
+    const Rgb litBox = At(shaded, boxAt);
+    EXPECT_GT(std::abs(litBox.r - 204) + std::abs(litBox.g - 153) + std::abs(litBox.b - 102), 10) << "the box is lit";
+    ExpectColour(At(shaded, sphereAt), {0, 255, 0}, 2, "textured sphere");
+
+    renderer->SetTrivialShading(true);
+    const Image flat = Frame();
+    EXPECT_EQ(renderer->lastDrawCounts().draws, counts.draws);
+    EXPECT_EQ(renderer->lastDrawCounts().triangles, counts.triangles);
+    ExpectColour(At(flat, boxAt), {204, 153, 102}, 2, "flat box");
+    ExpectColour(At(flat, sphereAt), {255, 255, 255}, 2, "sphere without its texture");
+
+    // A copy through an effect counts as one more draw of two triangles.
+    renderer->SetTrivialShading(false);
+    cam->gameObject()->AddComponent<Flip>();
+    Frame();
+    EXPECT_EQ(renderer->lastDrawCounts().draws, counts.draws + 1);
+    EXPECT_EQ(renderer->lastDrawCounts().triangles, counts.triangles + 2);
 }
 
 TEST(SimScreenshotTest, WritesANonBlankPngOfTheRequestedSize)

@@ -1,0 +1,216 @@
+// The frames a player sees, drawn through the GLES back end offscreen at 720 x 1280 (a phone's screen,
+// without multisampling as the window has none; the game's own images multisample as its preset
+// says): the main menu with the turning weapon preview, a bullseye round at 25 yd in the aiming pose
+// with its HUD, the timed plinking course, and the magnified target held open over a round's holes.
+//
+// Every iteration draws the game's next frame twice over: once as the game draws it and once with the
+// back end's trivial shading (the same draws and triangles with a flat colour, nothing sampled or lit),
+// the floor that says what the rasteriser, the draws and the blending cost on their own. The reported
+// time is the real frame's; the counters give medians: ms (the real frame), floor_ms, x_floor (the
+// median of each pair's ratio, which holds up when the machine's speed drifts), and the real frame's
+// draws and triangles (the floor's are the same by construction; floor_draws says so).
+// LP_NUM_THREADS defaults to 2 here (Mesa's software rasteriser threads) when it is not set.
+// VELKARO_BENCH_PICTURES=DIR writes each screen's last real frame there as a PNG, to see what was drawn.
+//   taskset -c 0,1 build/dev/bench/velkaro_bench --benchmark_filter=DrawScreen
+#include "BenchWorld.h"
+
+#include "App/Preferences.h"
+#include "App/RuntimeBootstrap.h"
+#include "Input/RangeGestureInput.h"
+#include "Targets/Target.h"
+#include "UI/HoldButton.h"
+#include "UI/TargetMagnifierView.h"
+#include "engine/render/Image.h"
+#include "engine/render/gles/GlesRenderSystem.h"
+#include "engine/render/gles/GlesWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using velkaro::bench::BenchWorld;
+
+constexpr int ScreenWidth = 720, ScreenHeight = 1280;
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// The context that carries the drawing (it outlives the world's engine, so it is made first) and the
+// back end installed on the world's engine before the application starts.
+class DrawnScreen {
+public:
+    DrawnScreen()
+    {
+        setenv("LP_NUM_THREADS", "2", 0);
+        window_ = vk::GlesWindow::Create(vk::GlesWindowOptions::ContextOnly(), &error_);
+    }
+    bool ok() const { return window_ != nullptr; }
+    const std::string& error() const { return error_; }
+    std::string Describe() const { return window_ ? window_->Describe() : std::string(); }
+
+    // For BenchWorld: the back end drawing the screen into a texture of the phone's size.
+    void Install(vk::Engine& engine)
+    {
+        auto renderer = vk::GlesRenderSystem::Create(&error_);
+        if (!renderer)
+            return;
+        renderer->RenderScreenOffscreen(ScreenWidth, ScreenHeight, 1);
+        gles_ = renderer.get();
+        engine.input().SetScreen(ScreenWidth, ScreenHeight);
+        engine.SetRenderer(std::move(renderer));
+    }
+    vk::GlesRenderSystem* gles() const { return gles_; }
+
+private:
+    std::string error_;
+    std::unique_ptr<vk::GlesWindow> window_;
+    vk::GlesRenderSystem* gles_ = nullptr;
+};
+
+// Draws the world's frames, real and floor in turn, and reports them (see the head of the file).
+void MeasureScreen(benchmark::State& state, DrawnScreen& screen, BenchWorld& world, const char* picture)
+{
+    vk::GlesRenderSystem& gles = *screen.gles();
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> real, floor, ratio;
+    vk::GlesRenderSystem::DrawCounts counts, floorCounts;
+    gles.WaitForGpu();
+    for (auto _ : state) {
+        gles.SetTrivialShading(false);
+        const auto start = Clock::now();
+        world.Frames(1);
+        gles.WaitForGpu();
+        const auto drawn = Clock::now();
+        counts = gles.lastDrawCounts();
+        gles.SetTrivialShading(true);
+        world.Frames(1);
+        gles.WaitForGpu();
+        const auto floorDrawn = Clock::now();
+        floorCounts = gles.lastDrawCounts();
+        const double realMs = std::chrono::duration<double, std::milli>(drawn - start).count();
+        const double floorMs = std::chrono::duration<double, std::milli>(floorDrawn - drawn).count();
+        real.push_back(realMs);
+        floor.push_back(floorMs);
+        ratio.push_back(realMs / std::max(floorMs, 1e-6));
+        state.SetIterationTime(realMs / 1000);
+    }
+    gles.SetTrivialShading(false);
+    if (const char* folder = std::getenv("VELKARO_BENCH_PICTURES"); folder && *folder) {
+        world.Frames(1);
+        std::filesystem::create_directories(folder);
+        if (auto image = gles.ReadPixels(nullptr))
+            vk::image::SavePng((std::filesystem::path(folder) / (std::string(picture) + ".png")).string(), *image);
+    }
+    state.counters["ms"] = Median(real);
+    state.counters["floor_ms"] = Median(floor);
+    state.counters["x_floor"] = Median(ratio);
+    state.counters["draws"] = counts.draws;
+    state.counters["triangles"] = static_cast<double>(counts.triangles);
+    state.counters["floor_draws"] = floorCounts.draws;
+    state.SetLabel(screen.Describe());
+}
+
+// The world with the screen's back end, or none after skipping the benchmark with the reason.
+std::unique_ptr<BenchWorld> OpenWorld(benchmark::State& state, DrawnScreen& screen)
+{
+    if (!screen.ok()) {
+        state.SkipWithError(("no GLES context: " + screen.error()).c_str());
+        return nullptr;
+    }
+    auto world = std::make_unique<BenchWorld>([&](vk::Engine& engine) { screen.Install(engine); });
+    if (!screen.gles()) {
+        state.SkipWithError(screen.error().c_str());
+        return nullptr;
+    }
+    // A player past the tutorial: no tutorial panel over the range.
+    velkaro::RuntimeBootstrap::SetGameplayTutorialEnabled(false);
+    return world;
+}
+
+// The range started and the gun turned from the operation pose to the aim, ready to fire.
+void StartAiming(BenchWorld& world)
+{
+    world.StartRange();
+    world.Frames(30);
+    world.LoadGun();
+    if (auto* gestures = world.engine().scene().FindObjectOfType<velkaro::RangeGestureInput>(true))
+        gestures->SetGunRotated(false, false);
+    world.Frames(30);
+}
+
+void DrawScreenMenu(benchmark::State& state)
+{
+    DrawnScreen screen;
+    auto world = OpenWorld(state, screen);
+    if (!world)
+        return;
+    world->Frames(30);
+    MeasureScreen(state, screen, *world, "menu");
+}
+BENCHMARK(DrawScreenMenu)->Name("DrawScreen720x1280/menu")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void DrawScreenBullseye(benchmark::State& state)
+{
+    DrawnScreen screen;
+    auto world = OpenWorld(state, screen);
+    if (!world)
+        return;
+    world->Select("indoor_range", "b6", 25);
+    StartAiming(*world);
+    MeasureScreen(state, screen, *world, "bullseye");
+}
+BENCHMARK(DrawScreenBullseye)->Name("DrawScreen720x1280/bullseye")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void DrawScreenPlinking(benchmark::State& state)
+{
+    DrawnScreen screen;
+    auto world = OpenWorld(state, screen);
+    if (!world)
+        return;
+    world->Select("indoor_range_plinking", "plinking_steel10inch", 20);
+    StartAiming(*world);
+    state.counters["plates"] = static_cast<double>(world->engine().scene().FindObjectsOfType<velkaro::Target>(true).size());
+    MeasureScreen(state, screen, *world, "plinking");
+}
+BENCHMARK(DrawScreenPlinking)->Name("DrawScreen720x1280/plinking")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The target view held open after five shots have landed.
+void DrawScreenMagnifier(benchmark::State& state)
+{
+    DrawnScreen screen;
+    auto world = OpenWorld(state, screen);
+    if (!world)
+        return;
+    world->Select("indoor_range", "b6", 25);
+    StartAiming(*world);
+    for (int shot = 0; shot < 5; ++shot) {
+        world->LoadGun();
+        world->PressTrigger();
+        world->Frames(40);
+    }
+    velkaro::TargetMagnifierView* view = velkaro::RuntimeBootstrap::state.magnifierView.Get();
+    velkaro::HoldButton* hold = view ? view->holdButton.Get() : nullptr;
+    if (!hold) {
+        state.SkipWithError("the round has no target view");
+        return;
+    }
+    hold->SetHeld(true);
+    world->Frames(10);
+    MeasureScreen(state, screen, *world, "magnifier");
+    hold->SetHeld(false);
+}
+BENCHMARK(DrawScreenMagnifier)->Name("DrawScreen720x1280/magnifier")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
