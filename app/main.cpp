@@ -8,9 +8,9 @@
 #include "DesktopActivityBridge.h"
 #include "InputRecorder.h"
 
-#include "App/RangeSession.h"
-#include "App/RuntimeBootstrap.h"
-#include "App/RuntimeBootstrapState.h"
+#include "Session/RangeSession.h"
+#include "Session/RuntimeBootstrap.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Engine.h"

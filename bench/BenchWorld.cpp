@@ -1,8 +1,8 @@
 #include "BenchWorld.h"
 
-#include "App/RangeSession.h"
-#include "App/LevelCatalog.h"
-#include "App/RuntimeBootstrap.h"
+#include "Session/RangeSession.h"
+#include "Content/LevelCatalog.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Content/IdText.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/TargetDefinition.h"

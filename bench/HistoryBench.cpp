@@ -1,6 +1,6 @@
 // Reading the round history: a full history of 120 rounds, and a file far longer than the game writes
 // (20,000 entries), of which only the 120 kept entries are read.
-#include "App/RoundHistory.h"
+#include "History/RoundHistory.h"
 
 #include <benchmark/benchmark.h>
 

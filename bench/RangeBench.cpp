@@ -11,9 +11,9 @@
 #include "AllocationSiteScope.h"
 #include "BenchWorld.h"
 
-#include "App/PlinkingCourse.h"
-#include "App/PlinkingSummaries.h"
-#include "App/RangeEnvironmentBuilder.h"
+#include "Range/PlinkingCourse.h"
+#include "Range/PlinkingSummaries.h"
+#include "Range/RangeEnvironmentBuilder.h"
 #include "Targets/Target.h"
 #include "Weapons/BallisticsShot.h"
 #include "Weapons/WeaponState.h"

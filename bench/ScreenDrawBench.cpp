@@ -14,8 +14,8 @@
 //   taskset -c 0,1 build/dev/bench/velkaro_bench --benchmark_filter=DrawScreen
 #include "BenchWorld.h"
 
-#include "App/Preferences.h"
-#include "App/RuntimeBootstrap.h"
+#include "Content/Preferences.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Input/RangeGestureInput.h"
 #include "Targets/Target.h"
 #include "UI/HoldButton.h"

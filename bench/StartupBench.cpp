@@ -3,7 +3,7 @@
 #include "AllocationSiteScope.h"
 #include "BenchWorld.h"
 
-#include "App/RuntimeBootstrap.h"
+#include "Session/RuntimeBootstrap.h"
 
 #include <benchmark/benchmark.h>
 

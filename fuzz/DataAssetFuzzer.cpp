@@ -1,10 +1,10 @@
 // Every data-asset loader reads the same bytes: none may crash, hang or misbehave under sanitizers.
 #include "FuzzWorld.h"
 
-#include "App/GameConfig.h"
+#include "Content/GameConfig.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/TargetDefinition.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Content/WeaponDefinition.h"
 #include "ballistics/BallisticsAssetLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)

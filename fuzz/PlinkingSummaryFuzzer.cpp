@@ -2,7 +2,7 @@
 // stated bounds, and the written form of those entries reads back as the same entries.
 #include "FuzzWorld.h"
 
-#include "App/PlinkingSummaryText.h"
+#include "History/PlinkingSummaryText.h"
 
 #include <string_view>
 

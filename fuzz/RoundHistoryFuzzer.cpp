@@ -3,7 +3,7 @@
 // regular history (nothing recorded is lost by a save, and a rewritten file has no faults left).
 #include "FuzzWorld.h"
 
-#include "App/RoundHistory.h"
+#include "History/RoundHistory.h"
 
 #include <string_view>
 

@@ -2,9 +2,9 @@
 // has the size its pixels fill.
 #include "FuzzWorld.h"
 
-#include "App/RoundHistory.h"
-#include "App/RoundHistorySnapshot.h"
-#include "App/RuntimeBootstrap.h"
+#include "History/RoundHistory.h"
+#include "History/RoundHistorySnapshot.h"
+#include "Session/RuntimeBootstrap.h"
 #include "engine/render/Image.h"
 
 #include <fstream>

@@ -6,8 +6,8 @@
 #include "WebActivityBridge.h"
 #include "WebScriptInterface.h"
 
-#include "App/RangeSession.h"
-#include "App/RuntimeBootstrap.h"
+#include "Session/RangeSession.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/VolumeButtonInput.h"
 #include "engine/core/Log.h"

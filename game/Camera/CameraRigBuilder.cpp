@@ -1,10 +1,10 @@
 #include "Camera/CameraRigBuilder.h"
 
-#include "App/RuntimeBootstrap.h"
-#include "App/WeaponCatalog.h"
+#include "Session/RuntimeBootstrap.h"
+#include "Content/WeaponCatalog.h"
 #include "Camera/CameraRig.h"
 #include "Camera/GameplayPresentationFlip.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponView.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Scene.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A range level: which environment is built, which kind of round is played, and the ranges of distance
 // and target count the menu may choose from. A data asset under "Content/Levels" (fields by these
-// names); the catalog in App/LevelCatalog owns the loaded definitions for the whole run.
+// names); the catalog in Content/LevelCatalog owns the loaded definitions for the whole run.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // What is shot at and how it scores: a paper bullseye, a steel plate or a watermelon. A data asset
-// under "Content/Targets" (fields by these names); the catalog in App/LevelCatalog owns the loaded
+// under "Content/Targets" (fields by these names); the catalog in Content/LevelCatalog owns the loaded
 // definitions, and the built-in bullseye and plinking entries are brought to fixed values there
-// (App/BuiltInTargets).
+// (Content/BuiltInTargets).
 #include "engine/core/Math.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Targets/ReactiveSteelTargetMotion.h"
 
-#include "Weapons/SoundRecipes.h"
+#include "Audio/SoundRecipes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"

@@ -1,7 +1,7 @@
 #include "UI/CalibrationScreens.h"
 
-#include "App/GameplayHud.h"
-#include "App/RuntimeBootstrapState.h"
+#include "UI/GameplayHud.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "Input/RangeGestureInput.h"
 #include "UI/CalibrationToast.h"
 #include "UI/RepeatButton.h"

@@ -1,6 +1,6 @@
 #include "UI/DepthFocusBlurEffect.h"
 
-#include "App/RuntimeBootstrapState.h"
+#include "Session/RuntimeBootstrapState.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"

@@ -15,7 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/DepthOfField.h"
 
-#include "App/PreferenceModes.h"
+#include "Content/PreferenceModes.h"
 
 namespace vk {
 class Camera;

@@ -1,7 +1,7 @@
 #include "UI/GameplayTutorialOverlay.h"
 
-#include "App/Preferences.h"
-#include "App/RuntimeBootstrapState.h"
+#include "Content/Preferences.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "Content/IdText.h"
 #include "Input/RangeGestureInput.h"
 #include "UI/HotspotIndicator.h"

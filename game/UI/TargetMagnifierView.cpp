@@ -1,7 +1,7 @@
 #include "UI/TargetMagnifierView.h"
 
-#include "App/PlinkingSummaries.h"
-#include "App/RuntimeBootstrapState.h"
+#include "Range/PlinkingSummaries.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "Input/RangeGestureInput.h"
 #include "Targets/HitVisibility.h"
 #include "UI/HoldButton.h"

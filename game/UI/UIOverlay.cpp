@@ -1,6 +1,6 @@
 #include "UI/UIOverlay.h"
 
-#include "App/HudSessionQueries.h"
+#include "UI/HudSessionQueries.h"
 #include "Targets/ScoreSystem.h"
 #include "Targets/TargetSystem.h"
 #include "Weapons/WeaponController.h"

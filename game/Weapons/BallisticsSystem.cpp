@@ -6,7 +6,7 @@
 #include "Targets/Target.h"
 #include "Weapons/BallisticsShot.h"
 #include "Weapons/WeaponController.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Content/WeaponDefinition.h"
 #include "ballistics/BallisticsAssetLoader.h"
 
 #include "engine/core/Format.h"

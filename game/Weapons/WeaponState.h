@@ -11,7 +11,7 @@
 //
 // Refused operations return false and change nothing.
 #include "engine/core/Component.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Content/WeaponDefinition.h"
 
 #include <cstdint>
 #include <limits>

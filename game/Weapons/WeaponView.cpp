@@ -5,7 +5,7 @@
 #include "Input/SensorInputService.h"
 #include "Weapons/BallisticsSystem.h"
 #include "Weapons/WeaponController.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"

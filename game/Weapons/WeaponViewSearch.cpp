@@ -3,7 +3,7 @@
 // keywords rather than exact names.
 #include "Content/IdText.h"
 #include "Input/RangeGestureInput.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Engine.h"

@@ -2,9 +2,9 @@
 #include "SimProcess.h"
 #include "support/TestWorld.h"
 
-#include "App/GameConfig.h"
-#include "App/LevelCatalog.h"
-#include "App/RuntimeBootstrapState.h"
+#include "Content/GameConfig.h"
+#include "Content/LevelCatalog.h"
+#include "Session/RuntimeBootstrapState.h"
 
 #include <gtest/gtest.h>
 

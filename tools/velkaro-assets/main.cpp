@@ -2,7 +2,7 @@
 //   velkaro-assets [--out <assets dir>] [--list]
 // Each file is written atomically; the exit code is 1 when any file could not be written, 2 on a
 // usage error.
-#include "Weapons/SoundRecipes.h"
+#include "Audio/SoundRecipes.h"
 
 #include "engine/audio/WavCodec.h"
 #include "engine/platform/Files.h"

@@ -2,8 +2,8 @@
 // a resource root (by default the source tree's assets/), so that they ship as files:
 //   velkaro-models [--out ASSETS_DIR]
 // Prints one line per file written; exit code 1 when a file cannot be written, 2 for a bad command line.
-#include "App/PrefabLibrary.h"
-#include "App/TargetModels.h"
+#include "Models/PrefabLibrary.h"
+#include "Models/TargetModels.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"

@@ -11,11 +11,11 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "App/LevelCatalog.h"
-#include "App/RangeEnvironmentBuilder.h"
-#include "App/RoundRules.h"
-#include "App/RuntimeBootstrap.h"
-#include "App/RuntimeBootstrapState.h"
+#include "Content/LevelCatalog.h"
+#include "Range/RangeEnvironmentBuilder.h"
+#include "Content/RoundRules.h"
+#include "Session/RuntimeBootstrap.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "Content/IdText.h"
 #include "Targets/Target.h"
 

@@ -13,7 +13,7 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "App/RuntimeBootstrapState.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "UI/VisionFocusController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"

@@ -3,9 +3,9 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "App/RuntimeBootstrap.h"
-#include "App/WeaponCatalog.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Session/RuntimeBootstrap.h"
+#include "Content/WeaponCatalog.h"
+#include "Content/WeaponDefinition.h"
 
 #include <iostream>
 #include <nlohmann/json.hpp>

@@ -6,7 +6,7 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "App/RoundHistory.h"
+#include "History/RoundHistory.h"
 
 #include <iostream>
 

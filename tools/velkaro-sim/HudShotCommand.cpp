@@ -7,8 +7,8 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "App/GameplayHud.h"
-#include "App/RuntimeBootstrap.h"
+#include "UI/GameplayHud.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Targets/ScoreSystem.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"

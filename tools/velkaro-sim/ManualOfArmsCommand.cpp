@@ -12,7 +12,7 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "App/RuntimeBootstrap.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Input/VolumeButtonInput.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"

@@ -7,7 +7,7 @@
 #include "ScriptAction.h"
 #include "SimSession.h"
 
-#include "App/RuntimeBootstrapState.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"

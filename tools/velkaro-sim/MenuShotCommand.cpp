@@ -9,7 +9,7 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "App/RuntimeBootstrap.h"
+#include "Session/RuntimeBootstrap.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 

@@ -9,7 +9,7 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "App/PrefabLibrary.h"
+#include "Models/PrefabLibrary.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"

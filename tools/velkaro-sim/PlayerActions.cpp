@@ -22,7 +22,7 @@
 #include "Weapons/SightCalibration.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"
-#include "App/RuntimeBootstrapState.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Format.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"

@@ -8,7 +8,7 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "App/RuntimeBootstrap.h"
+#include "Session/RuntimeBootstrap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"

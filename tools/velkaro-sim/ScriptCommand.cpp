@@ -14,7 +14,7 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "App/RuntimeBootstrap.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Input/AimSolver.h"
 #include "Input/SensorInputService.h"
 

@@ -1,6 +1,6 @@
 #include "SimSession.h"
 
-#include "App/RuntimeBootstrap.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Input/AimSolver.h"
 #include "Weapons/SightPicture.h"
 #include "Weapons/WeaponState.h"

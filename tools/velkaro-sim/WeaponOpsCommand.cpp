@@ -6,8 +6,8 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "App/RuntimeBootstrap.h"
-#include "App/WeaponCatalog.h"
+#include "Session/RuntimeBootstrap.h"
+#include "Content/WeaponCatalog.h"
 #include "Weapons/WeaponState.h"
 
 #include <charconv>

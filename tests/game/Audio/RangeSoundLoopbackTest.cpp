@@ -4,10 +4,10 @@
 #include "support/TestWorld.h"
 
 #include "Targets/ReactiveSteelTargetMotion.h"
-#include "Weapons/SoundRecipes.h"
+#include "Audio/SoundRecipes.h"
 #include "Weapons/WeaponAudio.h"
 #include "Weapons/WeaponController.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Content/WeaponDefinition.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALBackend.h"

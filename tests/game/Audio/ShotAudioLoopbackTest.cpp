@@ -3,7 +3,7 @@
 
 #include "Weapons/WeaponAudio.h"
 #include "Weapons/WeaponController.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Content/WeaponDefinition.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALBackend.h"
 

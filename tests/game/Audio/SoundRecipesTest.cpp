@@ -1,4 +1,4 @@
-#include "Weapons/SoundRecipes.h"
+#include "Audio/SoundRecipes.h"
 
 #include "engine/audio/SoundMeasure.h"
 #include "engine/audio/WavCodec.h"

@@ -2,9 +2,9 @@
 // object tree and the per-frame lines of UIOverlay.
 #include "support/TestWorld.h"
 
-#include "App/GameplayHud.h"
-#include "App/RuntimeBootstrapState.h"
-#include "App/StartupComponents.h"
+#include "UI/GameplayHud.h"
+#include "Session/RuntimeBootstrapState.h"
+#include "UI/StartupComponents.h"
 #include "Targets/ScoreSystem.h"
 #include "UI/CalibrationScreens.h"
 #include "UI/HoldButton.h"

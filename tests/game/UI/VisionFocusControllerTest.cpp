@@ -1,7 +1,7 @@
 #include "UI/DepthFocusBlurEffect.h"
 #include "UI/VisionFocusController.h"
 
-#include "App/RuntimeBootstrapState.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "Input/RangeGestureInput.h"
 
 #include "engine/core/SceneObject.h"

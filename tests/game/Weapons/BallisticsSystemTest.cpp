@@ -5,7 +5,7 @@
 #include "Weapons/BallisticsShot.h"
 #include "Weapons/BallisticsSystem.h"
 #include "Weapons/WeaponController.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Content/WeaponDefinition.h"
 
 namespace velkaro::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "Input/VolumeButtonInput.h"
 #include "Weapons/WeaponAudio.h"
 #include "Weapons/WeaponController.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

@@ -5,7 +5,7 @@
 #include "Targets/ScoreSystem.h"
 #include "Weapons/SightCalibration.h"
 #include "Weapons/WeaponController.h"
-#include "Weapons/WeaponDefinition.h"
+#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "engine/core/Random.h"
 

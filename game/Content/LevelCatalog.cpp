@@ -1,0 +1,321 @@
+#include "Content/LevelCatalog.h"
+
+#include "Content/BuiltInTargets.h"
+#include "Content/CatalogConstants.h"
+#include "Content/PlinkingSelection.h"
+#include "Content/RoundRules.h"
+#include "Session/RuntimeBootstrapState.h"
+#include "Content/StoredSettings.h"
+#include "Content/IdText.h"
+#include "engine/core/Math.h"
+
+#include <algorithm>
+
+namespace velkaro::RuntimeBootstrap {
+
+namespace {
+
+constexpr const char* LastLevelIdKey = "gyro.menu.last_level_id";
+constexpr const char* LastPlinkingTargetCountKey = "gyro.menu.last_plinking_target_count";
+
+// Appends the definitions that exist and are not yet in the list (the same definition twice is one entry).
+template <typename Definition>
+void AppendDistinct(std::vector<std::shared_ptr<Definition>>& list, const std::vector<std::shared_ptr<Definition>>& source)
+{
+    for (const auto& definition : source)
+        if (definition && std::find(list.begin(), list.end(), definition) == list.end())
+            list.push_back(definition);
+}
+
+template <typename Definition>
+std::vector<std::shared_ptr<Definition>> LoadFolder(std::string_view folder)
+{
+    std::vector<std::shared_ptr<Definition>> loaded;
+    if (vk::Engine* engine = vk::Engine::Current())
+        for (const std::string& path : engine->resources().List(folder))
+            if (auto definition = Definition::Load(path))
+                loaded.push_back(std::move(definition));
+    return loaded;
+}
+
+int ClampIndex(int index, std::size_t count) { return count == 0 ? 0 : std::clamp(index, 0, static_cast<int>(count) - 1); }
+
+template <typename Definition>
+int IndexOf(const std::vector<std::shared_ptr<Definition>>& list, const std::shared_ptr<Definition>& definition)
+{
+    const auto it = std::find(list.begin(), list.end(), definition);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+int Wrap(int index, int count) { return ((index % count) + count) % count; }
+
+} // namespace
+
+std::shared_ptr<RangeLevelDefinition> CreateFallbackLevelDefinition()
+{
+    auto level = std::make_shared<RangeLevelDefinition>();
+    level->levelId = "indoor_range";
+    level->displayName = "Indoor Range - Bullseye 10 shots";
+    level->defaultTargetId = std::string(BullseyeTargetId);
+    level->allowedTargetIds = {std::string(BullseyeTargetId)};
+    level->layout = RangeLayoutKind::IndoorRange;
+    level->gameMode = LevelGameMode::Bullseye;
+    level->defaultDistanceYards = 25;
+    level->minimumDistanceYards = 10;
+    level->maximumDistanceYards = 50;
+    level->shotsPerRound = 10;
+    level->timeLimitSeconds = 40;
+    level->defaultTargetCount = 7;
+    level->minimumTargetCount = 4;
+    level->maximumTargetCount = 9;
+    return level;
+}
+
+void ResolveLevelCatalog(GameConfig* config)
+{
+    auto& levels = state.availableLevels;
+    levels.clear();
+    if (config)
+        AppendDistinct(levels, config->levelDefinitions);
+    if (levels.empty())
+        AppendDistinct(levels, LoadFolder<RangeLevelDefinition>(LevelDefinitionsResourceFolder));
+    if (levels.empty())
+        levels.push_back(CreateFallbackLevelDefinition());
+
+    state.activeLevelIndex = 0;
+    if (config)
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            if (IdsMatch(levels[i]->levelId, config->selectedLevelId)) {
+                state.activeLevelIndex = static_cast<int>(i);
+                break;
+            }
+    state.activeLevelIndex = ClampIndex(state.activeLevelIndex, levels.size());
+    state.activeLevelDefinition = levels[static_cast<std::size_t>(state.activeLevelIndex)];
+    if (config)
+        config->selectedLevelId = TrimText(state.activeLevelDefinition->levelId);
+}
+
+void ResolveTargetCatalog(GameConfig* config)
+{
+    auto& targets = state.availableTargets;
+    targets.clear();
+    state.activeTargetDefinition = nullptr;
+    if (config)
+        AppendDistinct(targets, config->targetDefinitions);
+    if (targets.empty())
+        AppendDistinct(targets, LoadFolder<TargetDefinition>(TargetDefinitionsResourceFolder));
+    if (targets.empty())
+        targets = CreateFallbackTargetDefinitions();
+    EnsureBullseyeTargetDefinition();
+    EnsureTimedPlinkingTargetDefinitions();
+
+    std::string wanted = config ? TrimText(config->selectedTargetId) : std::string();
+    if (wanted.empty())
+        wanted = TrimText(GetActiveLevelDefinition()->defaultTargetId);
+    int index = 0;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (IdsMatch(targets[i]->targetId, wanted)) {
+            index = static_cast<int>(i);
+            break;
+        }
+    SetActiveTargetDefinition(targets[static_cast<std::size_t>(ClampIndex(index, targets.size()))]);
+
+    LoadTimedPlinkingTargetSelectionPreferences();
+    AlignActiveTargetWithLevel();
+    ApplyLevelTargetCountDefaults();
+}
+
+std::shared_ptr<RangeLevelDefinition> GetActiveLevelDefinition()
+{
+    if (!state.activeLevelDefinition) {
+        if (state.availableLevels.empty()) {
+            state.activeLevelDefinition = CreateFallbackLevelDefinition();
+        } else {
+            state.activeLevelIndex = ClampIndex(state.activeLevelIndex, state.availableLevels.size());
+            state.activeLevelDefinition = state.availableLevels[static_cast<std::size_t>(state.activeLevelIndex)];
+        }
+    }
+    return state.activeLevelDefinition;
+}
+
+void SetActiveLevelDefinition(const std::shared_ptr<RangeLevelDefinition>& definition)
+{
+    if (!definition)
+        return;
+    if (const int index = IndexOf(state.availableLevels, definition); index >= 0)
+        state.activeLevelIndex = index;
+    state.activeLevelDefinition = definition;
+    if (state.activeConfig)
+        state.activeConfig->selectedLevelId = TrimText(definition->levelId);
+    SaveLastLevelPreference();
+}
+
+void SaveLastLevelPreference()
+{
+    vk::SettingsStore* settings = StoredSettings();
+    if (!settings)
+        return;
+    const std::string id = TrimText(GetActiveLevelDefinition()->levelId);
+    if (id.empty())
+        settings->DeleteKey(LastLevelIdKey);
+    else
+        settings->SetString(LastLevelIdKey, id);
+    settings->Save();
+}
+
+std::shared_ptr<TargetDefinition> FindTargetDefinitionById(std::string_view targetId)
+{
+    if (IsBlankText(targetId))
+        return nullptr;
+    for (const auto& target : state.availableTargets)
+        if (target && !IsBlankText(target->targetId) && IdsMatch(target->targetId, targetId))
+            return target;
+    return nullptr;
+}
+
+std::shared_ptr<TargetDefinition> GetActiveTargetDefinition()
+{
+    if (!state.activeTargetDefinition) {
+        if (state.availableTargets.empty()) {
+            state.activeTargetDefinition = GetBullseyePaperTargetDefinition();
+        } else {
+            state.activeTargetIndex = ClampIndex(state.activeTargetIndex, state.availableTargets.size());
+            state.activeTargetDefinition = state.availableTargets[static_cast<std::size_t>(state.activeTargetIndex)];
+        }
+    }
+    return state.activeTargetDefinition;
+}
+
+void SetActiveTargetDefinition(const std::shared_ptr<TargetDefinition>& definition)
+{
+    if (!definition)
+        return;
+    if (const int index = IndexOf(state.availableTargets, definition); index >= 0)
+        state.activeTargetIndex = index;
+    state.activeTargetDefinition = definition;
+    if (state.activeConfig)
+        state.activeConfig->selectedTargetId = TrimText(definition->targetId);
+}
+
+std::shared_ptr<TargetDefinition> GetResolvedGameplayTargetDefinition()
+{
+    if (state.debugSightAdjustActive)
+        return GetCalibrationTargetDefinition();
+    if (IsTimedPlinkingLevel())
+        return GetActiveTargetDefinition();
+    // A level built around one reactive target (the watermelon) shoots at it; every other level at the B6.
+    if (auto reactive = FindLevelReactiveTarget(GetActiveLevelDefinition().get()))
+        return reactive;
+    return GetBullseyePaperTargetDefinition();
+}
+
+void AlignActiveTargetWithLevel()
+{
+    const auto options = GetTargetOptionsForActiveLevel();
+    if (options.empty())
+        return;
+    if (IsTimedPlinkingLevel()) {
+        NormalizeTimedPlinkingTargetSelections(false);
+        if (!state.selectedPlinkingTargetIds.empty())
+            SetActiveTargetDefinition(FindTargetDefinitionById(state.selectedPlinkingTargetIds.front()));
+        return;
+    }
+    if (options.front()->visualStyle != TargetVisualStyle::Paper) {
+        SetActiveTargetDefinition(options.front());
+        return;
+    }
+    auto bullseye = FindTargetDefinitionById(BullseyeTargetId);
+    SetActiveTargetDefinition(bullseye ? bullseye : options.front());
+}
+
+bool TrySelectActiveLevelRelative(int delta)
+{
+    const int count = static_cast<int>(state.availableLevels.size());
+    if (delta == 0 || count < 2)
+        return false;
+    const int index = Wrap(ClampIndex(state.activeLevelIndex, state.availableLevels.size()) + delta, count);
+    if (auto level = state.availableLevels[static_cast<std::size_t>(index)]) {
+        SetActiveLevelDefinition(level);
+        AlignActiveTargetWithLevel();
+        ApplyLevelTargetCountDefaults();
+        ApplyLevelDistanceDefaults();
+    }
+    return true;
+}
+
+bool TrySelectActiveTargetRelative(int delta)
+{
+    const auto options = GetTargetOptionsForActiveLevel();
+    const int count = static_cast<int>(options.size());
+    if (delta == 0 || count < 2 || IsTargetSelectionLockedByLevel())
+        return false;
+    const int position = std::max(IndexOf(options, GetActiveTargetDefinition()), 0);
+    SetActiveTargetDefinition(options[static_cast<std::size_t>(Wrap(position + delta, count))]);
+    return true;
+}
+
+std::vector<std::shared_ptr<TargetDefinition>> GetTargetOptionsForLevel(const RangeLevelDefinition* level)
+{
+    if (IsTimedPlinkingLevel(level))
+        return GetTimedPlinkingTargetOptions();
+    if (auto reactive = FindLevelReactiveTarget(level ? level : GetActiveLevelDefinition().get()))
+        return {std::move(reactive)};
+    return {GetBullseyePaperTargetDefinition()};
+}
+
+std::shared_ptr<TargetDefinition> FindLevelReactiveTarget(const RangeLevelDefinition* level)
+{
+    if (!level || level->gameMode == LevelGameMode::TimedPlinking)
+        return nullptr;
+    auto target = FindTargetDefinitionById(level->defaultTargetId);
+    return target && target->visualStyle != TargetVisualStyle::Paper ? target : nullptr;
+}
+
+std::vector<std::shared_ptr<TargetDefinition>> GetTargetOptionsForActiveLevel() { return GetTargetOptionsForLevel(nullptr); }
+
+std::vector<std::shared_ptr<TargetDefinition>> GetTimedPlinkingTargetOptions()
+{
+    std::vector<std::shared_ptr<TargetDefinition>> options;
+    for (std::string_view id : TimedPlinkingTargetOrder) {
+        auto target = FindTargetDefinitionById(id);
+        if (target && std::find(options.begin(), options.end(), target) == options.end())
+            options.push_back(std::move(target));
+    }
+    return options;
+}
+
+void RestoreLastMenuSelections()
+{
+    vk::SettingsStore* settings = StoredSettings();
+    const std::string stored = settings ? TrimText(settings->GetString(LastLevelIdKey)) : std::string();
+    if (!stored.empty())
+        for (const auto& level : state.availableLevels)
+            if (level && !IsBlankText(level->levelId) && IdsMatch(level->levelId, stored)) {
+                SetActiveLevelDefinition(level);
+                AlignActiveTargetWithLevel();
+                ApplyLevelDistanceDefaults();
+                break;
+            }
+    if (settings) {
+        const int count = settings->GetInt(LastPlinkingTargetCountKey, state.activePlinkingTargetCount);
+        if (count > 0)
+            state.activePlinkingTargetCount = count;
+    }
+    ApplyLevelTargetCountDefaults();
+}
+
+void ApplyLevelDistanceDefaults()
+{
+    // In float, as the distance is held: 7.5 yd stored as metres converts back to exactly 7.5.
+    const int rounded = vk::math::RoundHalfToEven(state.targetDistance / YardToMeters);
+    int yards = 0;
+    if (IsDistanceSelectionLockedByLevel()) {
+        yards = GetLevelDefaultDistanceYards();
+    } else {
+        yards = rounded > 0 ? rounded : GetLevelDefaultDistanceYards();
+        yards = std::clamp(yards, GetLevelMinimumDistanceYards(), GetLevelMaximumDistanceYards());
+    }
+    state.targetDistance = static_cast<float>(yards) * YardToMeters;
+}
+
+} // namespace velkaro::RuntimeBootstrap

@@ -1,0 +1,143 @@
+#include "Content/RoundRules.h"
+
+#include "Content/CatalogConstants.h"
+#include "Content/DrillCatalog.h"
+#include "Content/LevelCatalog.h"
+#include "Content/PlinkingSelection.h"
+#include "Session/RuntimeBootstrapState.h"
+#include "Content/StoredSettings.h"
+#include "Content/RangeLevelDefinition.h"
+#include "Content/WeaponDefinition.h"
+#include "Weapons/WeaponState.h"
+
+#include <algorithm>
+
+namespace velkaro::RuntimeBootstrap {
+
+namespace {
+
+constexpr const char* LastPlinkingTargetCountKey = "gyro.menu.last_plinking_target_count";
+
+const RangeLevelDefinition* LevelOrActive(const RangeLevelDefinition* level)
+{
+    return level ? level : GetActiveLevelDefinition().get();
+}
+
+} // namespace
+
+bool IsTimedPlinkingLevel(const RangeLevelDefinition* level)
+{
+    if (state.gameStarted && state.debugSightAdjustActive)
+        return false;
+    level = LevelOrActive(level);
+    return level && level->gameMode == LevelGameMode::TimedPlinking;
+}
+
+int GetLevelShotsPerRound()
+{
+    const RangeLevelDefinition* level = LevelOrActive(nullptr);
+    return level ? std::max(level->shotsPerRound, 1) : 10;
+}
+
+// A drill runs against its par, not against a round timer.
+float GetLevelTimeLimitSeconds() { return GetActiveDrill() ? 0.0f : std::max(GetActiveTimeProfile().durationSeconds, 0.0f); }
+
+int GetLevelMinimumDistanceYards()
+{
+    const RangeLevelDefinition* level = LevelOrActive(nullptr);
+    return level ? std::max(level->minimumDistanceYards, 5) : 10;
+}
+
+int GetLevelMaximumDistanceYards()
+{
+    const RangeLevelDefinition* level = LevelOrActive(nullptr);
+    return level ? std::max(level->maximumDistanceYards, GetLevelMinimumDistanceYards()) : 50;
+}
+
+int GetLevelDefaultDistanceYards()
+{
+    const RangeLevelDefinition* level = LevelOrActive(nullptr);
+    return level ? std::clamp(level->defaultDistanceYards, GetLevelMinimumDistanceYards(), GetLevelMaximumDistanceYards()) : 25;
+}
+
+bool IsDistanceSelectionLockedByLevel()
+{
+    const RangeLevelDefinition* level = LevelOrActive(nullptr);
+    return level && level->lockDistanceToDefault;
+}
+
+int GetLevelMinimumTargetCount()
+{
+    const RangeLevelDefinition* level = LevelOrActive(nullptr);
+    if (!level)
+        return 1;
+    const int minimum = std::max(level->minimumTargetCount, 1);
+    return IsTimedPlinkingLevel(level) ? std::clamp(minimum, PlinkingTargetMinCount, PlinkingTargetMaxCount) : minimum;
+}
+
+int GetLevelMaximumTargetCount()
+{
+    const RangeLevelDefinition* level = LevelOrActive(nullptr);
+    if (!level)
+        return 1;
+    const int maximum = std::max(level->maximumTargetCount, GetLevelMinimumTargetCount());
+    return IsTimedPlinkingLevel(level) ? std::min(maximum, PlinkingTargetMaxCount) : maximum;
+}
+
+int GetLevelDefaultTargetCount()
+{
+    const RangeLevelDefinition* level = LevelOrActive(nullptr);
+    return level ? std::clamp(level->defaultTargetCount, GetLevelMinimumTargetCount(), GetLevelMaximumTargetCount()) : 1;
+}
+
+bool IsTargetCountSelectionLockedByLevel()
+{
+    const RangeLevelDefinition* level = LevelOrActive(nullptr);
+    return level && level->lockTargetCount;
+}
+
+bool IsTargetSelectionLockedByLevel()
+{
+    const RangeLevelDefinition* level = LevelOrActive(nullptr);
+    return level && level->lockTargetSelection && !IsTimedPlinkingLevel(level);
+}
+
+void ApplyLevelTargetCountDefaults()
+{
+    if (!IsTimedPlinkingLevel()) {
+        state.activePlinkingTargetCount = 1;
+        return;
+    }
+    NormalizeTimedPlinkingTargetSelections(false);
+    state.activePlinkingTargetCount = std::max(static_cast<int>(state.selectedPlinkingTargetIds.size()), 1);
+}
+
+void SaveLastPlinkingTargetCount()
+{
+    vk::SettingsStore* settings = StoredSettings();
+    if (!settings)
+        return;
+    settings->SetInt(LastPlinkingTargetCountKey,
+                     std::clamp(state.activePlinkingTargetCount, GetLevelMinimumTargetCount(), GetLevelMaximumTargetCount()));
+    settings->Save();
+}
+
+void ApplyLevelRoundRulesToWeaponState(WeaponState* weaponState, const RangeLevelDefinition* level,
+                                       const WeaponDefinition* weaponDefinition)
+{
+    if (!weaponState)
+        return;
+    level = LevelOrActive(level);
+    if (state.debugSightAdjustActive || IsTimedPlinkingLevel(level)) {
+        const int shots = weaponDefinition ? std::max(8 * std::max(weaponDefinition->shotsPerRound, 1), 60) : 480;
+        weaponState->ConfigureRound(shots, false);
+        return;
+    }
+    if (const auto drill = GetActiveDrill()) {
+        weaponState->ConfigureRound(drill->shotCount, true);
+        return;
+    }
+    weaponState->ConfigureRound(level ? std::max(level->shotsPerRound, 1) : 10, true);
+}
+
+} // namespace velkaro::RuntimeBootstrap

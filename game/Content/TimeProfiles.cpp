@@ -1,0 +1,78 @@
+#include "Content/TimeProfiles.h"
+
+#include "Content/RoundRules.h"
+#include "Session/RuntimeBootstrapState.h"
+#include "Content/StoredSettings.h"
+#include "Content/IdText.h"
+#include "engine/core/Format.h"
+
+#include <algorithm>
+
+namespace velkaro::RuntimeBootstrap {
+
+namespace {
+
+constexpr const char* BullseyeProfileKey = "gyro.round_time_profile.bullseye";
+constexpr const char* PlinkingProfileKey = "gyro.round_time_profile.plinking";
+
+int ClampIntoTable(int index, std::span<const RoundTimeProfile> table)
+{
+    return table.empty() ? 0 : std::clamp(index, 0, static_cast<int>(table.size()) - 1);
+}
+
+} // namespace
+
+std::span<const RoundTimeProfile> GetTimeProfilesForLevel(const RangeLevelDefinition* level)
+{
+    if (IsTimedPlinkingLevel(level))
+        return PlinkingTimeProfiles;
+    return BullseyeTimeProfiles;
+}
+
+int GetSelectedTimeProfileIndexForLevel(const RangeLevelDefinition* level)
+{
+    const int selected = IsTimedPlinkingLevel(level) ? state.selectedPlinkingTimeProfileIndex : state.selectedBullseyeTimeProfileIndex;
+    return ClampIntoTable(selected, GetTimeProfilesForLevel(level));
+}
+
+void SetSelectedTimeProfileIndexForLevel(int index, const RangeLevelDefinition* level)
+{
+    const bool plinking = IsTimedPlinkingLevel(level);
+    const int clamped = ClampIntoTable(index, GetTimeProfilesForLevel(level));
+    (plinking ? state.selectedPlinkingTimeProfileIndex : state.selectedBullseyeTimeProfileIndex) = clamped;
+    if (vk::SettingsStore* settings = StoredSettings()) {
+        settings->SetInt(plinking ? PlinkingProfileKey : BullseyeProfileKey, clamped);
+        settings->Save();
+    }
+}
+
+RoundTimeProfile GetActiveTimeProfile(const RangeLevelDefinition* level)
+{
+    const std::span<const RoundTimeProfile> table = GetTimeProfilesForLevel(level);
+    if (table.empty())
+        return {"none", "No timer", 0};
+    return table[static_cast<std::size_t>(GetSelectedTimeProfileIndexForLevel(level))];
+}
+
+std::string FormatTimeProfileLabel(const RoundTimeProfile& profile)
+{
+    std::string label = TrimText(profile.label);
+    if (label.empty())
+        label = "No timer";
+    // Durations this short cannot be a real round; they read as untimed.
+    if (profile.durationSeconds > 0.1f)
+        return vk::Format("{0} ({1}s)", label, vk::math::RoundHalfToEven(profile.durationSeconds));
+    return label + " (No timer)";
+}
+
+void LoadTimeProfilePreferences()
+{
+    if (vk::SettingsStore* settings = StoredSettings()) {
+        state.selectedBullseyeTimeProfileIndex = settings->GetInt(BullseyeProfileKey, state.selectedBullseyeTimeProfileIndex);
+        state.selectedPlinkingTimeProfileIndex = settings->GetInt(PlinkingProfileKey, state.selectedPlinkingTimeProfileIndex);
+    }
+    state.selectedBullseyeTimeProfileIndex = ClampIntoTable(state.selectedBullseyeTimeProfileIndex, BullseyeTimeProfiles);
+    state.selectedPlinkingTimeProfileIndex = ClampIntoTable(state.selectedPlinkingTimeProfileIndex, PlinkingTimeProfiles);
+}
+
+} // namespace velkaro::RuntimeBootstrap

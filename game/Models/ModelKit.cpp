@@ -1,0 +1,93 @@
+#include "Models/ModelKit.h"
+
+#include <array>
+
+namespace velkaro {
+
+ModelKit::ModelKit(std::string rootName) : model_(std::make_shared<vk::ModelTemplate>())
+{
+    model_->name = rootName;
+    vk::ModelNode root;
+    root.name = std::move(rootName);
+    model_->AddNode(std::move(root));
+}
+
+int ModelKit::AddPart(const std::string& name, vk::MeshBuilder& content, ModelFinish finish, int parent,
+                      vk::Vec3 localPosition, vk::Quat localRotation)
+{
+    vk::ModelNode node;
+    node.name = name;
+    node.position = localPosition;
+    node.rotation = localRotation;
+    node.mesh = std::make_shared<vk::Mesh>(name);
+    content.ApplyTo(*node.mesh);
+    node.materials = {MaterialFor(finish)};
+    return model_->AddNode(std::move(node), parent);
+}
+
+int ModelKit::AddInstance(const std::string& name, int meshSource, int parent, vk::Vec3 localPosition,
+                          vk::Quat localRotation)
+{
+    vk::ModelNode node;
+    node.name = name;
+    node.position = localPosition;
+    node.rotation = localRotation;
+    node.mesh = model_->node(meshSource).mesh;
+    node.materials = model_->node(meshSource).materials;
+    return model_->AddNode(std::move(node), parent);
+}
+
+int ModelKit::AddEmpty(const std::string& name, int parent, vk::Vec3 localPosition, vk::Quat localRotation)
+{
+    vk::ModelNode node;
+    node.name = name;
+    node.position = localPosition;
+    node.rotation = localRotation;
+    return model_->AddNode(std::move(node), parent);
+}
+
+void ModelKit::SetBoxCollider(int node, vk::Vec3 center, vk::Vec3 size)
+{
+    vk::ModelColliderHint hint;
+    hint.shape = vk::ModelColliderShape::Box;
+    hint.center = center;
+    hint.size = size;
+    model_->node(node).collider = hint;
+}
+
+void ModelKit::SetSphereCollider(int node, vk::Vec3 center, float radius)
+{
+    vk::ModelColliderHint hint;
+    hint.shape = vk::ModelColliderShape::Sphere;
+    hint.center = center;
+    hint.radius = radius;
+    model_->node(node).collider = hint;
+}
+
+std::shared_ptr<vk::Material> ModelKit::MaterialFor(ModelFinish finish)
+{
+    struct Finish {
+        const char* name;
+        float smoothness, metallic;
+    };
+    static constexpr std::array<Finish, 9> finishes{{{"Velkaro_BluedSteel", 0.42f, 0.6f},
+                                                      {"Velkaro_Polymer", 0.18f, 0},
+                                                      {"Velkaro_PolishedSteel", 0.6f, 0.8f},
+                                                      {"Velkaro_Brass", 0.62f, 0.85f},
+                                                      {"Velkaro_Copper", 0.55f, 0.8f},
+                                                      {"Velkaro_Wood", 0.28f, 0},
+                                                      {"Velkaro_PaintedSteel", 0.2f, 0.1f},
+                                                      {"Velkaro_Rubber", 0.05f, 0},
+                                                      {"Velkaro_Fruit", 0.45f, 0}}};
+    static std::array<std::shared_ptr<vk::Material>, 9> cache;
+    const auto index = static_cast<size_t>(finish);
+    if (!cache[index]) {
+        auto material = std::make_shared<vk::Material>(vk::ShaderKind::Lit, finishes[index].name);
+        material->smoothness = finishes[index].smoothness;
+        material->metallic = finishes[index].metallic;
+        cache[index] = material;
+    }
+    return cache[index];
+}
+
+} // namespace velkaro

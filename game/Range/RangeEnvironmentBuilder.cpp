@@ -1,0 +1,215 @@
+#include "Range/RangeEnvironmentBuilder.h"
+
+#include "Content/LevelCatalog.h"
+#include "Content/RoundRules.h"
+#include "Session/RuntimeBootstrap.h"
+#include "Session/RuntimeBootstrapState.h"
+#include "Targets/HitSizing.h"
+#include "Targets/HitSurface.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velkaro::RuntimeBootstrap {
+
+namespace {
+
+constexpr const char* Tag = "RangeEnvironment";
+// Room lights reach everything but the gun, which has fill lights of its own.
+constexpr std::uint32_t RoomLightMask = ~(std::uint32_t{1} << GunRenderLayer);
+
+std::shared_ptr<vk::Material> LitColor(const char* name, vk::Color color, float smoothness, float metallic = 0)
+{
+    auto m = std::make_shared<vk::Material>(vk::ShaderKind::Lit, name);
+    m->color = color;
+    m->smoothness = smoothness;
+    m->metallic = metallic;
+    return m;
+}
+
+// The room's own looks, built once for the process.
+struct RoomMaterials {
+    std::shared_ptr<vk::Material> floor = LitColor("RangeFloor", {0.34f, 0.34f, 0.33f}, 0.15f);
+    std::shared_ptr<vk::Material> wall = LitColor("RangeWall", {0.56f, 0.57f, 0.56f}, 0.08f);
+    std::shared_ptr<vk::Material> ceiling = LitColor("RangeCeiling", {0.42f, 0.43f, 0.44f}, 0.05f);
+    std::shared_ptr<vk::Material> trim = LitColor("RangeTrim", {0.95f, 0.82f, 0.22f}, 0.08f);
+    std::shared_ptr<vk::Material> rail = LitColor("CarrierRail", {0.32f, 0.34f, 0.38f}, 0.18f);
+    std::shared_ptr<vk::Material> baffle = LitColor("CeilingBaffle", {0.18f, 0.2f, 0.24f}, 0.24f);
+    std::shared_ptr<vk::Material> rubber = LitColor("BulletTrapRubber", {0.1f, 0.1f, 0.1f}, 0.04f);
+    std::shared_ptr<vk::Material> tableTop = LitColor("PrepTableTop", {0.43f, 0.37f, 0.3f}, 0.12f);
+    std::shared_ptr<vk::Material> tableLeg = LitColor("PrepTableLeg", {0.24f, 0.26f, 0.29f}, 0.2f);
+    std::shared_ptr<vk::Material> tableShelf = LitColor("PrepTableShelf", {0.31f, 0.28f, 0.24f}, 0.1f);
+    std::shared_ptr<vk::Material> fixture = [] {
+        auto m = LitColor("LightFixture", {0.95f, 0.95f, 0.92f}, 0.3f);
+        m->emissionColor = vk::Color(0.9f, 0.9f, 0.85f);
+        return m;
+    }();
+    std::shared_ptr<vk::Material> fallback = LitColor("FallbackGrey", {0.5f, 0.5f, 0.5f}, 0.1f);
+
+    static const RoomMaterials& Get()
+    {
+        static const RoomMaterials materials;
+        return materials;
+    }
+};
+
+// A box of the room: unit cube scaled to `size` around `center`; with a marker factor > 0 it takes hit marks
+// of that many bullet diameters.
+vk::SceneObject* Box(vk::SceneObject* parent, std::string name, vk::Vec3 center, vk::Vec3 size,
+                     const std::shared_ptr<vk::Material>& material, float markerFactor, vk::Vec3 euler = vk::Vec3(0))
+{
+    vk::SceneObject* box = vk::Primitives::Create(parent->scene(), vk::PrimitiveType::Box, std::move(name), &parent->transform());
+    box->transform().SetPosition(center);
+    box->transform().SetEulerAngles(euler);
+    box->transform().SetLocalScale(size);
+    box->GetComponent<vk::MeshRenderer>()->SetSharedMaterial(material);
+    if (markerFactor > 0)
+        box->AddComponent<HitSurface>()->ConfigureSurface(markerFactor * HitSizing::BulletDiameterMeters(), false, false,
+                                                          false, 0.02f);
+    return box;
+}
+
+vk::Light* AddLight(vk::SceneObject* parent, std::string name, vk::LightType type, float intensity, vk::Color color)
+{
+    vk::SceneObject* object = parent->scene().CreateObject(std::move(name), &parent->transform());
+    auto* light = object->AddComponent<vk::Light>();
+    light->type = type;
+    light->intensity = intensity;
+    light->color = color;
+    light->shadows = vk::LightShadows::None;
+    light->cullingMask = RoomLightMask;
+    return light;
+}
+
+void BuildRoom(vk::SceneObject* root)
+{
+    const RoomMaterials& m = RoomMaterials::Get();
+    Box(root, "RangeFloor", {0, -0.05f, 25.146f}, {13.716f, 0.1f, 50.292f}, m.floor, 0.95f);
+    Box(root, "LeftWall", {-6.958f, 1.5f, 25.146f}, {0.2f, 3, 50.292f}, m.wall, 0.95f);
+    Box(root, "RightWall", {6.958f, 1.5f, 25.146f}, {0.2f, 3, 50.292f}, m.wall, 0.95f);
+    Box(root, "BackWall", {0, 1.5f, 50.392f}, {14.116f, 3, 0.2f}, m.wall, 0.95f);
+    Box(root, "RearWall", {0, 1.5f, -0.1f}, {14.116f, 3, 0.2f}, m.wall, 0.95f);
+    Box(root, "Ceiling", {0, 3.06f, 25.146f}, {14.116f, 0.12f, 50.292f}, m.ceiling, 0.95f);
+}
+
+void BuildLights(vk::SceneObject* root)
+{
+    const RoomMaterials& m = RoomMaterials::Get();
+    if (ShouldUsePlinkingReflectorLighting()) {
+        constexpr float Xs[] = {-2.85f, -1.45f, 0, 1.45f, 2.85f};
+        const std::string bank = "RearReflectorBank";
+        const float width = std::clamp(2 * 2.85f + 1.6f, 6.6f, 12.316f);
+        Box(root, bank, {0, 2.9f, 3.25f}, {width, 0.14f, 0.42f}, m.baffle, 0);
+        int index = 1;
+        for (float x : Xs) {
+            Box(root, vk::Format("{0}_Fixture_{1}", bank, index), {x, 2.8f, 3.3f}, {0.42f, 0.16f, 0.28f}, m.fixture, 0);
+            vk::Light* spot = AddLight(root, vk::Format("{0}_Light_{1}", bank, index), vk::LightType::Spot, 1.02f,
+                                       vk::Color(1, 0.98f, 0.94f));
+            spot->range = 20.5f;
+            spot->spotAngle = 58;
+            const vk::Vec3 position(x, 2.72f, 3.33f);
+            const vk::Vec3 aim(x + 0.16f * (0 - x), 0.62f, 16.8f);
+            spot->transform().SetPositionAndRotation(position, vk::math::LookRotation(aim - position));
+            ++index;
+        }
+        return;
+    }
+    Box(root, "BullseyeCeilingFixture_Left", {-1.85f, 3.035f, 5.2f}, {0.24f, 0.05f, 1.8f}, m.fixture, 0);
+    Box(root, "BullseyeCeilingFixture_Right", {1.85f, 3.035f, 5.2f}, {0.24f, 0.05f, 1.8f}, m.fixture, 0);
+    AddLight(root, "BullseyeKeyLight", vk::LightType::Directional, 0.56f, vk::Color(0.98f, 0.98f, 0.96f))
+        ->transform()
+        .SetEulerAngles({36, 0, 0});
+    AddLight(root, "BullseyeFillLight", vk::LightType::Directional, 0.12f, vk::Color(0.88f, 0.91f, 0.98f))
+        ->transform()
+        .SetEulerAngles({62, 180, 0});
+}
+
+void BuildDecor(vk::SceneObject* root)
+{
+    const RoomMaterials& m = RoomMaterials::Get();
+    Box(root, "FiringLineStripe", {0, 0.008f, 0.8f}, {13.566f, 0.016f, 0.08f}, m.trim, 0);
+    Box(root, "TargetCarrierRail", {0, 2.82f, 25.146f}, {0.08f, 0.08f, 50.292f}, m.rail, 0.85f);
+    for (int step = 0;; ++step) {
+        const float z = 6.0f + 8.0f * static_cast<float>(step);
+        if (z > 47.292f)
+            break;
+        Box(root, vk::Format("CeilingBaffle_{0}", vk::math::RoundHalfToEven(z * 10.0)), {0, 2.64f, z},
+            {10.9728f, 0.06f, 0.36f}, m.baffle, 0.9f);
+    }
+}
+
+void BuildBulletTrap(vk::SceneObject* root)
+{
+    const RoomMaterials& m = RoomMaterials::Get();
+    Box(root, "BulletTrapSlope", {0, 1.05f, 49.1518f}, {14.116f, 0.72f, 2.1204f}, m.rubber, 1.2f, {-34, 0, 0});
+    Box(root, "BulletTrapRetainingWall", {0, 1, 50.302f}, {14.116f, 2, 0.14f}, m.rubber, 1.05f);
+}
+
+void BuildPrepTable(vk::SceneObject* root)
+{
+    const RoomMaterials& m = RoomMaterials::Get();
+    Box(root, "RangePrepTableTop", {0, 0.805f, 2.45f}, {1.82f, 0.07f, 0.78f}, m.tableTop, 1.05f);
+    for (int sx : {-1, 1})
+        for (int sz : {-1, 1})
+            Box(root, vk::Format("RangePrepTableLeg_{0}_{1}", sx, sz),
+                {static_cast<float>(sx) * 0.84f, 0.385f, 2.45f + static_cast<float>(sz) * 0.32f}, {0.1f, 0.77f, 0.1f},
+                m.tableLeg, 0.95f);
+    Box(root, "RangePrepTableShelf", {0, 0.44f, 2.45f}, {1.4924f, 0.04f, 0.4992f}, m.tableShelf, 0.95f);
+}
+
+} // namespace
+
+bool ShouldUsePlinkingReflectorLighting()
+{
+    const auto target = GetResolvedGameplayTargetDefinition();
+    return IsTimedPlinkingLevel() && target && target->visualStyle == TargetVisualStyle::SteelPlate;
+}
+
+void BuildEnvironment(vk::SceneObject* parent)
+{
+    if (!parent)
+        return;
+    if (const auto level = GetActiveLevelDefinition(); level && level->layout != RangeLayoutKind::IndoorRange)
+        vk::Log::Warning(Tag, vk::Format("Unsupported level layout '{0}'. Falling back to IndoorRange.",
+                                         static_cast<int>(level->layout)));
+    vk::SceneObject* root = parent->scene().CreateObject(RangeEnvironmentName, &parent->transform());
+    BuildRoom(root);
+    BuildLights(root);
+    BuildDecor(root);
+    BuildBulletTrap(root);
+    BuildPrepTable(root);
+    BuildSingleTarget(root);
+    ApplyFallbackMaterials(root);
+}
+
+void BuildSingleTarget(vk::SceneObject* parent)
+{
+    if (!parent)
+        return;
+    const auto definition = GetResolvedGameplayTargetDefinition();
+    if (definition && definition->visualStyle != TargetVisualStyle::Paper)
+        BuildReactiveTarget(parent, definition.get());
+    else
+        BuildPaperTarget(parent, definition.get());
+}
+
+void ApplyFallbackMaterials(vk::SceneObject* root)
+{
+    if (!root)
+        return;
+    std::vector<vk::MeshRenderer*> renderers;
+    root->GetComponentsInChildren<vk::MeshRenderer>(renderers, true);
+    for (vk::MeshRenderer* renderer : renderers) {
+        const auto material = renderer->sharedMaterial();
+        if (!material || material == vk::Primitives::DefaultMaterial())
+            renderer->SetSharedMaterial(RoomMaterials::Get().fallback);
+    }
+}
+
+} // namespace velkaro::RuntimeBootstrap

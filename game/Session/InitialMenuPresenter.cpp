@@ -1,0 +1,61 @@
+#include "Session/InitialMenuPresenter.h"
+
+#include "Menu/MainMenu.h"
+#include "Session/RuntimeBootstrap.h"
+
+#include <cmath>
+
+namespace velkaro {
+
+void InitialMenuPresenter::Configure(vk::SceneObject* parent, std::function<void()> onStartAction, int score, int xCount)
+{
+    menuParent = parent;
+    onStart = std::move(onStartAction);
+    finalScore = score;
+    finalXCount = xCount;
+    ++requestVersion;
+    if (routine != 0) {
+        StopRoutine(routine);
+        routine = 0;
+    }
+    routine = StartRoutine(BuildWhenDisplayIsReady(requestVersion));
+}
+
+vk::Routine InitialMenuPresenter::BuildWhenDisplayIsReady(int version)
+{
+    int lastWidth = -1, lastHeight = -1;
+    vk::Rect lastSafe{-1, -1, -1, -1};
+    int frames = 0, stableFrames = 0;
+    for (;;) {
+        RuntimeBootstrap::ApplyAppScreenOrientationLock();
+        co_await vk::WaitForEndOfFrame();
+        const vk::Input& input = vk::Engine::Current()->input();
+        const int width = input.screenWidth(), height = input.screenHeight();
+        const vk::Rect safe = input.safeArea();
+        const bool stable = width > 0 && height > 0 && height >= width && safe.width > 0 && safe.height > 0 &&
+                            width == lastWidth && height == lastHeight && std::fabs(safe.x - lastSafe.x) < 0.5f &&
+                            std::fabs(safe.y - lastSafe.y) < 0.5f && std::fabs(safe.width - lastSafe.width) < 0.5f &&
+                            std::fabs(safe.height - lastSafe.height) < 0.5f;
+        stableFrames = stable ? stableFrames + 1 : 0;
+        lastWidth = width;
+        lastHeight = height;
+        lastSafe = safe;
+        ++frames;
+        if (stableFrames > 1 || frames > 11)
+            break;
+    }
+    routine = 0;
+    if (version != requestVersion || !menuParent)
+        co_return;
+    auto& state = RuntimeBootstrap::state;
+    if (vk::SceneObject* menu = state.activeMenu.Get()) {
+        scene().Destroy(menu);
+        state.activeMenu = nullptr;
+        co_await vk::NextFrame();
+        if (!menuParent)
+            co_return;
+    }
+    state.activeMenu = RuntimeBootstrap::BuildMenu(menuParent.Get(), onStart, finalScore, finalXCount);
+}
+
+} // namespace velkaro

@@ -1,0 +1,883 @@
+#include "Session/RangeSession.h"
+
+#include "Session/DebugSightPreset.h"
+#include "UI/GameplayHud.h"
+#include "Content/LevelCatalog.h"
+#include "Menu/MainMenu.h"
+#include "Range/PlinkingSummaries.h"
+#include "History/PlinkingSummaryText.h"
+#include "Content/DrillCatalog.h"
+#include "Range/RangeEnvironmentBuilder.h"
+#include "Session/RangeStartup.h"
+#include "History/RoundHistory.h"
+#include "History/RoundHistorySnapshot.h"
+#include "Content/RoundRules.h"
+#include "Session/RoundShotTimer.h"
+#include "Session/RuntimeBootstrap.h"
+#include "UI/StartupComponents.h"
+#include "UI/TargetMagnifierCameras.h"
+#include "UI/TargetMagnifierUi.h"
+#include "Content/TimeProfiles.h"
+#include "Content/WeaponCatalog.h"
+#include "Camera/CameraRig.h"
+#include "Camera/CameraRigBuilder.h"
+#include "Content/TargetDefinition.h"
+#include "Input/AimSolver.h"
+#include "Input/RangeGestureInput.h"
+#include "Input/SensorInputService.h"
+#include "Input/VolumeButtonInput.h"
+#include "Targets/HitIndex.h"
+#include "Targets/HitSizing.h"
+#include "Targets/HitSurface.h"
+#include "Targets/ScoreSystem.h"
+#include "Targets/Target.h"
+#include "UI/GameplayTutorialOverlay.h"
+#include "Weapons/BallisticsSystem.h"
+#include "Weapons/WeaponAudio.h"
+#include "Weapons/WeaponController.h"
+#include "Content/WeaponDefinition.h"
+#include "Weapons/WeaponHaptics.h"
+#include "Weapons/WeaponState.h"
+#include "Weapons/WeaponView.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiImage.h"
+
+#include <algorithm>
+
+namespace velkaro::RuntimeBootstrap {
+
+namespace {
+
+std::shared_ptr<RangeSessionContext>& SessionContext()
+{
+    static std::shared_ptr<RangeSessionContext> context;
+    return context;
+}
+
+// Per-round handles the closures share: the untimed plinking back button and whether it ends the round.
+struct UntimedPlinkingBackButton {
+    vk::Ref<vk::Button> button;
+    vk::Ref<vk::Text> label;
+    bool canEndRound = false;
+};
+std::shared_ptr<UntimedPlinkingBackButton>& BackButtonState()
+{
+    static std::shared_ptr<UntimedPlinkingBackButton> back;
+    return back;
+}
+
+vk::EventHandle& RoundShotHandle()
+{
+    static vk::EventHandle handle = 0;
+    return handle;
+}
+
+vk::Engine& CurrentEngine() { return *vk::Engine::Current(); }
+
+// How long "Cease Firing - Target Complete!" stands before a plinking round's result.
+constexpr double CeaseFireCallSeconds = 2.5;
+
+// Every target of a one-target level (the watermelon) is down: nothing is left to shoot at, and the
+// cease-fire call says so.
+bool& RangeTargetsDown()
+{
+    static bool down = false;
+    return down;
+}
+
+// The last shot of the budget opens the result while its bullet is still in flight; should that bullet
+// burst the melon, the result is laid out again as the line of a target that is gone.
+vk::Routine CompleteRoundWhenTargetsAreDown(std::vector<vk::Ref<Target>> targets)
+{
+    for (;;) {
+        co_await vk::NextFrame();
+        if (!state.gameStarted)
+            co_return;
+        bool standing = false;
+        for (const vk::Ref<Target>& target : targets)
+            standing = standing || (target && target->gameObject()->activeInHierarchy());
+        if (standing)
+            continue;
+        RangeTargetsDown() = true;
+        if (!state.roundCompleteSequenceActive)
+            RequestRoundComplete();
+        else if (IsRoundCompletePanelVisible())
+            ShowRoundComplete();
+        co_return;
+    }
+}
+
+// The lone target of the round as one summary entry: its name, its hits and the points of one hit.
+std::vector<PlinkingTargetSummary> GoneTargetSummary(const RangeSessionContext* context)
+{
+    PlinkingTargetSummary summary;
+    const auto target = GetResolvedGameplayTargetDefinition();
+    summary.label = target ? target->displayName : "Target";
+    summary.pointsPerHit = std::max(target ? target->flatScore : 1, 1);
+    const ScoreSystem* scores = context ? context->scoreSystem.Get() : nullptr;
+    summary.hitCount = scores ? static_cast<int>(scores->hitPositions.size()) : 1;
+    return {summary};
+}
+
+vk::Routine ShowRoundCompleteAfterCeaseFire()
+{
+    co_await vk::WaitForSecondsRealtime(CeaseFireCallSeconds);
+    if (!state.gameStarted || !state.roundCompleteSequenceActive)
+        co_return;
+    if (vk::SceneObject* ceaseFire = state.ceaseFireOverlay.Get())
+        ceaseFire->SetActive(false);
+    ShowRoundComplete();
+}
+float Now() { return static_cast<float>(CurrentScene().time().time); }
+
+void DetachShotHandlers(RangeSessionContext& context)
+{
+    if (WeaponController* weapon = context.weapon.Get()) {
+        weapon->ShotFired.Remove(RoundShotHandle());
+    }
+    RoundShotHandle() = 0;
+    context.roundShotHandler = nullptr;
+}
+
+void StopRoundTimer(RangeSessionContext& context)
+{
+    if (context.roundTimerRoutine == 0)
+        return;
+    if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get())
+        runner->StopRoutine(context.roundTimerRoutine);
+    context.roundTimerRoutine = 0;
+}
+
+bool IsUntimedPlinkingRound()
+{
+    return IsTimedPlinkingLevel(state.activeLevelDefinition.get()) && GetLevelTimeLimitSeconds() <= 0.1f;
+}
+
+void RefreshUntimedPlinkingBackButton()
+{
+    auto back = BackButtonState();
+    if (!back)
+        return;
+    vk::Button* button = back->button.Get();
+    if (!button)
+        return;
+    button->onClick.Clear();
+    if (back->canEndRound) {
+        if (vk::Text* label = back->label.Get())
+            label->text = "End";
+        button->onClick.Add([] { RequestRoundComplete(); });
+    } else {
+        if (vk::Text* label = back->label.Get())
+            label->text = "Back";
+        button->onClick.Add([] { EndRange(); });
+    }
+}
+
+int CurrentScore(const RangeSessionContext& context)
+{
+    const ScoreSystem* score = context.scoreSystem.Get();
+    return score ? score->Score : 0;
+}
+
+// The score is credited when a bullet lands, frames after the shot that fired it: watched every frame,
+// "End" appears with the hit that makes the score positive (a check on each shot would lag one shot
+// behind, and a single scoring shot would leave "Back", which throws the round away). Runs on the
+// display's RoundCompleteRunner and dies with it.
+vk::Routine WatchUntimedPlinkingScore(std::weak_ptr<RangeSessionContext> weak, std::shared_ptr<UntimedPlinkingBackButton> back)
+{
+    for (;;) {
+        {
+            const auto context = weak.lock();
+            if (!context || !state.gameStarted || back != BackButtonState())
+                co_return;
+            if (!state.roundCompleteSequenceActive && CurrentScore(*context) > 0) {
+                back->canEndRound = true;
+                RefreshUntimedPlinkingBackButton();
+                co_return;
+            }
+        }
+        co_await vk::NextFrame();
+    }
+}
+
+void DestroyAllCameraRigs()
+{
+    vk::Scene& scene = CurrentScene();
+    if (vk::SceneObject* rig = state.activeCameraRig.Get())
+        scene.DestroyImmediate(rig);
+    state.activeCameraRig = nullptr;
+    for (CameraRig* rig : scene.FindObjectsOfType<CameraRig>(true))
+        scene.DestroyImmediate(rig->gameObject());
+}
+
+} // namespace
+
+void SetSessionContext(std::shared_ptr<RangeSessionContext> context) { SessionContext() = std::move(context); }
+const std::shared_ptr<RangeSessionContext>& CurrentSessionContext() { return SessionContext(); }
+
+void SetVolumeTriggerCapture(bool enabled)
+{
+    if (VolumeButtonInput* input = state.volumeInputBridge.Get())
+        input->SetVolumeCaptureEnabled(enabled);
+}
+
+bool IsGameplayPaused()
+{
+    const auto& context = SessionContext();
+    return context && context->gameplayPauseActive;
+}
+
+void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
+{
+    if (state.gameStarted || !contextPtr)
+        return;
+    SetSessionContext(contextPtr);
+    RangeSessionContext& context = *contextPtr;
+    vk::Engine& engine = CurrentEngine();
+    vk::Scene& scene = engine.scene();
+    const bool calibration = state.debugSightAdjustActive;
+
+    // 2. A clean, running world.
+    engine.physics().SetGravity({0, -9.81f, 0});
+    ApplyAppScreenOrientationLock();
+    scene.time().timeScale = 1;
+    vk::AudioListener::SetPause(false);
+    context.gameplayPauseOverlay = nullptr;
+    context.gameplayPauseActive = false;
+    context.roundCompleteAwaitsResume = false;
+    state.gameStarted = true;
+    state.magnifierTargetHeld = false;
+    if (!calibration)
+        ApplyActiveDrillDistance(); // a drill is shot at its own distance
+
+    // 3-4. The volume keys fire from now on; the presentation follows the chosen orientation.
+    SetVolumeTriggerCapture(true);
+    const bool inverted = state.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
+    if (VolumeButtonInput* input = context.input.Get())
+        input->presentationInverted = inverted;
+    if (RangeGestureInput* gestures = context.gestureInput.Get())
+        gestures->presentationInverted = inverted;
+    ConfigureSensorInput(context.sensor.Get());
+
+    // 5. Nothing of the menu or an earlier round stays. The start may come from a button of the menu
+    // itself, so the menu is switched off now and goes at the end of the frame.
+    for (vk::SceneObject* old : {state.activeMenu.Get(), state.activeHud.Get()})
+        if (old) {
+            old->SetActive(false);
+            scene.Destroy(old);
+        }
+    state.activeMenu = nullptr;
+    state.activeHud = nullptr;
+    DestroyAllCameraRigs();
+
+    // 6.
+    vk::SceneObject* range = scene.CreateObject("RangeRuntime");
+    state.activeRange = range;
+
+    // 7. Score, summaries and hole numbers start afresh.
+    ScoreSystem* scoreSystem = context.scoreSystem.Get();
+    if (scoreSystem) {
+        scoreSystem->ResetScore();
+        if (IsTimedPlinkingLevel(state.activeLevelDefinition.get()))
+            scoreSystem->RegisterOffTargetShot();
+    }
+    ResetPlinkingTargetSummaries();
+    HitIndex::Reset();
+
+    // 8. The weapon: every round begins with the player inserting the magazine.
+    const std::shared_ptr<WeaponDefinition> definitionPtr = GetActiveWeaponDefinition();
+    const WeaponDefinition* definition = definitionPtr.get();
+    WeaponState* weaponState = context.weaponState.Get();
+    if (weaponState) {
+        weaponState->ConfigureWeapon(definition);
+        ApplyLevelRoundRulesToWeaponState(weaponState, state.activeLevelDefinition.get(), definition);
+        weaponState->ResetWeapon();
+        if (!calibration)
+            weaponState->TryEjectMagazine();
+        else if (!weaponState->HasMagazine())
+            weaponState->TryInsertFreshMagazine();
+        bool ejected = false;
+        weaponState->RackSlide(ejected);
+    }
+
+    // 9.
+    if (definition && definition->ballistics)
+        HitSizing::Configure(definition->ballistics->projectileResourcePath, definition->ballistics->fallbackBulletDiameterMeters);
+    else
+        HitSizing::Configure(HitSizing::DefaultProjectileResource, HitSizing::DefaultBulletDiameterMeters);
+
+    // 10. Room, lights and the target.
+    BuildEnvironment(range);
+
+    // 11. The camera rig with the gun, and the shared sound source.
+    vk::AudioSource* audioSource = WeaponAudio::BuildSharedSource(&range->transform());
+    WeaponController* controller = context.weapon.Get();
+    const CameraRigBuildResult rig = BuildCameraRig(context.aim.Get(), controller, definition, nullptr);
+    if (rig.root)
+        rig.root->transform().SetParent(&range->transform(), true);
+    state.activeCameraRig = rig.root;
+    vk::Camera* mainCamera = vk::Camera::main(scene);
+
+    // 12. The controller, armed for this round.
+    if (controller) {
+        controller->Configure(context.input.Get(), context.gestureInput.Get(), weaponState,
+                              rig.muzzle ? &rig.muzzle->transform() : nullptr,
+                              GetWeaponFireCooldown(definition, state.activeConfig.get()));
+        controller->ApplyWeaponDefinition(definition, state.activeConfig.get());
+        controller->SetShotDispersionEnabled(!calibration);
+        controller->SetEnabled(true);
+    }
+
+    // 13. Gestures on this round's gun.
+    if (RangeGestureInput* gestures = context.gestureInput.Get()) {
+        gestures->Configure(context.sensor.Get(), context.aim.Get(), rig.gun ? &rig.gun->transform() : nullptr, mainCamera);
+        gestures->ApplyWeaponHotspotProfile(definition ? definition->hotspots.get() : nullptr);
+        gestures->SetRotationSide(GunSide::Right);
+        gestures->SetGunRotated(true, false);
+        gestures->allowRotateAnywhere = !calibration;
+        gestures->SetSlideLocked(weaponState && weaponState->IsSlideLocked());
+    }
+
+    // 14.
+    if (rig.root)
+        ApplyFallbackMaterials(rig.root);
+    ApplyFallbackMaterials(range);
+
+    // 15. The magnifier's cameras look at the target (and, when calibrating, along the sights).
+    MagnifierCamera targetMagnifier, sightMagnifier;
+    if (vk::SceneObject* target = state.activeTargetTransform.Get()) {
+        targetMagnifier = BuildTargetCamera(range, target);
+        if (calibration)
+            sightMagnifier = BuildSightCamera(range, mainCamera);
+    }
+
+    // 16. Sounds.
+    if (WeaponAudio* audio = context.weaponAudio.Get())
+        audio->ConfigureForWeapon(controller, audioSource, definition);
+
+    // 17. Ballistics, the gun view and vibration for this weapon.
+    if (BallisticsSystem* ballistics = context.ballistics.Get())
+        ballistics->Configure(controller, definition);
+    WeaponView* view = context.weaponView.Get();
+    if (view) {
+        view->ApplyWeaponDefinition(definition);
+        view->Configure(controller, weaponState, rig.gun ? &rig.gun->transform() : nullptr,
+                        rig.gunMount ? &rig.gunMount->transform() : nullptr, context.gestureInput.Get(), context.sensor.Get());
+    }
+    if (WeaponHaptics* haptics = context.weaponHaptics.Get()) {
+        haptics->ApplyWeaponDefinition(definition);
+        haptics->Configure(controller);
+    }
+    if (view && state.activeTargetTransform)
+        view->LoadCalibrationFromPrefs(GetSightZeroPoint());
+    // Recentering (the start-up settling, RESET VIEW) puts the zeroed sights on this round's target.
+    if (AimSolver* aim = context.aim.Get()) {
+        if (rig.cameraPivot && state.activeTargetTransform)
+            aim->SetRestAimToward(rig.cameraPivot->transform().position(), GetSightZeroPoint());
+        else
+            aim->restAngles = {0, 0};
+    }
+
+    // 18. A calibration round pins the aim on the target; any other round frees it again.
+    ApplyDebugPreset(calibration, context.aim.Get(), rig.cameraPivot ? &rig.cameraPivot->transform() : nullptr, view,
+                     context.gestureInput.Get());
+
+    // 19. Settle the view once the sensors have warmed up.
+    vk::SceneObject* startupObject = scene.CreateObject("RangeStartup", &range->transform());
+    startupObject->AddComponent<RangeStartup>()->Configure(context.sensor.Get(), context.aim.Get(), nullptr,
+                                                           rig.cameraPivot ? &rig.cameraPivot->transform() : nullptr,
+                                                           context.gestureInput.Get(), mainCamera, view);
+
+    // 20-21. The heads-up display and its pause screen.
+    vk::SceneObject* hud = BuildGameplayHud(context.root.Get(), scoreSystem, weaponState, nullptr, controller,
+                                            context.gestureInput.Get(), view, [] { RequestGameplayPause(); },
+                                            targetMagnifier.camera, targetMagnifier.texture, sightMagnifier.camera,
+                                            sightMagnifier.texture, !calibration, state.activeTargetTransform.Get());
+    state.activeHud = hud;
+    GameplayTutorialOverlay* tutorial = hud ? hud->GetComponent<GameplayTutorialOverlay>() : nullptr;
+    BuildGameplayPauseUi();
+
+    // 22-24. The tutorial ends the round itself once it has walked the player through the last shot.
+    StopRoundTimer(context);
+    DetachShotHandlers(context);
+    if (tutorial)
+        tutorial->SetRoundCompleteCallback([] { RequestRoundComplete(); });
+    state.roundCompleteSequenceActive = false;
+    state.activeRoundCompletedByRules = false;
+
+    // Every shot is timed from the round's clock, or from the gun's first ready moment without one; the
+    // timer hears each shot before the handler below may complete the round with it.
+    BuildRoundShotTimer(range, context, !calibration && GetLevelTimeLimitSeconds() > 0.1f);
+
+    // 25. The shot that spends the budget completes the round, unless the tutorial still has steps to show.
+    if (controller) {
+        context.roundShotHandler = [weaponRef = vk::Ref<WeaponState>(weaponState),
+                                    tutorialRef = vk::Ref<GameplayTutorialOverlay>(tutorial)](vk::Vec3, vk::Vec3) {
+            WeaponState* s = weaponRef.Get();
+            const GameplayTutorialOverlay* t = tutorialRef.Get();
+            if (s && s->IsRoundComplete() && !state.roundCompleteSequenceActive && !(t && t->ShouldDelayRoundCompletion()))
+                RequestRoundComplete();
+        };
+        RoundShotHandle() = controller->ShotFired.Add(context.roundShotHandler);
+    }
+
+    // 26. Untimed plinking: "Back" until a hit has scored, then "End".
+    BackButtonState() = nullptr;
+    if (IsUntimedPlinkingRound() && hud) {
+        if (vk::Transform* buttonTransform = hud->transform().Find("HudSafeArea/HudContentRoot/BottomBar/BackButton")) {
+            auto back = std::make_shared<UntimedPlinkingBackButton>();
+            back->button = buttonTransform->gameObject().GetComponent<vk::Button>();
+            if (vk::Transform* labelTransform = buttonTransform->Find("Label"))
+                back->label = labelTransform->gameObject().GetComponent<vk::Text>();
+            back->canEndRound = CurrentScore(context) > 0;
+            BackButtonState() = back;
+            RefreshUntimedPlinkingBackButton();
+            if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get(); runner && !back->canEndRound)
+                runner->StartRoutine(WatchUntimedPlinkingScore(contextPtr, back));
+        }
+    }
+
+    // 27-28. The round's time profile and timer.
+    state.activeRoundTimeProfileLabel = FormatTimeProfileLabel(GetActiveTimeProfile(state.activeLevelDefinition.get()));
+    state.activeRoundStartedAtTime = Now();
+    const float limit = GetLevelTimeLimitSeconds();
+    if (!calibration && limit > 0.1f) {
+        state.activeRoundUsesTimer = true;
+        state.activeRoundTimeLimitSeconds = limit;
+        state.activeRoundTimeRemainingSeconds = limit;
+        if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get())
+            context.roundTimerRoutine = runner->StartRoutine(RunTimedRound(limit));
+    } else {
+        state.activeRoundUsesTimer = false;
+        state.activeRoundTimeLimitSeconds = 0;
+        state.activeRoundTimeRemainingSeconds = 0;
+    }
+
+    // A level built around one reactive target ends when it is down, whatever is left of the budget.
+    RangeTargetsDown() = false;
+    if (vk::SceneObject* target = state.activeTargetTransform.Get();
+        target && !calibration && FindLevelReactiveTarget(state.activeLevelDefinition.get()))
+        if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get()) {
+            std::vector<Target*> found;
+            target->GetComponentsInChildren<Target>(found, true);
+            if (!found.empty())
+                runner->StartRoutine(CompleteRoundWhenTargetsAreDown({found.begin(), found.end()}));
+        }
+
+    // 29.
+    if (vk::Button* menuButton = state.roundCompleteMenuButton.Get()) {
+        menuButton->onClick.Clear();
+        menuButton->onClick.Add([] { EndRange(); });
+    }
+}
+
+vk::Routine RunTimedRound(float limitSeconds)
+{
+    const float start = Now();
+    while (state.gameStarted && !state.roundCompleteSequenceActive) {
+        const float remaining = std::max(limitSeconds - (Now() - start), 0.0f);
+        state.activeRoundTimeRemainingSeconds = remaining;
+        if (remaining <= 0)
+            break;
+        co_await vk::NextFrame();
+    }
+    state.activeRoundTimeRemainingSeconds = std::max(state.activeRoundTimeRemainingSeconds, 0.0f);
+    if (auto context = SessionContext())
+        context->roundTimerRoutine = 0;
+    if (state.gameStarted && !state.roundCompleteSequenceActive)
+        RequestRoundComplete();
+}
+
+void RequestRoundComplete()
+{
+    if (state.roundCompleteSequenceActive)
+        return;
+    const auto context = SessionContext();
+    if (context && context->gameplayPauseActive) {
+        context->roundCompleteAwaitsResume = true;
+        return;
+    }
+    if (context)
+        context->roundCompleteAwaitsResume = false;
+    if (context)
+        StopRoundTimer(*context);
+    state.activeRoundUsesTimer = false;
+    state.activeRoundTimeRemainingSeconds = 0;
+    state.activeRoundCompletedByRules = true;
+    state.roundCompleteSequenceActive = true;
+    SetVolumeTriggerCapture(false);
+    if (context && context->weapon)
+        context->weapon->SetEnabled(false);
+    BeginRoundCompleteSequence();
+}
+
+void BeginRoundCompleteSequence()
+{
+    const auto context = SessionContext();
+    SetVolumeTriggerCapture(false);
+    if (context && context->weapon)
+        context->weapon->SetEnabled(false);
+    HideRoundCompleteUi();
+    // A plinking course, or a target shot down, ends as a range officer ends it: the cease-fire call over
+    // the range first, then the result. The back key does nothing in between (no panel yet, a sequence
+    // active).
+    vk::SceneObject* ceaseFire = state.ceaseFireOverlay.Get();
+    RoundCompleteRunner* runner = state.roundCompleteRunner.Get();
+    if (ceaseFire && runner && (IsTimedPlinkingLevel(state.activeLevelDefinition.get()) || RangeTargetsDown())) {
+        ceaseFire->SetActive(true);
+        ceaseFire->transform().SetAsLastSibling();
+        runner->StartRoutine(ShowRoundCompleteAfterCeaseFire());
+        return;
+    }
+    ShowRoundComplete();
+}
+
+void HideRoundCompleteUi()
+{
+    vk::SceneObject* hud = state.activeHud.Get();
+    if (!hud)
+        return;
+    // Keep the panels of the result and everything on the way to them; switch off the rest.
+    std::vector<vk::Transform*> keep;
+    for (vk::SceneObject* o : {state.roundCompletePanel.Get(), state.ceaseFireOverlay.Get(), state.magnifierOverlay.Get(),
+                               state.magnifierBackdrop.Get(), state.plinkingTargetGridOverlay.Get()})
+        if (o)
+            keep.push_back(&o->transform());
+    if (vk::Text* preview = state.previewScoreText.Get())
+        keep.push_back(&preview->transform());
+    std::vector<vk::Transform*> stack(hud->transform().children().begin(), hud->transform().children().end());
+    while (!stack.empty()) {
+        vk::Transform* t = stack.back();
+        stack.pop_back();
+        bool inside = false, ancestor = false;
+        for (vk::Transform* k : keep) {
+            inside = inside || t->IsChildOf(*k);
+            ancestor = ancestor || k->IsChildOf(*t);
+        }
+        if (inside)
+            continue;
+        if (ancestor) {
+            for (vk::Transform* child : t->children())
+                stack.push_back(child);
+            continue;
+        }
+        t->gameObject().SetActive(false);
+    }
+}
+
+void ShowRoundComplete()
+{
+    HideRoundCompleteUi();
+    const bool course = IsTimedPlinkingLevel(state.activeLevelDefinition.get());
+    const auto context = SessionContext();
+    const int score = context ? CurrentScore(*context) : 0;
+    // A burst watermelon leaves nothing to magnify: its round reads out as a line, as a course's does.
+    const bool lineResult = course || RangeTargetsDown();
+    // The magnified target with its numbered holes is a bullseye round's result.
+    if (!lineResult)
+        ForceRoundCompleteTargetView();
+    SetMagnifierActive(!lineResult);
+    SetMagnifierButtonsEnabled(false);
+    vk::Text* scoreText = state.roundCompleteScoreText.Get();
+    if (scoreText) {
+        scoreText->supportRichText = true;
+        if (lineResult) {
+            scoreText->gameObject()->SetActive(true);
+            scoreText->alignment = vk::TextAnchor::UpperLeft;
+            scoreText->horizontalOverflow = vk::HorizontalWrapMode::Wrap;
+            scoreText->resizeTextForBestFit = true;
+            scoreText->resizeTextMinSize = 14;
+            scoreText->resizeTextMaxSize = ScaleUiFontSize(28);
+            scoreText->text = BuildPlinkingSummaryListText(
+                course ? GetPlinkingTargetSummariesInDisplayOrder() : GoneTargetSummary(context.get()), std::max(score, 0), true);
+        } else {
+            scoreText->gameObject()->SetActive(false);
+        }
+    }
+    vk::SceneObject* panel = state.roundCompletePanel.Get();
+    if (panel) {
+        panel->SetActive(true);
+        std::vector<vk::SceneObject*> stack{panel};
+        while (!stack.empty()) {
+            vk::SceneObject* o = stack.back();
+            stack.pop_back();
+            o->SetActive(true);
+            for (vk::Transform* child : o->transform().children())
+                stack.push_back(&child->gameObject());
+        }
+        if (scoreText)
+            scoreText->gameObject()->SetActive(lineResult);
+        const vk::RectTransform* magnifierRect = lineResult ? nullptr : GetMagnifierRect();
+        auto* rect = panel->GetComponent<vk::RectTransform>();
+        if (rect && magnifierRect) {
+            rect->anchorMin = magnifierRect->anchorMin;
+            rect->anchorMax = magnifierRect->anchorMax;
+            rect->pivot = magnifierRect->pivot;
+            rect->anchoredPosition = magnifierRect->anchoredPosition;
+            rect->sizeDelta = magnifierRect->sizeDelta;
+        } else if (rect) {
+            const vk::Input& input = CurrentEngine().input();
+            const float width = std::clamp(input.screenWidth() * 0.9f, 680.0f, 980.0f);
+            const float height = lineResult ? std::clamp(input.screenHeight() * 0.82f, 720.0f, 1500.0f)
+                                          : std::clamp(input.screenHeight() * 0.5f, 560.0f, 1100.0f);
+            rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
+            rect->anchoredPosition = {0, 0};
+            rect->sizeDelta = {width, height};
+        }
+        if (lineResult)
+            if (vk::RectTransform* textRect = state.roundCompleteScoreRect.Get()) {
+                textRect->anchorMin = {0, 0};
+                textRect->anchorMax = {1, 1};
+                textRect->SetOffsetMin({28, 132});
+                textRect->SetOffsetMax({-28, -24});
+            }
+        if (vk::RectTransform* menuRect = state.roundCompleteMenuRect.Get()) {
+            menuRect->anchorMin = menuRect->anchorMax = menuRect->pivot = {0.5f, 0};
+            menuRect->sizeDelta = {420, 92};
+            menuRect->anchoredPosition = {0, lineResult ? 22.0f : 24.0f};
+        }
+    }
+    if (!lineResult)
+        ShowRoundShotTimerResult();
+    RefreshPlinkingTargetGridTexts();
+    if (context && context->weapon)
+        context->weapon->SetEnabled(false);
+}
+
+void HideRoundComplete()
+{
+    if (vk::SceneObject* panel = state.roundCompletePanel.Get())
+        panel->SetActive(false);
+    if (vk::SceneObject* cease = state.ceaseFireOverlay.Get())
+        cease->SetActive(false);
+    HideMagnifier();
+}
+
+bool IsRoundCompletePanelVisible()
+{
+    vk::SceneObject* panel = state.roundCompletePanel.Get();
+    return panel && panel->activeInHierarchy();
+}
+
+void EndRange()
+{
+    if (!state.gameStarted)
+        return;
+    const auto contextPtr = SessionContext();
+    state.gameStarted = false;
+    if (IsGameplayPaused())
+        SetGameplayPauseState(false);
+    vk::Scene& scene = CurrentScene();
+    scene.time().timeScale = 1;
+    vk::AudioListener::SetPause(false);
+    state.magnifierTargetHeld = false;
+    SetVolumeTriggerCapture(false);
+
+    const ScoreSystem* scoreSystem = contextPtr ? contextPtr->scoreSystem.Get() : nullptr;
+    state.lastScore = scoreSystem ? scoreSystem->Score : 0;
+    state.lastXCount = scoreSystem ? scoreSystem->XCount : 0;
+    if (contextPtr)
+        StopRoundTimer(*contextPtr);
+
+    const bool plinking = IsTimedPlinkingLevel(state.activeLevelDefinition.get());
+    const WeaponState* weaponState = contextPtr ? contextPtr->weaponState.Get() : nullptr;
+    const bool finished = state.activeRoundCompletedByRules || (weaponState && weaponState->IsRoundComplete());
+    const bool untimedPlinking = plinking && state.activeRoundTimeLimitSeconds <= 0.1f;
+    if (!state.debugSightAdjustActive && finished && !untimedPlinking) {
+        const int yards = vk::math::RoundHalfToEven(state.targetDistance / YardToMeters);
+        const std::string snapshot = CaptureRoundHistorySnapshot(GetMagnifierTargetCamera());
+        const auto target = GetResolvedGameplayTargetDefinition();
+        const float completion = !plinking && state.activeRoundStartedAtTime > 0
+                                     ? std::max(Now() - state.activeRoundStartedAtTime, 0.0f)
+                                     : 0.0f;
+        const std::string summary = plinking ? SerializePlinkingSummary(GetPlinkingTargetSummariesInDisplayOrder()) : "";
+        RecordRoundHistory(state.lastScore, state.lastXCount, scoreSystem && scoreSystem->HasGroup(), yards, snapshot,
+                           state.activeLevelDefinition.get(), target.get(), state.activePlinkingTargetCount,
+                           scoreSystem ? scoreSystem->GroupInches : 0, state.activeRoundTimeLimitSeconds, completion,
+                           plinking, state.activeRoundTimeProfileLabel, summary, GetRoundShotRecords());
+    }
+    state.lastRoundWasTimedPlinking = plinking;
+
+    state.activeRoundUsesTimer = false;
+    state.activeRoundTimeLimitSeconds = state.activeRoundTimeRemainingSeconds = 0;
+    state.activeRoundTimeProfileLabel.clear();
+    state.activeRoundStartedAtTime = 0;
+    state.roundCompleteSequenceActive = false;
+    state.activeRoundCompletedByRules = false;
+    state.debugSightAdjustActive = false;
+    RangeTargetsDown() = false;
+    if (contextPtr)
+        DetachShotHandlers(*contextPtr);
+    BackButtonState() = nullptr;
+
+    HideRoundComplete();
+    if (vk::SceneObject* hud = state.activeHud.Get())
+        scene.Destroy(hud);
+    state.activeHud = nullptr;
+    if (contextPtr) {
+        contextPtr->gameplayPauseOverlay = nullptr;
+        contextPtr->gameplayPauseActive = false;
+        contextPtr->roundCompleteAwaitsResume = false;
+    }
+    if (vk::SceneObject* range = state.activeRange.Get())
+        scene.Destroy(range);
+    state.activeRange = nullptr;
+    if (vk::SceneObject* rig = state.activeCameraRig.Get())
+        scene.Destroy(rig);
+    state.activeCameraRig = nullptr;
+
+    if (contextPtr) {
+        if (VolumeButtonInput* input = contextPtr->input.Get())
+            input->presentationInverted = false;
+        if (RangeGestureInput* gestures = contextPtr->gestureInput.Get())
+            gestures->presentationInverted = false;
+        if (SensorInputService* sensor = contextPtr->sensor.Get())
+            sensor->upsideDownMode = false;
+    }
+
+    vk::SceneObject* root = contextPtr ? contextPtr->root.Get() : nullptr;
+    std::weak_ptr<RangeSessionContext> weak = contextPtr;
+    state.activeMenu = BuildMenu(root, [weak] {
+        if (auto ctx = weak.lock())
+            StartRange(ctx);
+    }, state.lastScore, state.lastXCount);
+}
+
+// ---- pause ----
+
+void SetGameplayPauseState(bool paused)
+{
+    const auto context = SessionContext();
+    if (!context)
+        return;
+    context->gameplayPauseActive = paused;
+    CurrentScene().time().timeScale = paused ? 0.0f : 1.0f;
+    vk::AudioListener::SetPause(paused);
+    if (AimSolver* aim = context->aim.Get())
+        aim->SetEnabled(!paused);
+    if (RangeGestureInput* gestures = context->gestureInput.Get())
+        gestures->SetEnabled(!paused);
+    if (WeaponController* weapon = context->weapon.Get()) {
+        if (paused)
+            weapon->SetEnabled(false);
+        else if (state.gameStarted && !state.roundCompleteSequenceActive)
+            weapon->SetEnabled(true);
+    }
+    SetVolumeTriggerCapture(state.gameStarted && !paused && !state.roundCompleteSequenceActive);
+    if (vk::SceneObject* overlay = context->gameplayPauseOverlay.Get()) {
+        overlay->SetActive(paused);
+        if (paused)
+            overlay->transform().SetAsLastSibling();
+    }
+    if (!paused && context->roundCompleteAwaitsResume && state.gameStarted)
+        RequestRoundComplete();
+}
+
+void RequestGameplayPause()
+{
+    if (IsGameplayPaused() || !state.gameStarted || state.roundCompleteSequenceActive || IsRoundCompletePanelVisible())
+        return;
+    if (state.debugSightAdjustActive) {
+        EndRange();
+        return;
+    }
+    SetGameplayPauseState(true);
+}
+
+void ResumeGameplay()
+{
+    if (state.gameStarted && IsGameplayPaused())
+        SetGameplayPauseState(false);
+}
+
+void ReturnToMenuFromPause()
+{
+    if (state.gameStarted)
+        EndRange();
+}
+
+void HandleGameplayBackGesture()
+{
+    if (!state.gameStarted)
+        return;
+    if (state.debugSightAdjustActive) {
+        EndRange();
+        return;
+    }
+    if (IsGameplayPaused()) {
+        ResumeGameplay();
+        return;
+    }
+    if (IsRoundCompletePanelVisible()) {
+        EndRange();
+        return;
+    }
+    if (!state.roundCompleteSequenceActive)
+        RequestGameplayPause();
+}
+
+void BuildGameplayPauseUi()
+{
+    vk::SceneObject* hud = state.activeHud.Get();
+    const auto context = SessionContext();
+    if (!hud || !context)
+        return;
+    vk::Scene& scene = CurrentScene();
+    vk::Transform* overlayRoot = hud->transform().Find("HudOverlayRoot");
+    vk::SceneObject* parent = overlayRoot ? &overlayRoot->gameObject() : hud;
+
+    vk::RectTransform* overlay = CreateFullscreenRectTransform(parent, "GameplayPauseOverlay");
+    vk::ui::AddImage(overlay->gameObject(), vk::Color(0, 0, 0, 0.82f))->raycastTarget = true;
+    const vk::Input& input = CurrentEngine().input();
+    vk::RectTransform* card = vk::ui::CreateElement(
+        scene, "PauseCard", overlay->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+        {std::clamp(input.screenWidth() * 0.74f, 640.0f, 860.0f), std::clamp(input.screenHeight() * 0.34f, 420.0f, 560.0f)},
+        {0, 0});
+    vk::UiImage* cardImage = vk::ui::AddImage(card->gameObject(), vk::Color(0.08f, 0.1f, 0.15f, 0.98f));
+    // Sliced, so the corners keep their radius however large the card is.
+    cardImage->SetSprite(GetRoundedSprite(), vk::ImageType::Sliced);
+    cardImage->raycastTarget = true;
+
+    // Title, body and the two buttons stand as one column centred on the card, so they keep their gaps on
+    // the smallest card as on the largest (the body wraps onto two lines on every phone).
+    constexpr float TitleHeight = 56, BodyHeight = 92, ButtonHeight = 90, Gap = 20;
+    constexpr float ColumnTop = (TitleHeight + BodyHeight + 2 * ButtonHeight + 3 * Gap) / 2;
+    constexpr float TitleY = ColumnTop - TitleHeight / 2;
+    constexpr float BodyY = TitleY - (TitleHeight + BodyHeight) / 2 - Gap;
+    constexpr float ResumeY = BodyY - (BodyHeight + ButtonHeight) / 2 - Gap;
+    constexpr float MenuY = ResumeY - ButtonHeight - Gap;
+    vk::RectTransform* title = vk::ui::CreateElement(scene, "PauseTitle", card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                     {620, TitleHeight}, {0, TitleY});
+    vk::ui::AddText(title->gameObject(), "Game Paused", ScaleUiFontSize(34), vk::TextAnchor::MiddleCenter, vk::Color::White());
+    vk::RectTransform* body = vk::ui::CreateElement(scene, "PauseBody", card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                    {620, BodyHeight}, {0, BodyY});
+    vk::Text* bodyText = vk::ui::AddText(body->gameObject(), "Resume the round or return to the main menu.", ScaleUiFontSize(24),
+                                         vk::TextAnchor::MiddleCenter, vk::Color(0.85f, 0.88f, 0.92f, 1));
+    bodyText->horizontalOverflow = vk::HorizontalWrapMode::Wrap;
+
+    auto makeButton = [&](const char* name, const char* label, vk::Vec2 position, vk::Color colour, void (*action)()) {
+        vk::Button* button = vk::ui::CreateButton(scene, name, card->gameObject(), label, ScaleUiFontSize(28), colour, vk::Color::White());
+        auto* rect = button->gameObject()->GetComponent<vk::RectTransform>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
+        rect->sizeDelta = {420, ButtonHeight};
+        rect->anchoredPosition = position;
+        if (auto* image = button->gameObject()->GetComponent<vk::UiImage>())
+            image->SetSprite(GetRoundedSprite(), vk::ImageType::Sliced);
+        button->onClick.Add(action);
+    };
+    makeButton("ResumeButton", "Resume", {0, ResumeY}, vk::Color(0.2f, 0.29f, 0.4f, 0.98f), &ResumeGameplay);
+    makeButton("BackToMenuButton", "Back To Menu", {0, MenuY}, vk::Color(0.16f, 0.2f, 0.28f, 0.98f), &ReturnToMenuFromPause);
+
+    overlay->gameObject()->SetActive(false);
+    context->gameplayPauseOverlay = overlay->gameObject();
+    hud->AddComponent<BackActionListener>()->Configure([] { HandleGameplayBackGesture(); });
+}
+
+} // namespace velkaro::RuntimeBootstrap

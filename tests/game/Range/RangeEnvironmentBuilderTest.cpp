@@ -1,0 +1,334 @@
+// The range built in code: room and furniture names, target placement by distance, scoring rings, the
+// generated face, the reactive path, and real shots flown through the solver into the built range.
+#include "support/LogCapture.h"
+#include "support/TestWorld.h"
+
+#include "Content/LevelCatalog.h"
+#include "Range/RangeEnvironmentBuilder.h"
+#include "Content/RoundRules.h"
+#include "Session/RuntimeBootstrap.h"
+#include "Session/RuntimeBootstrapState.h"
+#include "Content/WeaponCatalog.h"
+#include "Targets/HitIndex.h"
+#include "Targets/HitSizing.h"
+#include "Targets/HitSurface.h"
+#include "Targets/ScoreSystem.h"
+#include "Targets/TargetSystem.h"
+#include "Weapons/BallisticsShot.h"
+#include "Weapons/BallisticsSystem.h"
+#include "Weapons/WeaponController.h"
+#include "Content/WeaponDefinition.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace velkaro::test {
+namespace {
+
+using namespace RuntimeBootstrap;
+
+class RangeEnvironmentBuilderTest : public ::testing::Test {
+protected:
+    RangeEnvironmentBuilderTest()
+    {
+        state = {};
+        Initialize();
+        world.Step(2);
+        HitSizing::Configure(HitSizing::DefaultProjectileResource, HitSizing::DefaultBulletDiameterMeters);
+        HitIndex::Reset();
+    }
+    ~RangeEnvironmentBuilderTest() override { state = {}; }
+
+    vk::SceneObject* BuildAt(float distanceMeters)
+    {
+        if (vk::SceneObject* old = range.Get())
+            world.scene().DestroyImmediate(old);
+        state.targetDistance = distanceMeters;
+        range = world.scene().CreateObject("RangeRuntime");
+        BuildEnvironment(range);
+        return range;
+    }
+
+    vk::Transform& Part(const std::string& name)
+    {
+        vk::Transform* t = range->transform().Find(RangeEnvironmentName + std::string("/") + name);
+        EXPECT_NE(t, nullptr) << name;
+        return t ? *t : range->transform();
+    }
+
+    vk::test::LogCapture log;
+    vk::test::TestWorld world;
+    vk::Ref<vk::SceneObject> range;
+};
+
+TEST_F(RangeEnvironmentBuilderTest, TheRoomHasItsNamedPartsAndEverySolidTakesMarks)
+{
+    BuildAt(25 * YardToMeters);
+    const char* marked[] = {"RangeFloor", "LeftWall", "RightWall", "BackWall", "RearWall", "Ceiling",
+                            "TargetCarrierRail", "CeilingBaffle_60", "CeilingBaffle_460", "BulletTrapSlope",
+                            "BulletTrapRetainingWall", "RangePrepTableTop", "RangePrepTableLeg_-1_1",
+                            "RangePrepTableLeg_1_-1", "RangePrepTableShelf", "TargetBacker", "TargetPostLeft",
+                            "TargetPostRight", "TargetFootLeft", "TargetFootRight"};
+    for (const char* name : marked)
+        EXPECT_NE(Part(name).gameObject().GetComponent<HitSurface>(), nullptr) << name;
+    EXPECT_EQ(Part("FiringLineStripe").gameObject().GetComponent<HitSurface>(), nullptr);
+    EXPECT_EQ(range->transform().Find("RangeEnvironment/CeilingBaffle_540"), nullptr) << "z = 54 is past the room";
+    EXPECT_NEAR(Part("LeftWall").gameObject().GetComponent<HitSurface>()->markerSize, 0.95f * HitSizing::BulletDiameterMeters(), 1e-6f);
+    EXPECT_NEAR(Part("BulletTrapSlope").eulerAngles().x, 326, 1e-3f);
+    EXPECT_EQ(Part("RangeFloor").localScale(), vk::Vec3(13.716f, 0.1f, 50.292f));
+
+    // Bullseye lighting, none of it on the gun's layer.
+    auto* key = Part("BullseyeKeyLight").gameObject().GetComponent<vk::Light>();
+    ASSERT_NE(key, nullptr);
+    EXPECT_FLOAT_EQ(key->intensity, 0.56f);
+    EXPECT_FALSE(key->cullingMask & (1u << GunRenderLayer));
+    EXPECT_NE(Part("BullseyeFillLight").gameObject().GetComponent<vk::Light>(), nullptr);
+    Part("BullseyeCeilingFixture_Left");
+    Part("BullseyeCeilingFixture_Right");
+
+    // The fallback pass leaves no renderer on the primitives' plain white.
+    std::vector<vk::MeshRenderer*> renderers;
+    range->GetComponentsInChildren<vk::MeshRenderer>(renderers, true);
+    for (vk::MeshRenderer* r : renderers)
+        EXPECT_NE(r->sharedMaterial(), vk::Primitives::DefaultMaterial()) << r->gameObject()->name();
+}
+
+TEST_F(RangeEnvironmentBuilderTest, ThePaperRigStandsAtTheSelectedDistance)
+{
+    struct PlacementCase {
+        float distance;
+        float targetZ;
+        float gap;
+    };
+    const PlacementCase cases[] = {
+        {0.5f, 2, 0.01f}, {20, 21, 0.01f}, {40, 41, 40 * 0.00042f},
+        {60, MaxTargetDistanceMeters + 1, MaxTargetDistanceMeters * 0.00042f},
+    };
+    for (const PlacementCase& c : cases) {
+        BuildAt(c.distance);
+        vk::Transform& face = Part("RangeTarget");
+        EXPECT_EQ(state.activeTargetTransform.Get(), &face.gameObject());
+        EXPECT_NEAR(face.position().z, c.targetZ, 1e-4f) << c.distance;
+        EXPECT_NEAR(face.position().y, TargetCenterHeightMeters, 1e-5f);
+        EXPECT_NEAR(face.forward().z, -1, 1e-5f) << "faces the firing point";
+        EXPECT_NEAR(face.localScale().x, TargetPaperWidthMeters, 1e-6f);
+        EXPECT_EQ(face.gameObject().GetComponent<vk::BoxCollider>()->size(), vk::Vec3(1, 1, 0.02f));
+        vk::Transform& backer = Part("TargetBacker");
+        EXPECT_NEAR(backer.position().z - face.position().z, c.gap, 1e-5f) << c.distance;
+        EXPECT_NEAR(backer.localScale().x, TargetBoardScale * TargetPaperHeightMeters, 1e-5f);
+        const float h = TargetBoardScale * TargetPaperHeightMeters * 0.5f + 0.03f;
+        EXPECT_NEAR(Part("TargetPostLeft").position().x, -h, 1e-5f);
+        EXPECT_NEAR(Part("TargetPostRight").position().z, c.targetZ + c.gap + 0.034f, 1e-4f);
+        EXPECT_NEAR(Part("TargetFootRight").position().z, c.targetZ + c.gap + 0.034f - 0.25f, 1e-4f);
+    }
+}
+
+TEST_F(RangeEnvironmentBuilderTest, NoDistancePutsATargetIntoTheBulletTrapAndAClampSaysSo)
+{
+    // Everything of the target a bullet should meet before the trap: the target, and the paper's rig.
+    auto expectInFrontOfTheTrap = [&](const char* what) {
+        float trap = std::numeric_limits<float>::infinity();
+        for (const char* name : {"BulletTrapSlope", "BulletTrapRetainingWall", "BackWall"})
+            trap = std::min(trap, Part(name).gameObject().GetComponent<vk::Renderer>()->bounds().min().z);
+        std::vector<vk::Renderer*> renderers;
+        state.activeTargetTransform->GetComponentsInChildren(renderers);
+        for (const char* name : {"TargetBacker", "TargetPostLeft", "TargetPostRight", "TargetFootLeft", "TargetFootRight",
+                                 "ReactiveTargetStandPost"})
+            if (vk::Transform* part = state.activeTargetTransform->transform().parent()->Find(name))
+                renderers.push_back(part->gameObject().GetComponent<vk::Renderer>());
+        float farthest = -1;
+        for (const vk::Renderer* r : renderers)
+            farthest = std::max(farthest, r->bounds().max().z);
+        EXPECT_GT(farthest, 40) << what;
+        EXPECT_LT(farthest, trap - 0.25f) << what;
+    };
+    const char* clamped = "[RangeTarget] Target distance 60 yd is beyond the range's farthest stand; the target stands at "
+                          "51 yd, in front of the bullet trap.";
+
+    BuildAt(45.72f);
+    EXPECT_EQ(log.Count("beyond the range"), 0) << "50 yd, the shipped level's farthest, is placed as chosen";
+    expectInFrontOfTheTrap("paper at 50 yd");
+
+    BuildAt(60 * YardToMeters);
+    EXPECT_EQ(log.Count(clamped), 1);
+    EXPECT_NEAR(state.targetDistance, MaxTargetDistanceMeters, 1e-5f) << "the round records where the target stood";
+    expectInFrontOfTheTrap("paper asked for at 60 yd");
+
+    auto melon = FindTargetDefinitionById("watermelon");
+    ASSERT_TRUE(melon);
+    state.targetDistance = 60 * YardToMeters;
+    BuildReactiveTarget(range.Get(), melon.get());
+    EXPECT_EQ(log.Count(clamped), 2);
+    EXPECT_NEAR(state.activeTargetTransform->transform().position().z, MaxTargetDistanceMeters + 1, 1e-4f);
+    expectInFrontOfTheTrap("watermelon asked for at 60 yd");
+}
+
+TEST_F(RangeEnvironmentBuilderTest, EveryHitOnThePaperPunchesTheBacker)
+{
+    // The punch-through cast starts just inside the paper's collider and must come out on the board.
+    BuildAt(25 * YardToMeters);
+    vk::Transform& face = Part("RangeTarget");
+    auto* target = face.gameObject().GetComponent<Target>();
+    const vk::Vec3 towardsShooter = face.forward();
+    const vk::Vec3 frontFace = face.position() + towardsShooter * 0.01f;
+    auto liveBackerHoles = [&] {
+        int holes = 0;
+        for (vk::Transform* child : Part("TargetBacker").children())
+            holes += child->gameObject().name() == "BackerHole" && !child->gameObject().IsDestroyPending();
+        return holes;
+    };
+    // The range builds no lane system: one lifts the limit for the grid.
+    target->targetSystem = range->AddComponent<TargetSystem>();
+    const int cap = target->targetSystem->maxBulletHoles;
+    target->targetSystem->maxBulletHoles = 1000;
+    int shots = 0;
+    for (float x = -0.25f; x <= 0.25f; x += 0.025f)
+        for (float y = -0.28f; y <= 0.28f; y += 0.028f, ++shots)
+            target->RegisterHit(frontFace + vk::Vec3(x, y, 0), towardsShooter);
+    EXPECT_EQ(liveBackerHoles(), shots);
+    EXPECT_EQ(log.Count("instead of TargetBacker"), 0);
+
+    // The board keeps as many holes as the paper, the oldest going first, though clearing the paper
+    // leaves the board's holes.
+    target->targetSystem.Reset();
+    target->ClearHits();
+    world.Step();
+    EXPECT_EQ(liveBackerHoles(), shots);
+    for (int i = 0; i < cap + 5; ++i)
+        target->RegisterHit(frontFace + vk::Vec3(0.005f * i - 0.1f, 0, 0), towardsShooter);
+    world.Step();
+    EXPECT_EQ(target->backerHoles.size(), static_cast<size_t>(cap));
+    EXPECT_EQ(liveBackerHoles(), cap);
+}
+
+TEST_F(RangeEnvironmentBuilderTest, ScoringRingsComeFromTheDefinition)
+{
+    TargetDefinition steel;
+    steel.scoringMode = TargetScoringMode::FlatPoints;
+    ConfigureTargetScoring(&steel);
+    EXPECT_FALSE(Target::RingRadiiMeters());
+
+    TargetDefinition odd;
+    odd.ringScores = {10, 9, 8, 7, 6};
+    ConfigureTargetScoring(&odd);
+    ASSERT_TRUE(Target::RingRadiiMeters());
+    EXPECT_EQ(Target::RingRadiiMeters()->size(), 5u);
+    EXPECT_EQ(Target::RingScores()->size(), 5u);
+
+    TargetDefinition empty;
+    empty.ringRadiiMeters.clear();
+    empty.ringRadiiMeters.push_back(-1); // replaced: the scores are missing
+    empty.ringScores.clear();
+    ConfigureTargetScoring(&empty);
+    EXPECT_EQ(*Target::RingRadiiMeters(), BuildBullseyeRingRadiiMeters());
+}
+
+TEST_F(RangeEnvironmentBuilderTest, TheGeneratedFaceDrawsTheRingsToScale)
+{
+    const auto face = BuildTargetFaceTexture(nullptr);
+    ASSERT_EQ(face->width(), 512);
+    ASSERT_EQ(face->height(), 512);
+    const float c = 255.5f;
+    auto pixelAt = [&](float metersX, float metersY) {
+        return face->GetPixel(static_cast<int>(std::lround(c + metersX / TargetPaperWidthMeters * 512)),
+                              static_cast<int>(std::lround(c + metersY / TargetPaperHeightMeters * 512)));
+    };
+    auto black = [&](float x, float y) { return pixelAt(x, y).r < 0.06f; };
+    auto paper = [&](float x, float y) { return pixelAt(x, y).r > 0.95f; };
+    EXPECT_TRUE(black(0, 0));
+    EXPECT_TRUE(black(0.06f, 0));   // inside the 9 ring
+    EXPECT_TRUE(black(0, 0.06f));   // the same vertically
+    EXPECT_TRUE(paper(0.085f, 0));  // between the 9 and 8 rings
+    EXPECT_TRUE(paper(0, 0.085f));
+    EXPECT_TRUE(black(0.1016f, 0)); // the 8 ring line
+    EXPECT_TRUE(black(0, 0.1016f));
+    EXPECT_TRUE(paper(0.26f, 0.29f));
+
+    // The shipped target image (21 x 24 inches at 60 pixels per inch) is used when it loads.
+    BuildAt(10);
+    const auto& material = Part("RangeTarget").gameObject().GetComponent<vk::MeshRenderer>()->sharedMaterial();
+    ASSERT_TRUE(material && material->mainTexture);
+    EXPECT_EQ(material->mainTexture->width(), 1260);
+    EXPECT_EQ(material->mainTexture->height(), 1440);
+}
+
+TEST_F(RangeEnvironmentBuilderTest, ReactiveTargetsStandAloneOutsideACourse)
+{
+    auto melon = FindTargetDefinitionById("watermelon");
+    ASSERT_TRUE(melon);
+    state.targetDistance = 0.5f;
+    range = world.scene().CreateObject("RangeRuntime");
+    BuildReactiveTarget(range, melon.get());
+    vk::Transform* group = range->transform().Find("ReactiveTargetRoot");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(state.activeTargetTransform.Get(), &group->gameObject());
+    vk::Transform* ball = group->Find("ReactiveTarget_1");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_NEAR(ball->position().z, 2, 1e-5f);
+    EXPECT_NEAR(ball->localScale().x, 2 * melon->reactiveRadiusMeters, 1e-5f);
+    auto* target = ball->gameObject().GetComponent<Target>();
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->explodeOnHit);
+    // It rests on a stand beside it (not under its root, so the close-up frames the melon alone).
+    vk::Transform* board = range->transform().Find("ReactiveTargetStandBoard");
+    ASSERT_NE(board, nullptr);
+    const vk::Bounds top = board->gameObject().GetComponent<vk::Renderer>()->bounds();
+    EXPECT_NEAR(top.max().y, ball->position().y - melon->reactiveRadiusMeters, 1e-4f);
+    EXPECT_NEAR(range->transform().Find("ReactiveTargetStandPost")->gameObject().GetComponent<vk::Renderer>()->bounds().min().y,
+                0, 1e-4f);
+    EXPECT_NE(range->transform().Find("ReactiveTargetStandFoot")->gameObject().GetComponent<HitSurface>(), nullptr);
+}
+
+// Real shots: the controller's event, the solver, the physics and the scoring of the built range.
+TEST_F(RangeEnvironmentBuilderTest, ShotsThroughTheSolverScoreOnThePaperAtTwentyFiveYards)
+{
+    BuildAt(25 * YardToMeters);
+    auto* scores = world.scene().FindObjectOfType<ScoreSystem>(true);
+    auto* controller = world.scene().FindObjectOfType<WeaponController>(true);
+    auto* ballistics = world.scene().FindObjectOfType<BallisticsSystem>(true);
+    ASSERT_TRUE(scores && controller && ballistics);
+    ballistics->Configure(controller, GetActiveWeaponDefinition().get());
+    scores->ResetScore();
+
+    vk::Transform& face = Part("RangeTarget");
+    const vk::Vec3 muzzle(0, face.position().y, FiringPointZ);
+    // The .45 drops about 4 cm over 25 yards: aim 4 cm high for the centre, then into the 8 ring
+    // (10 cm right) and off the paper onto the backer (0.3 m left).
+    const vk::Vec3 aims[] = {{0, 0.04f, 0}, {0.1f, 0.04f, 0}, {-0.3f, 0.04f, 0}};
+    for (vk::Vec3 aim : aims)
+        controller->ShotFired.Invoke(muzzle, glm::normalize(face.position() + aim - muzzle));
+    for (int i = 0; i < 300 && !world.scene().FindObjectsOfType<BallisticsShot>(true).empty(); ++i)
+        world.Step();
+    ASSERT_TRUE(world.scene().FindObjectsOfType<BallisticsShot>(true).empty());
+
+    EXPECT_EQ(scores->Score, 18);
+    EXPECT_EQ(scores->XCount, 1);
+    EXPECT_EQ(scores->DisplayScore(), "18 (1X)");
+    EXPECT_EQ(scores->DisplayGroup(), "-") << "the shot on the backer missed the paper";
+    auto* target = face.gameObject().GetComponent<Target>();
+    EXPECT_EQ(target->bulletHoles.size(), 2u);
+    vk::Transform& backer = Part("TargetBacker");
+    int backerHoles = 0, backerMarks = 0;
+    for (vk::Transform* child : backer.children()) {
+        backerHoles += child->gameObject().name() == "BackerHole";
+        backerMarks += child->gameObject().name() == "HitMarker";
+    }
+    EXPECT_EQ(backerHoles, 2) << "each paper hole goes through the board";
+    EXPECT_EQ(backerMarks, 1);
+
+    ClearActiveTargetHits();
+    world.Step();
+    EXPECT_TRUE(target->bulletHoles.empty());
+    EXPECT_EQ(backer.Find("HitMarker"), nullptr);
+}
+
+} // namespace
+} // namespace velkaro::test
