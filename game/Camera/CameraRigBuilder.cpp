@@ -166,7 +166,7 @@ CameraRigBuildResult BuildCameraRig(AimSolver* aim, WeaponController* weapon, co
     vk::Scene& scene = CurrentScene();
     CameraRigBuildResult result;
 
-    // 1. Rig, pivot at eye height over the firing point, main camera.
+    // Rig, pivot at eye height over the firing point, main camera.
     result.root = scene.CreateObject("CameraRig", parent);
     result.cameraPivot = scene.CreateObject("CameraPivot", &result.root->transform());
     vk::Transform& pivot = result.cameraPivot->transform();
@@ -187,13 +187,13 @@ CameraRigBuildResult BuildCameraRig(AimSolver* aim, WeaponController* weapon, co
     if (!scene.FindObjectOfType<vk::AudioListener>(true))
         cameraObject->AddComponent<vk::AudioListener>();
 
-    // 2. Frame and mount; until a model loads, the mount is the gun.
+    // Frame and mount; until a model loads, the mount is the gun.
     vk::SceneObject* frame = scene.CreateObject("GunFrame", &pivot);
     result.gunMount = scene.CreateObject("GunMount", &frame->transform());
     result.gunMount->transform().SetLocalPosition({0, -0.06f, 0.35f});
     result.gun = result.gunMount;
 
-    // 3. The weapon's model.
+    // The weapon's model.
     const std::string prefabPath = GetWeaponPrefabPath(weaponDefinition);
     vk::SceneObject* model = nullptr;
     if (ModelTemplate gunTemplate = WeaponModelSource::Load(prefabPath))
@@ -209,7 +209,7 @@ CameraRigBuildResult BuildCameraRig(AimSolver* aim, WeaponController* weapon, co
         result.gun = model;
     }
 
-    // 4. Muzzle.
+    // The muzzle: the model's own locator, else one estimated from its shape.
     result.muzzle = WeaponView::FindLocator(result.gun, "barrel");
     if (!result.muzzle)
         result.muzzle = WeaponView::FindLocator(result.gun, "muzzle");
@@ -221,10 +221,10 @@ CameraRigBuildResult BuildCameraRig(AimSolver* aim, WeaponController* weapon, co
         result.muzzle->SetLayer(result.gun->layer());
     }
 
-    // 5. The rig's component.
+    // The rig's component.
     result.root->AddComponent<CameraRig>()->Configure(aim, &pivot, weapon);
 
-    // 6. The gun's own light, so it reads well whatever the room's lighting.
+    // The gun's own light, so it reads well whatever the room's lighting.
     BuildFillLight(scene, pivot, {"GunFillLight_Main", {0.08f, 0.03f, 0.18f}, {0.02f, -0.07f, 0.38f}, 0.62f, 1.35f});
     BuildFillLight(scene, pivot, {"GunFillLight_Secondary", {-0.12f, 0.01f, 0.22f}, {0, -0.08f, 0.42f}, 0.34f, 1.2f});
     return result;

@@ -659,13 +659,13 @@ vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStar
         ->raycastTarget = true;
     vk::SceneObject* safeArea = CreateSafeAreaRoot(root, "MenuSafeArea", false)->gameObject();
 
-    // 1-3: the three views and the quit question.
+    // The three views and the quit question.
     BuildMainPanel(menu, safeArea, finalScore, finalXCount);
     BuildSettingsPanel(menu, safeArea);
     menu->history = BuildMenuHistoryPanel(safeArea, [menu] { ShowMenuView(menu, 0); });
     BuildQuitConfirm(menu, safeArea);
 
-    // 4-5: the main view's rows and their popups.
+    // The main view's rows and their popups.
     const vk::Vec2 popupSize{940, 900};
     menu->typePopup = BuildMenuPopup(safeArea, "LevelPopup", "Select Type", popupSize);
     menu->timePopup = BuildMenuPopup(safeArea, "TimePopup", "Select Time", popupSize);
@@ -681,7 +681,7 @@ vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStar
     ShowMenuView(menu, 0);
     RefreshSelectionRows(menu);
 
-    // 8: the stored preferences on the settings rows, without storing them again.
+    // The stored preferences on the settings rows, without storing them again.
     const int inches = LoadPlayerHeightPreference();
     SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(state.gameplayScreenOrientationMode));
     SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(state.aimSensitivityMode));
@@ -700,7 +700,7 @@ vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStar
             showcase->transform().SetAsFirstSibling();
     });
 
-    // 9.
+    // The back gesture and the platform's start request act on this menu.
     root->AddComponent<BackActionListener>()->Configure([menu] { TryHandleMenuBackGesture(menu); });
     root->AddComponent<MenuStartListener>()->Configure([menu] { StartGame(menu, false); });
     return root;

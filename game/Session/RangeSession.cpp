@@ -217,6 +217,321 @@ void DestroyAllCameraRigs()
         scene.DestroyImmediate(rig->gameObject());
 }
 
+// What the steps of StartRange hand on to each other: the round's world, weapon, rig and display.
+struct RoundStart {
+    RangeSessionContext& context;
+    bool calibration = false; // a sight calibration round: no clock, no dispersion, the aim pinned on the target
+    vk::Scene& scene;
+    vk::SceneObject* range = nullptr;
+    std::shared_ptr<WeaponDefinition> definitionRef;
+    const WeaponDefinition* definition = nullptr;
+    vk::AudioSource* audioSource = nullptr;
+    CameraRigBuildResult rig;
+    vk::Camera* mainCamera = nullptr;
+    MagnifierCamera targetMagnifier, sightMagnifier;
+    vk::SceneObject* hud = nullptr;
+    GameplayTutorialOverlay* tutorial = nullptr;
+
+    WeaponState* weaponState() const { return context.weaponState.Get(); }
+    WeaponController* controller() const { return context.weapon.Get(); }
+    vk::Transform* gun() const { return rig.gun ? &rig.gun->transform() : nullptr; }
+    vk::Transform* cameraPivot() const { return rig.cameraPivot ? &rig.cameraPivot->transform() : nullptr; }
+};
+
+// A clean, running world: gravity, unscaled time and sound back on, no pause left over.
+void ResetWorld(RoundStart& start)
+{
+    RangeSessionContext& context = start.context;
+    CurrentEngine().physics().SetGravity({0, -9.81f, 0});
+    ApplyAppScreenOrientationLock();
+    start.scene.time().timeScale = 1;
+    vk::AudioListener::SetPause(false);
+    context.gameplayPauseOverlay = nullptr;
+    context.gameplayPauseActive = false;
+    context.roundCompleteAwaitsResume = false;
+    state.gameStarted = true;
+    state.magnifierTargetHeld = false;
+    if (!start.calibration)
+        ApplyActiveDrillDistance(); // a drill is shot at its own distance
+}
+
+// The volume keys fire from now on; the presentation follows the chosen orientation.
+void CaptureTriggerInput(const RoundStart& start)
+{
+    const RangeSessionContext& context = start.context;
+    SetVolumeTriggerCapture(true);
+    const bool inverted = state.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
+    if (VolumeButtonInput* input = context.input.Get())
+        input->presentationInverted = inverted;
+    if (RangeGestureInput* gestures = context.gestureInput.Get())
+        gestures->presentationInverted = inverted;
+    ConfigureSensorInput(context.sensor.Get());
+}
+
+// Nothing of the menu or an earlier round stays. The start may come from a button of the menu itself,
+// so the menu is switched off now and goes at the end of the frame.
+void ClearPreviousScreens(RoundStart& start)
+{
+    for (vk::SceneObject* old : {state.activeMenu.Get(), state.activeHud.Get()})
+        if (old) {
+            old->SetActive(false);
+            start.scene.Destroy(old);
+        }
+    state.activeMenu = nullptr;
+    state.activeHud = nullptr;
+    DestroyAllCameraRigs();
+    // Everything the round builds hangs under one root, so ending the round is one destroy.
+    start.range = start.scene.CreateObject("RangeRuntime");
+    state.activeRange = start.range;
+}
+
+// Score, summaries and hole numbers start afresh. A course of plates has no group to measure: marked
+// off-target up front, its score never reports one.
+void ResetScores(const RoundStart& start)
+{
+    if (ScoreSystem* scoreSystem = start.context.scoreSystem.Get()) {
+        scoreSystem->ResetScore();
+        if (IsTimedPlinkingLevel(state.activeLevelDefinition.get()))
+            scoreSystem->RegisterOffTargetShot();
+    }
+    ResetPlinkingTargetSummaries();
+    HitIndex::Reset();
+}
+
+// The weapon: every round begins with the player inserting the magazine; a calibration round begins
+// loaded, since it is about the sights and not the manual of arms.
+void ArmWeapon(RoundStart& start)
+{
+    start.definitionRef = GetActiveWeaponDefinition();
+    start.definition = start.definitionRef.get();
+    if (WeaponState* weaponState = start.weaponState()) {
+        weaponState->ConfigureWeapon(start.definition);
+        ApplyLevelRoundRulesToWeaponState(weaponState, state.activeLevelDefinition.get(), start.definition);
+        weaponState->ResetWeapon();
+        if (!start.calibration)
+            weaponState->TryEjectMagazine();
+        else if (!weaponState->HasMagazine())
+            weaponState->TryInsertFreshMagazine();
+        bool ejected = false;
+        weaponState->RackSlide(ejected);
+    }
+}
+
+// Holes and ring edges are sized for this weapon's bullet before the targets that use them are built.
+void SizeHitsForWeapon(const RoundStart& start)
+{
+    const WeaponDefinition* definition = start.definition;
+    if (definition && definition->ballistics)
+        HitSizing::Configure(definition->ballistics->projectileResourcePath, definition->ballistics->fallbackBulletDiameterMeters);
+    else
+        HitSizing::Configure(HitSizing::DefaultProjectileResource, HitSizing::DefaultBulletDiameterMeters);
+}
+
+// The camera rig with the gun, and the shared sound source the weapon's sounds play from.
+void BuildRig(RoundStart& start)
+{
+    start.audioSource = WeaponAudio::BuildSharedSource(&start.range->transform());
+    start.rig = BuildCameraRig(start.context.aim.Get(), start.controller(), start.definition, nullptr);
+    if (start.rig.root)
+        start.rig.root->transform().SetParent(&start.range->transform(), true);
+    state.activeCameraRig = start.rig.root;
+    start.mainCamera = vk::Camera::main(start.scene);
+}
+
+// The controller, armed for this round: it fires from this rig's muzzle.
+void ArmController(const RoundStart& start)
+{
+    const RangeSessionContext& context = start.context;
+    if (WeaponController* controller = start.controller()) {
+        controller->Configure(context.input.Get(), context.gestureInput.Get(), start.weaponState(),
+                              start.rig.muzzle ? &start.rig.muzzle->transform() : nullptr,
+                              GetWeaponFireCooldown(start.definition, state.activeConfig.get()));
+        controller->ApplyWeaponDefinition(start.definition, state.activeConfig.get());
+        controller->SetShotDispersionEnabled(!start.calibration);
+        controller->SetEnabled(true);
+    }
+}
+
+// Gestures on this round's gun, which starts turned side-on for loading.
+void ConfigureGestures(const RoundStart& start)
+{
+    const RangeSessionContext& context = start.context;
+    if (RangeGestureInput* gestures = context.gestureInput.Get()) {
+        gestures->Configure(context.sensor.Get(), context.aim.Get(), start.gun(), start.mainCamera);
+        gestures->ApplyWeaponHotspotProfile(start.definition ? start.definition->hotspots.get() : nullptr);
+        gestures->SetRotationSide(GunSide::Right);
+        gestures->SetGunRotated(true, false);
+        gestures->allowRotateAnywhere = !start.calibration;
+        WeaponState* weaponState = start.weaponState();
+        gestures->SetSlideLocked(weaponState && weaponState->IsSlideLocked());
+    }
+}
+
+// Whatever was built without a material (a missing model asset) is drawn plainly rather than not at all.
+void ApplyRoundFallbackMaterials(const RoundStart& start)
+{
+    if (start.rig.root)
+        ApplyFallbackMaterials(start.rig.root);
+    ApplyFallbackMaterials(start.range);
+}
+
+// The magnifier's cameras look at the target (and, when calibrating, along the sights).
+void BuildMagnifierCameras(RoundStart& start)
+{
+    if (vk::SceneObject* target = state.activeTargetTransform.Get()) {
+        start.targetMagnifier = BuildTargetCamera(start.range, target);
+        if (start.calibration)
+            start.sightMagnifier = BuildSightCamera(start.range, start.mainCamera);
+    }
+}
+
+// Sounds, shot resolution, the gun's view and vibration for this weapon, then the sights zeroed on this
+// round's target.
+void ConfigureWeaponComponents(const RoundStart& start)
+{
+    const RangeSessionContext& context = start.context;
+    WeaponController* controller = start.controller();
+    if (WeaponAudio* audio = context.weaponAudio.Get())
+        audio->ConfigureForWeapon(controller, start.audioSource, start.definition);
+    if (BallisticsSystem* ballistics = context.ballistics.Get())
+        ballistics->Configure(controller, start.definition);
+    WeaponView* view = context.weaponView.Get();
+    if (view) {
+        view->ApplyWeaponDefinition(start.definition);
+        view->Configure(controller, start.weaponState(), start.gun(),
+                        start.rig.gunMount ? &start.rig.gunMount->transform() : nullptr, context.gestureInput.Get(),
+                        context.sensor.Get());
+    }
+    if (WeaponHaptics* haptics = context.weaponHaptics.Get()) {
+        haptics->ApplyWeaponDefinition(start.definition);
+        haptics->Configure(controller);
+    }
+    if (view && state.activeTargetTransform)
+        view->LoadCalibrationFromPrefs(GetSightZeroPoint());
+    // Recentering (the start-up settling, RESET VIEW) puts the zeroed sights on this round's target.
+    if (AimSolver* aim = context.aim.Get()) {
+        if (start.rig.cameraPivot && state.activeTargetTransform)
+            aim->SetRestAimToward(start.rig.cameraPivot->transform().position(), GetSightZeroPoint());
+        else
+            aim->restAngles = {0, 0};
+    }
+}
+
+// A calibration round pins the aim on the target; any other round frees it again. Then the view settles
+// once the sensors have warmed up.
+void SettleAim(const RoundStart& start)
+{
+    const RangeSessionContext& context = start.context;
+    WeaponView* view = context.weaponView.Get();
+    ApplyDebugPreset(start.calibration, context.aim.Get(), start.cameraPivot(), view, context.gestureInput.Get());
+    vk::SceneObject* startupObject = start.scene.CreateObject("RangeStartup", &start.range->transform());
+    startupObject->AddComponent<RangeStartup>()->Configure(context.sensor.Get(), context.aim.Get(), nullptr,
+                                                           start.cameraPivot(), context.gestureInput.Get(),
+                                                           start.mainCamera, view);
+}
+
+// The heads-up display and its pause screen.
+void BuildHud(RoundStart& start)
+{
+    const RangeSessionContext& context = start.context;
+    start.hud = BuildGameplayHud(context.root.Get(), context.scoreSystem.Get(), start.weaponState(), nullptr,
+                                 start.controller(), context.gestureInput.Get(), context.weaponView.Get(),
+                                 [] { RequestGameplayPause(); }, start.targetMagnifier.camera,
+                                 start.targetMagnifier.texture, start.sightMagnifier.camera,
+                                 start.sightMagnifier.texture, !start.calibration, state.activeTargetTransform.Get());
+    state.activeHud = start.hud;
+    start.tutorial = start.hud ? start.hud->GetComponent<GameplayTutorialOverlay>() : nullptr;
+    BuildGameplayPauseUi();
+}
+
+// How the round ends: the tutorial ends it itself once it has walked the player through the last shot;
+// otherwise the shot that spends the budget completes it, unless the tutorial still has steps to show.
+void WireRoundCompletion(const RoundStart& start)
+{
+    RangeSessionContext& context = start.context;
+    StopRoundTimer(context);
+    DetachShotHandlers(context);
+    if (start.tutorial)
+        start.tutorial->SetRoundCompleteCallback([] { RequestRoundComplete(); });
+    state.roundCompleteSequenceActive = false;
+    state.activeRoundCompletedByRules = false;
+
+    // Every shot is timed from the round's clock, or from the gun's first ready moment without one; the
+    // timer hears each shot before the handler below may complete the round with it.
+    BuildRoundShotTimer(start.range, context, !start.calibration && GetLevelTimeLimitSeconds() > 0.1f);
+
+    if (WeaponController* controller = start.controller()) {
+        context.roundShotHandler = [weaponRef = vk::Ref<WeaponState>(start.weaponState()),
+                                    tutorialRef = vk::Ref<GameplayTutorialOverlay>(start.tutorial)](vk::Vec3, vk::Vec3) {
+            WeaponState* s = weaponRef.Get();
+            const GameplayTutorialOverlay* t = tutorialRef.Get();
+            if (s && s->IsRoundComplete() && !state.roundCompleteSequenceActive && !(t && t->ShouldDelayRoundCompletion()))
+                RequestRoundComplete();
+        };
+        RoundShotHandle() = controller->ShotFired.Add(context.roundShotHandler);
+    }
+}
+
+// Untimed plinking: "Back" until a hit has scored, then "End".
+void WireUntimedPlinkingBackButton(const RoundStart& start, const std::shared_ptr<RangeSessionContext>& contextPtr)
+{
+    BackButtonState() = nullptr;
+    if (!IsUntimedPlinkingRound() || !start.hud)
+        return;
+    vk::Transform* buttonTransform = start.hud->transform().Find("HudSafeArea/HudContentRoot/BottomBar/BackButton");
+    if (!buttonTransform)
+        return;
+    auto back = std::make_shared<UntimedPlinkingBackButton>();
+    back->button = buttonTransform->gameObject().GetComponent<vk::Button>();
+    if (vk::Transform* labelTransform = buttonTransform->Find("Label"))
+        back->label = labelTransform->gameObject().GetComponent<vk::Text>();
+    back->canEndRound = CurrentScore(start.context) > 0;
+    BackButtonState() = back;
+    RefreshUntimedPlinkingBackButton();
+    if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get(); runner && !back->canEndRound)
+        runner->StartRoutine(WatchUntimedPlinkingScore(contextPtr, back));
+}
+
+// The round's time profile and clock; a level built around one reactive target also ends when it is
+// down, whatever is left of the budget.
+void StartTimer(const RoundStart& start)
+{
+    RangeSessionContext& context = start.context;
+    state.activeRoundTimeProfileLabel = FormatTimeProfileLabel(GetActiveTimeProfile(state.activeLevelDefinition.get()));
+    state.activeRoundStartedAtTime = Now();
+    const float limit = GetLevelTimeLimitSeconds();
+    if (!start.calibration && limit > 0.1f) {
+        state.activeRoundUsesTimer = true;
+        state.activeRoundTimeLimitSeconds = limit;
+        state.activeRoundTimeRemainingSeconds = limit;
+        if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get())
+            context.roundTimerRoutine = runner->StartRoutine(RunTimedRound(limit));
+    } else {
+        state.activeRoundUsesTimer = false;
+        state.activeRoundTimeLimitSeconds = 0;
+        state.activeRoundTimeRemainingSeconds = 0;
+    }
+
+    RangeTargetsDown() = false;
+    if (vk::SceneObject* target = state.activeTargetTransform.Get();
+        target && !start.calibration && FindLevelReactiveTarget(state.activeLevelDefinition.get()))
+        if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get()) {
+            std::vector<Target*> found;
+            target->GetComponentsInChildren<Target>(found, true);
+            if (!found.empty())
+                runner->StartRoutine(CompleteRoundWhenTargetsAreDown({found.begin(), found.end()}));
+        }
+}
+
+// The result panel's button leads back to the menu.
+void WireResultMenuButton()
+{
+    if (vk::Button* menuButton = state.roundCompleteMenuButton.Get()) {
+        menuButton->onClick.Clear();
+        menuButton->onClick.Add([] { EndRange(); });
+    }
+}
+
 } // namespace
 
 void SetSessionContext(std::shared_ptr<RangeSessionContext> context) { SessionContext() = std::move(context); }
@@ -239,243 +554,30 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
     if (state.gameStarted || !contextPtr)
         return;
     SetSessionContext(contextPtr);
-    RangeSessionContext& context = *contextPtr;
-    vk::Engine& engine = CurrentEngine();
-    vk::Scene& scene = engine.scene();
-    const bool calibration = state.debugSightAdjustActive;
+    RoundStart start{.context = *contextPtr, .calibration = state.debugSightAdjustActive, .scene = CurrentScene()};
 
-    // 2. A clean, running world.
-    engine.physics().SetGravity({0, -9.81f, 0});
-    ApplyAppScreenOrientationLock();
-    scene.time().timeScale = 1;
-    vk::AudioListener::SetPause(false);
-    context.gameplayPauseOverlay = nullptr;
-    context.gameplayPauseActive = false;
-    context.roundCompleteAwaitsResume = false;
-    state.gameStarted = true;
-    state.magnifierTargetHeld = false;
-    if (!calibration)
-        ApplyActiveDrillDistance(); // a drill is shot at its own distance
-
-    // 3-4. The volume keys fire from now on; the presentation follows the chosen orientation.
-    SetVolumeTriggerCapture(true);
-    const bool inverted = state.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
-    if (VolumeButtonInput* input = context.input.Get())
-        input->presentationInverted = inverted;
-    if (RangeGestureInput* gestures = context.gestureInput.Get())
-        gestures->presentationInverted = inverted;
-    ConfigureSensorInput(context.sensor.Get());
-
-    // 5. Nothing of the menu or an earlier round stays. The start may come from a button of the menu
-    // itself, so the menu is switched off now and goes at the end of the frame.
-    for (vk::SceneObject* old : {state.activeMenu.Get(), state.activeHud.Get()})
-        if (old) {
-            old->SetActive(false);
-            scene.Destroy(old);
-        }
-    state.activeMenu = nullptr;
-    state.activeHud = nullptr;
-    DestroyAllCameraRigs();
-
-    // 6.
-    vk::SceneObject* range = scene.CreateObject("RangeRuntime");
-    state.activeRange = range;
-
-    // 7. Score, summaries and hole numbers start afresh.
-    ScoreSystem* scoreSystem = context.scoreSystem.Get();
-    if (scoreSystem) {
-        scoreSystem->ResetScore();
-        if (IsTimedPlinkingLevel(state.activeLevelDefinition.get()))
-            scoreSystem->RegisterOffTargetShot();
-    }
-    ResetPlinkingTargetSummaries();
-    HitIndex::Reset();
-
-    // 8. The weapon: every round begins with the player inserting the magazine.
-    const std::shared_ptr<WeaponDefinition> definitionPtr = GetActiveWeaponDefinition();
-    const WeaponDefinition* definition = definitionPtr.get();
-    WeaponState* weaponState = context.weaponState.Get();
-    if (weaponState) {
-        weaponState->ConfigureWeapon(definition);
-        ApplyLevelRoundRulesToWeaponState(weaponState, state.activeLevelDefinition.get(), definition);
-        weaponState->ResetWeapon();
-        if (!calibration)
-            weaponState->TryEjectMagazine();
-        else if (!weaponState->HasMagazine())
-            weaponState->TryInsertFreshMagazine();
-        bool ejected = false;
-        weaponState->RackSlide(ejected);
-    }
-
-    // 9.
-    if (definition && definition->ballistics)
-        HitSizing::Configure(definition->ballistics->projectileResourcePath, definition->ballistics->fallbackBulletDiameterMeters);
-    else
-        HitSizing::Configure(HitSizing::DefaultProjectileResource, HitSizing::DefaultBulletDiameterMeters);
-
-    // 10. Room, lights and the target.
-    BuildEnvironment(range);
-
-    // 11. The camera rig with the gun, and the shared sound source.
-    vk::AudioSource* audioSource = WeaponAudio::BuildSharedSource(&range->transform());
-    WeaponController* controller = context.weapon.Get();
-    const CameraRigBuildResult rig = BuildCameraRig(context.aim.Get(), controller, definition, nullptr);
-    if (rig.root)
-        rig.root->transform().SetParent(&range->transform(), true);
-    state.activeCameraRig = rig.root;
-    vk::Camera* mainCamera = vk::Camera::main(scene);
-
-    // 12. The controller, armed for this round.
-    if (controller) {
-        controller->Configure(context.input.Get(), context.gestureInput.Get(), weaponState,
-                              rig.muzzle ? &rig.muzzle->transform() : nullptr,
-                              GetWeaponFireCooldown(definition, state.activeConfig.get()));
-        controller->ApplyWeaponDefinition(definition, state.activeConfig.get());
-        controller->SetShotDispersionEnabled(!calibration);
-        controller->SetEnabled(true);
-    }
-
-    // 13. Gestures on this round's gun.
-    if (RangeGestureInput* gestures = context.gestureInput.Get()) {
-        gestures->Configure(context.sensor.Get(), context.aim.Get(), rig.gun ? &rig.gun->transform() : nullptr, mainCamera);
-        gestures->ApplyWeaponHotspotProfile(definition ? definition->hotspots.get() : nullptr);
-        gestures->SetRotationSide(GunSide::Right);
-        gestures->SetGunRotated(true, false);
-        gestures->allowRotateAnywhere = !calibration;
-        gestures->SetSlideLocked(weaponState && weaponState->IsSlideLocked());
-    }
-
-    // 14.
-    if (rig.root)
-        ApplyFallbackMaterials(rig.root);
-    ApplyFallbackMaterials(range);
-
-    // 15. The magnifier's cameras look at the target (and, when calibrating, along the sights).
-    MagnifierCamera targetMagnifier, sightMagnifier;
-    if (vk::SceneObject* target = state.activeTargetTransform.Get()) {
-        targetMagnifier = BuildTargetCamera(range, target);
-        if (calibration)
-            sightMagnifier = BuildSightCamera(range, mainCamera);
-    }
-
-    // 16. Sounds.
-    if (WeaponAudio* audio = context.weaponAudio.Get())
-        audio->ConfigureForWeapon(controller, audioSource, definition);
-
-    // 17. Ballistics, the gun view and vibration for this weapon.
-    if (BallisticsSystem* ballistics = context.ballistics.Get())
-        ballistics->Configure(controller, definition);
-    WeaponView* view = context.weaponView.Get();
-    if (view) {
-        view->ApplyWeaponDefinition(definition);
-        view->Configure(controller, weaponState, rig.gun ? &rig.gun->transform() : nullptr,
-                        rig.gunMount ? &rig.gunMount->transform() : nullptr, context.gestureInput.Get(), context.sensor.Get());
-    }
-    if (WeaponHaptics* haptics = context.weaponHaptics.Get()) {
-        haptics->ApplyWeaponDefinition(definition);
-        haptics->Configure(controller);
-    }
-    if (view && state.activeTargetTransform)
-        view->LoadCalibrationFromPrefs(GetSightZeroPoint());
-    // Recentering (the start-up settling, RESET VIEW) puts the zeroed sights on this round's target.
-    if (AimSolver* aim = context.aim.Get()) {
-        if (rig.cameraPivot && state.activeTargetTransform)
-            aim->SetRestAimToward(rig.cameraPivot->transform().position(), GetSightZeroPoint());
-        else
-            aim->restAngles = {0, 0};
-    }
-
-    // 18. A calibration round pins the aim on the target; any other round frees it again.
-    ApplyDebugPreset(calibration, context.aim.Get(), rig.cameraPivot ? &rig.cameraPivot->transform() : nullptr, view,
-                     context.gestureInput.Get());
-
-    // 19. Settle the view once the sensors have warmed up.
-    vk::SceneObject* startupObject = scene.CreateObject("RangeStartup", &range->transform());
-    startupObject->AddComponent<RangeStartup>()->Configure(context.sensor.Get(), context.aim.Get(), nullptr,
-                                                           rig.cameraPivot ? &rig.cameraPivot->transform() : nullptr,
-                                                           context.gestureInput.Get(), mainCamera, view);
-
-    // 20-21. The heads-up display and its pause screen.
-    vk::SceneObject* hud = BuildGameplayHud(context.root.Get(), scoreSystem, weaponState, nullptr, controller,
-                                            context.gestureInput.Get(), view, [] { RequestGameplayPause(); },
-                                            targetMagnifier.camera, targetMagnifier.texture, sightMagnifier.camera,
-                                            sightMagnifier.texture, !calibration, state.activeTargetTransform.Get());
-    state.activeHud = hud;
-    GameplayTutorialOverlay* tutorial = hud ? hud->GetComponent<GameplayTutorialOverlay>() : nullptr;
-    BuildGameplayPauseUi();
-
-    // 22-24. The tutorial ends the round itself once it has walked the player through the last shot.
-    StopRoundTimer(context);
-    DetachShotHandlers(context);
-    if (tutorial)
-        tutorial->SetRoundCompleteCallback([] { RequestRoundComplete(); });
-    state.roundCompleteSequenceActive = false;
-    state.activeRoundCompletedByRules = false;
-
-    // Every shot is timed from the round's clock, or from the gun's first ready moment without one; the
-    // timer hears each shot before the handler below may complete the round with it.
-    BuildRoundShotTimer(range, context, !calibration && GetLevelTimeLimitSeconds() > 0.1f);
-
-    // 25. The shot that spends the budget completes the round, unless the tutorial still has steps to show.
-    if (controller) {
-        context.roundShotHandler = [weaponRef = vk::Ref<WeaponState>(weaponState),
-                                    tutorialRef = vk::Ref<GameplayTutorialOverlay>(tutorial)](vk::Vec3, vk::Vec3) {
-            WeaponState* s = weaponRef.Get();
-            const GameplayTutorialOverlay* t = tutorialRef.Get();
-            if (s && s->IsRoundComplete() && !state.roundCompleteSequenceActive && !(t && t->ShouldDelayRoundCompletion()))
-                RequestRoundComplete();
-        };
-        RoundShotHandle() = controller->ShotFired.Add(context.roundShotHandler);
-    }
-
-    // 26. Untimed plinking: "Back" until a hit has scored, then "End".
-    BackButtonState() = nullptr;
-    if (IsUntimedPlinkingRound() && hud) {
-        if (vk::Transform* buttonTransform = hud->transform().Find("HudSafeArea/HudContentRoot/BottomBar/BackButton")) {
-            auto back = std::make_shared<UntimedPlinkingBackButton>();
-            back->button = buttonTransform->gameObject().GetComponent<vk::Button>();
-            if (vk::Transform* labelTransform = buttonTransform->Find("Label"))
-                back->label = labelTransform->gameObject().GetComponent<vk::Text>();
-            back->canEndRound = CurrentScore(context) > 0;
-            BackButtonState() = back;
-            RefreshUntimedPlinkingBackButton();
-            if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get(); runner && !back->canEndRound)
-                runner->StartRoutine(WatchUntimedPlinkingScore(contextPtr, back));
-        }
-    }
-
-    // 27-28. The round's time profile and timer.
-    state.activeRoundTimeProfileLabel = FormatTimeProfileLabel(GetActiveTimeProfile(state.activeLevelDefinition.get()));
-    state.activeRoundStartedAtTime = Now();
-    const float limit = GetLevelTimeLimitSeconds();
-    if (!calibration && limit > 0.1f) {
-        state.activeRoundUsesTimer = true;
-        state.activeRoundTimeLimitSeconds = limit;
-        state.activeRoundTimeRemainingSeconds = limit;
-        if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get())
-            context.roundTimerRoutine = runner->StartRoutine(RunTimedRound(limit));
-    } else {
-        state.activeRoundUsesTimer = false;
-        state.activeRoundTimeLimitSeconds = 0;
-        state.activeRoundTimeRemainingSeconds = 0;
-    }
-
-    // A level built around one reactive target ends when it is down, whatever is left of the budget.
-    RangeTargetsDown() = false;
-    if (vk::SceneObject* target = state.activeTargetTransform.Get();
-        target && !calibration && FindLevelReactiveTarget(state.activeLevelDefinition.get()))
-        if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get()) {
-            std::vector<Target*> found;
-            target->GetComponentsInChildren<Target>(found, true);
-            if (!found.empty())
-                runner->StartRoutine(CompleteRoundWhenTargetsAreDown({found.begin(), found.end()}));
-        }
-
-    // 29.
-    if (vk::Button* menuButton = state.roundCompleteMenuButton.Get()) {
-        menuButton->onClick.Clear();
-        menuButton->onClick.Add([] { EndRange(); });
-    }
+    // The order matters: the weapon is armed before the rig reads its definition, hits are sized before
+    // the targets are built, the target exists before the magnifier and the sights look at it, and the
+    // display exists before the clock and the completion rules wire into it.
+    ResetWorld(start);
+    CaptureTriggerInput(start);
+    ClearPreviousScreens(start);
+    ResetScores(start);
+    ArmWeapon(start);
+    SizeHitsForWeapon(start);
+    BuildEnvironment(start.range); // room, lights and the target
+    BuildRig(start);
+    ArmController(start);
+    ConfigureGestures(start);
+    ApplyRoundFallbackMaterials(start);
+    BuildMagnifierCameras(start);
+    ConfigureWeaponComponents(start);
+    SettleAim(start);
+    BuildHud(start);
+    WireRoundCompletion(start);
+    WireUntimedPlinkingBackButton(start, contextPtr);
+    StartTimer(start);
+    WireResultMenuButton();
 }
 
 vk::Routine RunTimedRound(float limitSeconds)

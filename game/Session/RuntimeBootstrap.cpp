@@ -136,120 +136,136 @@ void BuildInitialMenuWhenDisplayReady(vk::SceneObject* root, std::function<void(
     presenter->Configure(root, std::move(onStart), finalScore, finalXCount);
 }
 
-void BuildRuntimeScene()
+namespace {
+
+// The platform as a round-less session wants it: no spinner, a locked orientation, the back key left to
+// the game, time and sound running.
+void PreparePlatform(vk::Engine& engine, vk::Scene& scene)
 {
-    vk::Scene& scene = CurrentScene();
-    vk::Engine& engine = *vk::Engine::Current();
-
-    // 1. The context the session closures share.
-    auto context = std::make_shared<RangeSessionContext>();
-
-    // 2. Platform set-up.
     engine.platform().activityIndicatorVisible = false;
     ApplyAppScreenOrientationLock();
     engine.platform().backKeyQuitsApplication = false;
     scene.time().timeScale = 1;
     engine.platform().audioPaused = false;
+}
 
-    // 3. Root.
+// The root every long-lived component hangs on: the platform's AppBootstrap object when it placed one
+// (it carries the configuration), else a fresh one.
+AppBootstrap* EnsureRoot(vk::Scene& scene, RangeSessionContext& context)
+{
     AppBootstrap* app = scene.FindObjectOfType<AppBootstrap>(true);
-    vk::SceneObject* root = nullptr;
-    if (app) {
-        root = app->gameObject();
-    } else {
-        root = scene.CreateObject("RuntimeBootstrap");
-        app = root->AddComponent<AppBootstrap>();
-    }
-    context->root = root;
+    if (!app)
+        app = scene.CreateObject("RuntimeBootstrap")->AddComponent<AppBootstrap>();
+    context.root = app->gameObject();
+    return app;
+}
 
-    // 4. The long-lived components, in this order.
+// The long-lived components, in this order: later ones find the earlier ones when they enable.
+GameState* CreateSessionComponents(RangeSessionContext& context)
+{
+    vk::SceneObject* root = context.root.Get();
     GameState* gameState = FindOrCreateComponent<GameState>(root);
-    SensorInputService* sensor = FindOrCreateComponent<SensorInputService>(root);
-    AimSolver* aim = FindOrCreateComponent<AimSolver>(root);
-    state.activeAimSolver = aim;
-    RangeGestureInput* gestures = FindOrCreateComponent<RangeGestureInput>(root);
-    WeaponState* weaponState = FindOrCreateComponent<WeaponState>(root);
-    WeaponController* controller = FindOrCreateComponent<WeaponController>(root);
-    BallisticsSystem* ballistics = FindOrCreateComponent<BallisticsSystem>(root);
-    ScoreSystem* scoreSystem = FindOrCreateComponent<ScoreSystem>(root);
-    WeaponAudio* weaponAudio = FindOrCreateComponent<WeaponAudio>(root);
-    WeaponHaptics* haptics = FindOrCreateComponent<WeaponHaptics>(root);
-    WeaponView* view = FindOrCreateComponent<WeaponView>(root);
-    context->sensor = sensor;
-    context->aim = aim;
-    context->gestureInput = gestures;
-    context->weaponState = weaponState;
-    context->weapon = controller;
-    context->ballistics = ballistics;
-    context->scoreSystem = scoreSystem;
-    context->weaponAudio = weaponAudio;
-    context->weaponHaptics = haptics;
-    context->weaponView = view;
+    context.sensor = FindOrCreateComponent<SensorInputService>(root);
+    context.aim = FindOrCreateComponent<AimSolver>(root);
+    state.activeAimSolver = context.aim;
+    context.gestureInput = FindOrCreateComponent<RangeGestureInput>(root);
+    context.weaponState = FindOrCreateComponent<WeaponState>(root);
+    context.weapon = FindOrCreateComponent<WeaponController>(root);
+    context.ballistics = FindOrCreateComponent<BallisticsSystem>(root);
+    context.scoreSystem = FindOrCreateComponent<ScoreSystem>(root);
+    context.weaponAudio = FindOrCreateComponent<WeaponAudio>(root);
+    context.weaponHaptics = FindOrCreateComponent<WeaponHaptics>(root);
+    context.weaponView = FindOrCreateComponent<WeaponView>(root);
+    return gameState;
+}
 
-    // 5. Volume input: the menu receives volume keys normally until a round starts.
-    VolumeButtonInput* volume = EnsureVolumeInput(root);
+// The menu receives volume keys normally until a round starts.
+void CreateVolumeInput(RangeSessionContext& context)
+{
+    VolumeButtonInput* volume = EnsureVolumeInput(context.root.Get());
     state.volumeInputBridge = volume;
-    context->input = volume;
+    context.input = volume;
     volume->presentationInverted = false;
     volume->SetVolumeCaptureEnabled(false);
+}
 
-    // 6. Configuration.
+// Configuration, catalogs, the stored preferences and the last menu selections, in that order: the
+// catalogs are read from the configuration, and the selections name catalog entries.
+void LoadSessionData(AppBootstrap* app, GameState* gameState)
+{
     state.activeConfig = ResolveGameConfig(app);
     app->Configure(state.activeConfig, gameState);
 
-    // 7. Catalogs.
     ResolveWeaponCatalog(state.activeConfig.get());
     ResolveLevelCatalog(state.activeConfig.get());
     ResolveTargetCatalog(state.activeConfig.get());
     InstallTimedPlinkingCourse();
 
-    // 8. Preferences.
     LoadTimeProfilePreferences();
     LoadGameplayScreenOrientationPreference();
     LoadAimSensitivityPreference();
     LoadGraphicsQualityPreference();
     ApplyGraphicsQualityPreference();
 
-    // 9. Selections.
     RestoreLastMenuSelections();
     ApplyLevelDistanceDefaults();
+}
 
-    // 10.
-    const std::shared_ptr<WeaponDefinition> definition = GetActiveWeaponDefinition();
-    const WeaponDefinition* def = definition.get();
-
-    // 11. Input and aim.
+// Input and aim for the selected weapon: the menu's preview already answers its hotspots.
+void ConfigureInputAndAim(const RangeSessionContext& context, const WeaponDefinition* definition)
+{
+    SensorInputService* sensor = context.sensor.Get();
+    AimSolver* aim = context.aim.Get();
+    RangeGestureInput* gestures = context.gestureInput.Get();
     ConfigureSensorInput(sensor);
     aim->Configure(sensor, 6);
     ApplyAimSensitivityPreference(aim);
     gestures->Configure(sensor, aim, nullptr, nullptr);
     gestures->presentationInverted = false;
-    gestures->ApplyWeaponHotspotProfile(def ? def->hotspots.get() : nullptr);
+    gestures->ApplyWeaponHotspotProfile(definition ? definition->hotspots.get() : nullptr);
+}
 
-    // 12. Weapon.
-    weaponState->ConfigureWeapon(def);
-    controller->Configure(volume, gestures, weaponState, nullptr, GetWeaponFireCooldown(def, state.activeConfig.get()));
-    controller->ApplyWeaponDefinition(def, state.activeConfig.get());
+// The weapon and the components that follow it, configured once so the menu runs with a whole weapon;
+// each round start configures them again for its rig.
+void ConfigureWeapon(const RangeSessionContext& context, const WeaponDefinition* definition)
+{
+    WeaponController* controller = context.weapon.Get();
+    context.weaponState->ConfigureWeapon(definition);
+    controller->Configure(context.input.Get(), context.gestureInput.Get(), context.weaponState.Get(), nullptr,
+                          GetWeaponFireCooldown(definition, state.activeConfig.get()));
+    controller->ApplyWeaponDefinition(definition, state.activeConfig.get());
     controller->shotDispersionEnabled = !state.debugSightAdjustActive;
 
-    // 13. Ballistics, view and haptics.
-    ballistics->Configure(controller, def);
-    view->ApplyWeaponDefinition(def);
-    haptics->ApplyWeaponDefinition(def);
-    haptics->Configure(controller);
+    context.ballistics->Configure(controller, definition);
+    context.weaponView->ApplyWeaponDefinition(definition);
+    context.weaponHaptics->ApplyWeaponDefinition(definition);
+    context.weaponHaptics->Configure(controller);
+}
 
-    // 14. No round is running yet.
-    context->roundShotHandler = nullptr;
-    context->roundTimerRoutine = 0;
-    context->gameplayPauseOverlay = nullptr;
-    context->gameplayPauseActive = false;
+} // namespace
 
-    // 15. The menu, once the display is ready.
+void BuildRuntimeScene()
+{
+    vk::Scene& scene = CurrentScene();
+    // The context the session's closures share; the start action owns it.
+    auto context = std::make_shared<RangeSessionContext>();
+
+    PreparePlatform(*vk::Engine::Current(), scene);
+    AppBootstrap* app = EnsureRoot(scene, *context);
+    GameState* gameState = CreateSessionComponents(*context);
+    CreateVolumeInput(*context);
+    LoadSessionData(app, gameState);
+    const std::shared_ptr<WeaponDefinition> definition = GetActiveWeaponDefinition();
+    ConfigureInputAndAim(*context, definition.get());
+    ConfigureWeapon(*context, definition.get());
+
+    // No round is running yet; the menu shows once the display is ready.
     SetSessionContext(context);
+    vk::SceneObject* root = context->root.Get();
     BuildInitialMenuWhenDisplayReady(root, [context] { StartRange(context); }, state.lastScore, state.lastXCount);
 
-    // 16. Without a sensor the pointer aims, captured, in the aiming pose of a running round only.
-    FindOrCreateComponent<PointerAimCapture>(root)->Configure(gestures, aim, [] {
+    // Without a sensor the pointer aims, captured, in the aiming pose of a running round only.
+    FindOrCreateComponent<PointerAimCapture>(root)->Configure(context->gestureInput.Get(), context->aim.Get(), [] {
         const auto& session = CurrentSessionContext();
         return session && state.gameStarted && !session->gameplayPauseActive && !state.roundCompleteSequenceActive;
     });
