@@ -254,6 +254,7 @@ struct GlesRenderSystem::Impl {
     float maxAniso = 1;
     int maxSamples = 1;
     std::vector<Vertex> scratch;
+    std::vector<std::uint8_t> mipLevels[2]; // the mip chain's levels in turn, kept for the next upload
     bool reportedIncomplete = false;
     std::shared_ptr<RenderTexture> offscreenScreen; // the screen, when drawing without a window
     // The depth-of-field pass's own eighth-size pictures (with blur radii, blurred), kept across
@@ -439,12 +440,42 @@ struct GlesRenderSystem::Impl {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          tex->rawData().data());
             if (tex->hasMipMaps())
-                glGenerateMipmap(GL_TEXTURE_2D);
+                UploadMipChain(tex->width(), tex->height(), tex->rawData().data());
             gpu->version = tex->version();
             gpu->aniso = -1; // parameters are set again below
         }
         ApplySampling(*tex, *gpu);
         return tex->hasMipMaps();
+    }
+
+    // The levels below level 0 of the bound texture, each a 2 x 2 box average of the one above (at an
+    // odd edge the last row or column is left out, as a halved size rounds down). Made here rather
+    // than by glGenerateMipmap: a software rasteriser makes mipmaps through a shader that it first
+    // has to compile, which cost a program's first menu about 150 ms.
+    void UploadMipChain(int width, int height, const std::uint8_t* pixels)
+    {
+        const std::uint8_t* above = pixels;
+        for (int level = 1; width > 1 || height > 1; ++level) {
+            const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+            std::vector<std::uint8_t>& out = mipLevels[level % 2];
+            out.resize(static_cast<size_t>(w) * h * 4);
+            const size_t rowBytes = static_cast<size_t>(width) * 4;
+            for (int y = 0; y < h; ++y) {
+                const std::uint8_t* row0 = above + static_cast<size_t>(std::min(2 * y, height - 1)) * rowBytes;
+                const std::uint8_t* row1 = above + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * rowBytes;
+                std::uint8_t* o = out.data() + static_cast<size_t>(y) * w * 4;
+                for (int x = 0; x < w; ++x) {
+                    const size_t a = static_cast<size_t>(std::min(2 * x, width - 1)) * 4;
+                    const size_t b = static_cast<size_t>(std::min(2 * x + 1, width - 1)) * 4;
+                    for (size_t c = 0; c < 4; ++c)
+                        *o++ = static_cast<std::uint8_t>((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+                }
+            }
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+            above = out.data();
+            width = w;
+            height = h;
+        }
     }
 
     static RenderTexture& PassTexture(std::shared_ptr<RenderTexture>& slot, int width, int height)

@@ -149,6 +149,27 @@ TEST_F(ScreenshotTest, CpuTexturesUploadOnApplyAndTransparentsBlend)
     ExpectColour(At(Frame(), centre), {128, 255, 128}, 3, "blended");
 }
 
+// Drawn far smaller than its size, a mipmapped texture shows the average of its pixels from its
+// smallest levels; a broken chain reads black (incomplete texture) or one of the two colours. The odd
+// size checks the levels whose halving rounds down.
+TEST_F(ScreenshotTest, AMipmappedTextureDrawnSmallShowsItsAverage)
+{
+    for (const int size : {64, 45}) {
+        auto tex = std::make_shared<Texture2D>(size, size, true);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                tex->SetPixel(x, y, (x + y) % 2 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1});
+        tex->Apply();
+        SceneObject* quad = Shape(PrimitiveType::Quad, "Checker", {0, 0, 60}, {1, 1, 1, 1});
+        quad->GetComponent<MeshRenderer>()->material()->mainTexture = tex;
+        const Rgb seen = At(Frame(), cam->WorldToScreenPoint({0, 0, 60}));
+        EXPECT_NEAR(seen.r, 128, 12) << size;
+        EXPECT_NEAR(seen.b, 128, 12) << size;
+        EXPECT_LE(seen.g, 2) << size;
+        world->scene().DestroyImmediate(quad);
+    }
+}
+
 class Flip : public ImageEffect {
 public:
     void OnRenderImage(RenderTexture& source, RenderTexture* destination, RenderSystem& renderer) override
