@@ -35,6 +35,7 @@ struct Showcase {
     vk::Ref<vk::SceneObject> pivot, mount, cameraObject, keyLight;
     vk::Ref<vk::Camera> camera;
     vk::Ref<vk::Text> title, body, unavailable;
+    vk::Ref<MenuWeaponShowcaseController> controller;
     std::function<void()> onChanged;
 };
 
@@ -111,6 +112,8 @@ void SelectRelative(const std::shared_ptr<Showcase>& showcase, int delta)
         return;
     BuildModel(*showcase);
     RefreshTexts(*showcase);
+    if (MenuWeaponShowcaseController* controller = showcase->controller.Get())
+        controller->RequestRedraw();
     if (showcase->onChanged)
         showcase->onChanged();
 }
@@ -259,6 +262,9 @@ vk::SceneObject* BuildMenuWeaponShowcase(vk::SceneObject* parent, bool compactMe
     controller->rig = rig;
     controller->previewImage = image;
     controller->maxPreviewSide = side;
+    // The menu is laid out by now: even the first picture is drawn at the size it is shown.
+    controller->FitPreviewTexture();
+    showcase->controller = controller;
     return panel->gameObject();
 }
 

@@ -5,9 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/ui/UiImage.h"
-
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -23,7 +22,8 @@ void MenuWeaponShowcaseController::Update()
         return;
     vk::Transform* pivot = &pivotObject->transform();
     const float degrees = yawDegreesPerSecond * scene().time().unscaledDeltaTime;
-    pivot->SetLocalRotation(glm::angleAxis(glm::radians(degrees), vk::Vec3(0, 1, 0)) * pivot->localRotation());
+    if (degrees != 0)
+        pivot->SetLocalRotation(glm::angleAxis(glm::radians(degrees), vk::Vec3(0, 1, 0)) * pivot->localRotation());
 }
 
 int MenuWeaponShowcaseController::WantedPreviewSide() const
@@ -37,13 +37,35 @@ int MenuWeaponShowcaseController::WantedPreviewSide() const
     return std::clamp(side, 1, std::max(maxPreviewSide, 1));
 }
 
-void MenuWeaponShowcaseController::LateUpdate()
+bool MenuWeaponShowcaseController::FitPreviewTexture()
 {
     if (!previewTexture)
-        return;
+        return false;
     const int side = WantedPreviewSide();
-    if (previewTexture->width() != side || previewTexture->height() != side)
-        previewTexture->Resize(side, side);
+    if (previewTexture->width() == side && previewTexture->height() == side)
+        return false;
+    previewTexture->Resize(side, side);
+    return true;
+}
+
+void MenuWeaponShowcaseController::LateUpdate()
+{
+    const bool resized = FitPreviewTexture();
+    vk::SceneObject* pivotObject = spinPivot.Get();
+    const vk::Quat turn = pivotObject ? pivotObject->transform().localRotation() : vk::Quat(1, 0, 0, 0);
+    const bool draw = redraw_ || resized || turn != drawnTurn_;
+    if (vk::Camera* camera = previewCamera.Get())
+        camera->SetEnabled(draw);
+    if (draw) {
+        drawnTurn_ = turn;
+        redraw_ = false;
+    }
+}
+
+void MenuWeaponShowcaseController::OnDisable()
+{
+    if (vk::Camera* camera = previewCamera.Get())
+        camera->SetEnabled(false);
 }
 
 void MenuWeaponShowcaseController::OnDestroy()

@@ -7,7 +7,11 @@
 // The preview image is drawn at the size it is shown on screen (at most maxPreviewSide pixels a side,
 // the quality preset's), followed after the layout of each frame: a larger image would only be
 // scaled down again, at several times the drawing cost.
+// The preview camera draws only when the picture changes: the gun has turned since the last picture,
+// the image was resized, or RequestRedraw asked for it (a new weapon on the mount). While the panel is
+// hidden (another menu view) nothing turns and nothing is drawn; the image keeps its last picture.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 #include <memory>
@@ -34,9 +38,19 @@ public:
 
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     // The side the preview image is drawn at for what the screen shows now.
     int WantedPreviewSide() const;
-    void OnDestroy() override;
+    // Gives the preview image that side (the builder calls it before the first picture, so even that
+    // one is drawn at its shown size); true when the size changed.
+    bool FitPreviewTexture();
+    // The next frame draws the preview even if the gun has not turned.
+    void RequestRedraw() { redraw_ = true; }
+
+private:
+    bool redraw_ = true;
+    vk::Quat drawnTurn_{1, 0, 0, 0}; // the pivot's turn in the last picture
 };
 
 } // namespace velkaro

@@ -6,7 +6,10 @@
 #include "Content/PlinkingSelection.h"
 #include "Content/Preferences.h"
 #include "Session/RuntimeBootstrap.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
@@ -112,6 +115,46 @@ TEST_F(MenuScreenTest, TheWeaponPreviewIsDrawnAtItsShownSize)
     world.input().SetScreen(2880, 5120); // shown larger than the preset allows
     world.Step(2);
     EXPECT_EQ(raw->texture->width(), RuntimeBootstrap::GetGraphicsShowcaseRenderSide(false));
+}
+
+// The preview camera draws only when its picture changes: its first picture (already at the shown
+// size), every frame while the gun turns, once for a new weapon, and never while the turn stands
+// still or another view hides the panel.
+TEST_F(MenuScreenTest, TheWeaponPreviewIsDrawnOnlyWhenItsPictureChanges)
+{
+    world.input().SetScreen(720, 1280);
+    RuntimeBootstrap::Initialize();
+    auto drawnPreview = [&]() -> const vk::CameraFrame* {
+        for (const vk::CameraFrame& frame : world.engine().renderer().lastFrames())
+            if (frame.camera && frame.camera->gameObject()->name() == "WeaponShowcaseCamera")
+                return &frame;
+        return nullptr;
+    };
+    for (int frame = 0; frame < 20 && !drawnPreview(); ++frame)
+        world.Step(1);
+    const vk::CameraFrame* first = drawnPreview();
+    ASSERT_TRUE(first && first->target) << "the preview was never drawn";
+    const std::string preview = "MainPanel/WeaponShowcaseArea/WeaponShowcase/WeaponPreviewHost/";
+    vk::SceneObject* image = Find(preview + "WeaponPreviewImage");
+    ASSERT_NE(image, nullptr);
+    EXPECT_NEAR(first->target->width(), image->GetComponent<vk::RectTransform>()->worldBounds().width, 1.0f)
+        << "the first picture at the shown size";
+
+    world.Step(1);
+    EXPECT_TRUE(drawnPreview()) << "the gun turned";
+    world.Step(1, 0.0f);
+    EXPECT_FALSE(drawnPreview()) << "nothing changed";
+    ButtonAt(preview + "NextWeaponButton")->onClick.Invoke();
+    world.Step(1, 0.0f);
+    EXPECT_TRUE(drawnPreview()) << "a new weapon";
+    world.Step(1, 0.0f);
+    EXPECT_FALSE(drawnPreview()) << "the new weapon standing still";
+
+    Click("MainPanel/PreferencesButton");
+    world.Step(2);
+    EXPECT_FALSE(drawnPreview()) << "hidden by the preferences";
+    Back();
+    EXPECT_TRUE(drawnPreview()) << "shown and turning again";
 }
 
 TEST_F(MenuScreenTest, BackKeyClosesPopupsThenViewsThenAsksToQuit)
