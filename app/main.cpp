@@ -132,6 +132,7 @@ int main(int argc, char** argv)
         std::cerr << "velkaro: cannot draw: " << error << "\n";
         return 1;
     }
+    vk::GlesRenderSystem& screen = *renderer;
     engine->SetRenderer(std::move(renderer));
     auto bridge = std::make_unique<DesktopActivityBridge>();
     DesktopActivityBridge& activity = *bridge;
@@ -156,6 +157,8 @@ int main(int argc, char** argv)
     while (true) {
         if (input.Pump(engine->input()) || engine->platform().quitRequested)
             break;
+        // A landscape or resized window shows the portrait game centred, the rest dark.
+        screen.PlaceScreenInWindow(input.drawableWidth(), input.drawableHeight(), input.gameArea());
         if (watch.focusLost) {
             watch.focusLost = false;
             // The sight calibration round ends on a pause; leaving the window must not throw it away.

@@ -1,6 +1,7 @@
 #include "engine/input/SdlInputSource.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/PortraitArea.h"
 
 #include <SDL.h>
 
@@ -102,7 +103,7 @@ Vec2 SdlInputSource::WindowToPixels(float x, float y) const
         SDL_GetWindowSize(window_, &w, &h);
     const float sx = w > 0 ? float(pixelWidth_) / float(w) : 1.0f;
     const float sy = h > 0 ? float(pixelHeight_) / float(h) : 1.0f;
-    return {x * sx, float(pixelHeight_) - y * sy};
+    return {x * sx - area_.x, float(pixelHeight_) - y * sy - area_.y};
 }
 
 Vec2 SdlInputSource::PixelsToWindow(Vec2 p) const
@@ -112,7 +113,7 @@ Vec2 SdlInputSource::PixelsToWindow(Vec2 p) const
         SDL_GetWindowSize(window_, &w, &h);
     const float sx = pixelWidth_ > 0 ? float(w) / float(pixelWidth_) : 1.0f;
     const float sy = pixelHeight_ > 0 ? float(h) / float(pixelHeight_) : 1.0f;
-    return {p.x * sx, (float(pixelHeight_) - p.y) * sy};
+    return {(p.x + area_.x) * sx, (float(pixelHeight_) - (p.y + area_.y)) * sy};
 }
 
 void SdlInputSource::ApplyPointerCapture(Input& input)
@@ -170,6 +171,7 @@ bool SdlInputSource::Feed(Input& input, const SDL_Event& event)
             fingers_.clear();
             mouseTouchActive_ = false;
             mouseTouchId_ = -1;
+            ignoredButtons_ = 0;
             break;
         case SDL_WINDOWEVENT_ENTER: mouseSeen_ = false; break;
         case SDL_WINDOWEVENT_LEAVE: input.SetMousePresent(false); break;
@@ -196,7 +198,7 @@ bool SdlInputSource::Feed(Input& input, const SDL_Event& event)
             const Vec2 motion = WindowToPixels(float(event.motion.xrel), float(event.motion.yrel)) - origin;
             // With the button down the pointer is the finger: its movement is a swipe, not aiming.
             if (mouseTouchActive_) {
-                capturedTouch_ = glm::clamp(capturedTouch_ + motion, Vec2(0, 0), Vec2(float(pixelWidth_), float(pixelHeight_)));
+                capturedTouch_ = glm::clamp(capturedTouch_ + motion, Vec2(0, 0), Vec2(area_.width, area_.height));
                 input.QueueTouch(mouseTouchId_, TouchPhase::Moved, capturedTouch_);
             } else {
                 input.QueueMouseMotion(motion);
@@ -229,6 +231,15 @@ bool SdlInputSource::Feed(Input& input, const SDL_Event& event)
             return false;
         // A captured pointer has no position of its own: its touch is where the motion took it.
         const Vec2 p = captured_ ? capturedTouch_ : WindowToPixels(float(event.button.x), float(event.button.y));
+        const auto bit = static_cast<std::uint8_t>(1u << button);
+        if (pressed && !captured_ && !InArea(p)) {
+            ignoredButtons_ |= bit;
+            return false;
+        }
+        if (!pressed && (ignoredButtons_ & bit) != 0) {
+            ignoredButtons_ &= static_cast<std::uint8_t>(~bit);
+            return false;
+        }
         if (!captured_ && !mouseSeen_) {
             input.WarpMouse(p);
             mouseSeen_ = true;
@@ -261,8 +272,10 @@ bool SdlInputSource::Feed(Input& input, const SDL_Event& event)
     case SDL_FINGERUP: {
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
             return false;
-        const Vec2 p{event.tfinger.x * float(pixelWidth_), (1.0f - event.tfinger.y) * float(pixelHeight_)};
+        const Vec2 p{event.tfinger.x * float(pixelWidth_) - area_.x, (1.0f - event.tfinger.y) * float(pixelHeight_) - area_.y};
         const bool down = event.type == SDL_FINGERDOWN;
+        if (down && !InArea(p))
+            return false;
         const int id = FingerSlot(event.tfinger.fingerId, down);
         if (id < 0)
             return false;
@@ -290,8 +303,9 @@ void SdlInputSource::UpdateScreen(Input& input)
         return;
     pixelWidth_ = w;
     pixelHeight_ = h;
-    // SDL 2 reports no display cut-outs: the whole drawable is safe.
-    input.SetScreen(w, h);
+    area_ = PortraitArea(w, h);
+    // SDL 2 reports no display cut-outs: the whole game area is safe.
+    input.SetScreen(static_cast<int>(area_.width), static_cast<int>(area_.height));
 }
 
 void SdlInputSource::Update(Input& input)

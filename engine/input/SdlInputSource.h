@@ -5,7 +5,10 @@
 // window pointer they already have.
 //
 // Conventions it establishes for the rest of the program:
-// - Positions are pixels of the drawable (high-DPI aware) with the origin at the bottom left.
+// - The game's screen is the portrait area of the drawable (PortraitArea: all of a portrait window, a
+//   centred 9:16 part of a landscape one) and Input's screen is that area: positions are its pixels
+//   (high-DPI aware) with the origin at its bottom left. A press outside it, on the dark margin, is
+//   no touch and no click; a held button dragged out of it goes on with positions beyond its edges.
 // - The left mouse button also acts as one touch (begin, move while held, end), so touch-driven
 //   gestures work with a mouse; mouse events SDL synthesises from real touches are dropped, and the
 //   touches SDL would synthesise from the mouse are switched off.
@@ -50,6 +53,11 @@ public:
     bool Feed(Input& input, const SDL_Event& event);
     void Update(Input& input);
 
+    // The game's screen inside the drawable (pixels, origin bottom left): what the renderer draws into.
+    Rect gameArea() const { return area_; }
+    int drawableWidth() const { return pixelWidth_; }
+    int drawableHeight() const { return pixelHeight_; }
+
     bool hasGyroscope() const { return gyro_ != nullptr; }
     bool hasAccelerometer() const { return accel_ != nullptr; }
 
@@ -60,7 +68,8 @@ private:
     void UpdateScreen(Input& input);
     // Follows Input::pointerCaptured before the next events are read.
     void ApplyPointerCapture(Input& input);
-    Vec2 WindowCentre() const { return {float(pixelWidth_) * 0.5f, float(pixelHeight_) * 0.5f}; }
+    Vec2 WindowCentre() const { return {area_.width * 0.5f, area_.height * 0.5f}; }
+    bool InArea(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < area_.width && p.y < area_.height; }
     Vec2 PixelsToWindow(Vec2 p) const;
     void UpdateSensors(Input& input, float dt);
     Vec2 WindowToPixels(float x, float y) const;
@@ -82,6 +91,8 @@ private:
     bool attitudeInitialised_ = false;
     std::uint64_t lastCounter_ = 0;
     int pixelWidth_ = 0, pixelHeight_ = 0;
+    Rect area_{0, 0, 0, 0};
+    std::uint8_t ignoredButtons_ = 0; // bit per button pressed on the margin: its release is ignored too
 };
 
 } // namespace vk

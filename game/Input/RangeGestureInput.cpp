@@ -128,17 +128,26 @@ void RangeGestureInput::SetAllowOperationSwipe(bool allow)
 
 // ---- per-frame step ----
 
+float RangeGestureInput::PixelSizeScale(const vk::Input& input, bool mousePointer)
+{
+    const float m = static_cast<float>(std::min(input.screenWidth(), input.screenHeight()));
+    return mousePointer ? std::clamp(m / ReferenceShortSidePixels, 0.0f, 1.0f) : 1.0f;
+}
+
 RangeGestureInput::Thresholds RangeGestureInput::ComputeThresholds(const vk::Input& input) const
 {
     const float m = static_cast<float>(std::min(input.screenWidth(), input.screenHeight()));
+    const float floorScale = pixelSizeScale_;
+    const float minSwipe = minSwipePixels * floorScale;
+    const float minExit = operationExitMinPixels * floorScale;
     Thresholds t{};
-    t.fullPull = std::max(minSwipePixels, gunSwipeThreshold * m);
-    t.exitDrift = std::max(0.6f * operationExitMinPixels, gunSwipeDrift * m);
-    t.exitTravel = std::max(operationExitMinPixels, operationExitSwipeThreshold * m);
-    t.rotateTravel = std::max(minSwipePixels, rotateSwipeThreshold * m);
-    t.rotateDrift = std::max(0.6f * minSwipePixels, rotateSwipeDrift * m);
-    t.dragStart = std::max(0.25f * minSwipePixels, t.fullPull * slideDragActivationFraction);
-    t.tap = std::max(tapReleasePixels, 0.25f * minSwipePixels);
+    t.fullPull = std::max(minSwipe, gunSwipeThreshold * m);
+    t.exitDrift = std::max(0.6f * minExit, gunSwipeDrift * m);
+    t.exitTravel = std::max(minExit, operationExitSwipeThreshold * m);
+    t.rotateTravel = std::max(minSwipe, rotateSwipeThreshold * m);
+    t.rotateDrift = std::max(0.6f * minSwipe, rotateSwipeDrift * m);
+    t.dragStart = std::max(0.25f * minSwipe, t.fullPull * slideDragActivationFraction);
+    t.tap = std::max(tapReleasePixels * floorScale, 0.25f * minSwipe);
     return t;
 }
 
@@ -148,6 +157,8 @@ void RangeGestureInput::Update()
     if (!engine)
         return;
     const vk::Input& input = engine->input();
+    mousePointer_ = engine->platform().desktopControls;
+    pixelSizeScale_ = PixelSizeScale(input, mousePointer_);
     const Thresholds t = ComputeThresholds(input);
 
     const bool wasRotated = isGunRotated_;
@@ -358,7 +369,9 @@ bool RangeGestureInput::TouchMoved(vk::Vec2 p, const Thresholds& t)
         }
     }
 
-    if (slideOK && slideDragActive) {
+    // A mouse keeps hold of a slide it has gripped: unlike a finger it covers nothing, and in a small
+    // window the pointer passes the slide's rear before a full pull (the slide moves less than it).
+    if ((slideOK || mousePointer_) && slideDragActive) {
         const float low = slideLocked_ ? 1.0f : 0.0f;
         slidePull_ = std::clamp(slideDragStartPull + (p.x - slideDragStartPosition.x) * slideDragDirection / t.fullPull, low,
                                 std::max(low, maxSlidePull));
@@ -573,8 +586,8 @@ bool RangeGestureInput::IsTouchOnSlideRelease(vk::Vec2 position) const
     vk::Vec2 v;
     if (!TryGetHotspotOffset(slideReleaseAnchor.Get(), position, v))
         return false;
-    const float w = std::max(1.0f, slideReleaseHotspotSize.x);
-    const float h = slideReleaseHotspotSize.y;
+    const float w = std::max(1.0f, SlideReleaseHotspotSize().x);
+    const float h = SlideReleaseHotspotSize().y;
     const float kept = std::max(1.0f, w * (1 - SlideReleaseRightTrimFraction()));
     return v.x >= -w / 2 && v.x <= -w / 2 + kept && std::abs(v.y) <= std::max(1.0f, h / 2);
 }
@@ -584,8 +597,8 @@ bool RangeGestureInput::IsTouchOnMagazineRelease(vk::Vec2 position) const
     vk::Vec2 v;
     if (!TryGetHotspotOffset(magazineReleaseAnchor.Get(), position, v))
         return false;
-    const float hx = std::max(1.0f, magazineReleaseHotspotSize.x / 2);
-    const float hy = std::max(1.0f, magazineReleaseHotspotSize.y / 2);
+    const float hx = std::max(1.0f, MagazineReleaseHotspotSize().x / 2);
+    const float hy = std::max(1.0f, MagazineReleaseHotspotSize().y / 2);
     return (v.x / hx) * (v.x / hx) + (v.y / hy) * (v.y / hy) <= 1;
 }
 

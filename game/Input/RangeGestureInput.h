@@ -114,8 +114,16 @@ public:
     bool MagazineDragActive() const { return magazineDragActive; }
     bool IsAutoRotated() const { return autoRotateActive; }
     bool LeftSideVisible() const { return IsLeftSideVisible(); }
-    vk::Vec2 SlideReleaseHotspotSize() const { return slideReleaseHotspotSize; }
-    vk::Vec2 MagazineReleaseHotspotSize() const { return magazineReleaseHotspotSize; }
+    // The hotspot sizes as this frame's screen uses them (PixelSizeScale).
+    vk::Vec2 SlideReleaseHotspotSize() const { return slideReleaseHotspotSize * pixelSizeScale_; }
+    vk::Vec2 MagazineReleaseHotspotSize() const { return magazineReleaseHotspotSize * pixelSizeScale_; }
+    // The pixel sizes above (the gesture floors and the hotspots) are set for a phone's screen, 1080
+    // pixels across, and a finger. A desktop window is often far smaller in pixels and its mouse needs
+    // no finger's room: there (mousePointer, PlatformState::desktopControls) they shrink with the
+    // window's short side, or a hotspot would cover the slide and a slide shorter on screen than the
+    // drag floor could never be drawn back far enough. 1 elsewhere.
+    static constexpr float ReferenceShortSidePixels = 1080;
+    static float PixelSizeScale(const vk::Input& input, bool mousePointer);
     float SlideReleaseRightTrimFraction() const;
     float MagazineInsertThreshold() const { return magazineInsertThreshold; }
     float MaxSlidePull() const { return maxSlidePull; }
@@ -206,6 +214,8 @@ protected:
     bool recenterHeld = false;
     float lastRotateDirection = 1;
     std::unordered_map<int, vk::Vec2> slideReleaseTapStarts;
+    float pixelSizeScale_ = 1; // PixelSizeScale of this frame
+    bool mousePointer_ = false; // the desktop's mouse is the finger (PlatformState::desktopControls)
 
 private:
     // Pixel thresholds of this frame, scaled by the short screen side.

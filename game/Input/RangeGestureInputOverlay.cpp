@@ -114,14 +114,14 @@ std::vector<GestureOverlayZone> RangeGestureInput::CollectOverlayZones() const
     };
     vk::Vec2 c;
     if (anchorPoint(slideReleaseAnchor.Get(), c)) {
-        const float w = std::max(1.0f, slideReleaseHotspotSize.x);
-        const float halfHeight = std::max(1.0f, slideReleaseHotspotSize.y / 2);
+        const float w = std::max(1.0f, SlideReleaseHotspotSize().x);
+        const float halfHeight = std::max(1.0f, SlideReleaseHotspotSize().y / 2);
         const float kept = std::max(1.0f, w * (1 - SlideReleaseRightTrimFraction()));
         zones.push_back({{c.x - w / 2, c.y - halfHeight, kept, 2 * halfHeight}, slideReleaseZoneColor});
     }
     if (anchorPoint(magazineReleaseAnchor.Get(), c)) {
-        const float hx = std::max(1.0f, magazineReleaseHotspotSize.x / 2);
-        const float hy = std::max(1.0f, magazineReleaseHotspotSize.y / 2);
+        const float hx = std::max(1.0f, MagazineReleaseHotspotSize().x / 2);
+        const float hy = std::max(1.0f, MagazineReleaseHotspotSize().y / 2);
         zones.push_back({{c.x - hx, c.y - hy, 2 * hx, 2 * hy}, magazineReleaseZoneColor});
     }
     return zones;

@@ -257,6 +257,11 @@ struct GlesRenderSystem::Impl {
     std::vector<std::uint8_t> mipLevels[2]; // the mip chain's levels in turn, kept for the next upload
     bool reportedIncomplete = false;
     std::shared_ptr<RenderTexture> offscreenScreen; // the screen, when drawing without a window
+    // Drawing into a part of the window (PlaceScreenInWindow): the window's size and where the screen,
+    // then offscreenScreen, is copied at the end of each frame.
+    bool letterboxed = false;
+    int windowWidth = 0, windowHeight = 0;
+    Rect windowArea{0, 0, 0, 0};
     // The depth-of-field pass's own eighth-size pictures (with blur radii, blurred), kept across
     // frames and resized with the source; neither has a depth buffer.
     std::shared_ptr<RenderTexture> dofRadii, dofBlurred;
@@ -780,9 +785,55 @@ void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, i
 
 void GlesRenderSystem::EndDraw()
 {
-    impl_->Resolve(impl_->offscreenScreen.get());
+    Impl& d = *impl_;
+    d.Resolve(d.offscreenScreen.get());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    impl_->counted = impl_->counting;
+    d.counted = d.counting;
+    if (!d.letterboxed || !d.offscreenScreen)
+        return;
+    // The margins are cleared every frame: a resize or fullscreen switch leaves no stale pixels.
+    glViewport(0, 0, d.windowWidth, d.windowHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.02f, 0.02f, 0.025f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(static_cast<GLint>(d.windowArea.x), static_cast<GLint>(d.windowArea.y),
+               static_cast<GLsizei>(d.windowArea.width), static_cast<GLsizei>(d.windowArea.height));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(d.blit.id);
+    glUniform1i(d.blit.texture, 0);
+    glUniform4f(d.blit.scaleOffset, 1, 1, 0, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.Target(*d.offscreenScreen)->color);
+    // Pixel for pixel: the picture is the area's size.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindVertexArray(d.blitVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlesRenderSystem::PlaceScreenInWindow(int windowWidth, int windowHeight, Rect area)
+{
+    Impl& d = *impl_;
+    d.windowWidth = std::max(1, windowWidth);
+    d.windowHeight = std::max(1, windowHeight);
+    d.windowArea = area;
+    const bool whole = area == Rect{0, 0, float(d.windowWidth), float(d.windowHeight)};
+    if (whole && d.letterboxed) {
+        d.offscreenScreen.reset();
+        d.letterboxed = false;
+    } else if (!whole && !d.letterboxed && !d.offscreenScreen) {
+        // Sized to the area at the next BeginDraw, which gets the area's size as the screen's.
+        d.offscreenScreen = std::make_shared<RenderTexture>(std::max(1, int(area.width)), std::max(1, int(area.height)), 24);
+        d.letterboxed = true;
+    }
 }
 
 const GlesRenderSystem::DrawCounts& GlesRenderSystem::lastDrawCounts() const { return impl_->counted; }

@@ -28,6 +28,11 @@ public:
     // Draws what would go to the screen into a texture of this size instead (screenshots, benchmarks:
     // no window pixels, so nothing depends on a display or on the window being visible).
     void RenderScreenOffscreen(int width, int height, int antiAliasing = 1);
+    // The window's drawable is `windowWidth` x `windowHeight` and the screen the game draws is `area` of
+    // it (pixels, origin bottom left; PortraitArea). When the area is not the whole window, frames are
+    // drawn into a picture of the area's size and copied into place, the rest of the window dark; a
+    // window the area fills is drawn into directly. Call before each frame (cheap when nothing changed).
+    void PlaceScreenInWindow(int windowWidth, int windowHeight, Rect area);
     // Blocks until the GPU has finished everything issued so far (timing, benchmarks).
     void WaitForGpu();
 

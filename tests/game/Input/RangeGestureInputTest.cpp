@@ -85,6 +85,44 @@ TEST_F(RangeGestureInputTest, RackNeedsTheSlideDrawnFarEnoughBack)
     EXPECT_EQ(seen.slideRelease, 0);
 }
 
+TEST_F(RangeGestureInputTest, ASmallDesktopWindowShrinksTheFingerSizedFloorsAndHotspots)
+{
+    // 405 x 720 (a 1280 x 720 window's game): on the desktop the floors and hotspots are 0.375 of a
+    // phone's; a phone's screen of that size keeps them.
+    world.input().SetScreen(405, 720);
+    world.Step(1);
+    EXPECT_EQ(gestures->SlideReleaseHotspotSize(), (vk::Vec2{240, 70}));
+    EXPECT_EQ(gestures->MagazineReleaseHotspotSize(), (vk::Vec2{156, 117}));
+    EXPECT_TRUE(gestures->IsTouchOnSlideRelease(SlidePoint())) << "a phone-sized hotspot covers the slide";
+
+    world.engine().platform().desktopControls = true;
+    world.Step(1);
+    EXPECT_EQ(gestures->SlideReleaseHotspotSize(), (vk::Vec2{90, 26.25f}));
+    EXPECT_EQ(gestures->MagazineReleaseHotspotSize(), (vk::Vec2{58.5f, 43.875f}));
+    EXPECT_FALSE(gestures->IsTouchOnSlideRelease(SlidePoint()));
+    // The full pull is the screen's own 0.12 x 405 = 48.6 pixels instead of the 90-pixel floor, so a
+    // slide this short on screen can be drawn back and racked.
+    const vk::Vec2 start = SlidePoint();
+    Begin(start);
+    Move(start + vk::Vec2(12, 0));
+    ASSERT_TRUE(gestures->SlideDragActive());
+    Move(start + vk::Vec2(12 + 48.6f / 2, 0));
+    EXPECT_NEAR(gestures->SlidePull(), 0.5f, 1e-3f);
+    Move(start + vk::Vec2(12 + 48.6f, 0));
+    End(start + vk::Vec2(12 + 48.6f, 0));
+    EXPECT_EQ(seen.rack, 1);
+
+    // The mouse keeps hold of the slide past its rear end, where a finger would have let go.
+    Begin(start);
+    Move(start + vk::Vec2(12, 0));
+    Move(start + vk::Vec2(12, 300));
+    EXPECT_FALSE(gestures->IsTouchOnSlide(start + vk::Vec2(12, 300)));
+    Move(start + vk::Vec2(12 + 48.6f, 300));
+    EXPECT_NEAR(gestures->SlidePull(), 1.0f, 1e-3f);
+    End(start + vk::Vec2(12 + 48.6f, 300));
+    EXPECT_EQ(seen.rack, 2);
+}
+
 TEST_F(RangeGestureInputTest, LockedSlideStaysBackAndSlingshotsPastTheUnlock)
 {
     gestures->SetSlideLocked(true);
