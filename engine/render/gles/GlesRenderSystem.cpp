@@ -501,6 +501,29 @@ struct GlesRenderSystem::Impl {
                    static_cast<GLsizei>(viewport.height));
     }
 
+    // One full-viewport quad of `texture` with the blit program, nothing blended or depth-tested.
+    void DrawTexture(GLuint texture, GLint filter, Vec2 scale, Vec2 offset)
+    {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glUseProgram(blit.id);
+        glUniform1i(blit.texture, 0);
+        glUniform4f(blit.scaleOffset, scale.x, scale.y, offset.x, offset.y);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindVertexArray(blitVao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        CountedQuad();
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+    }
+
     // keepDepth: the resolved depth texture gets the multisampled depth too (effects read it).
     void Resolve(RenderTexture* target, bool keepDepth = false)
     {
@@ -799,24 +822,8 @@ void GlesRenderSystem::EndDraw()
     glClear(GL_COLOR_BUFFER_BIT);
     glViewport(static_cast<GLint>(d.windowArea.x), static_cast<GLint>(d.windowArea.y),
                static_cast<GLsizei>(d.windowArea.width), static_cast<GLsizei>(d.windowArea.height));
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glUseProgram(d.blit.id);
-    glUniform1i(d.blit.texture, 0);
-    glUniform4f(d.blit.scaleOffset, 1, 1, 0, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, d.Target(*d.offscreenScreen)->color);
     // Pixel for pixel: the picture is the area's size.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindVertexArray(d.blitVao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    d.DrawTexture(d.Target(*d.offscreenScreen)->color, GL_NEAREST, {1, 1}, {0, 0});
 }
 
 void GlesRenderSystem::PlaceScreenInWindow(int windowWidth, int windowHeight, Rect area)
@@ -854,24 +861,7 @@ void GlesRenderSystem::Blit(const RenderTexture& source, RenderTexture* destinat
     const Rect full = destination ? Rect{0, 0, float(destination->width()), float(destination->height())}
                                   : Rect{0, 0, float(d.screenWidth), float(d.screenHeight)};
     d.BindFramebuffer(destination, full);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glUseProgram(d.blit.id);
-    glUniform1i(d.blit.texture, 0);
-    glUniform4f(d.blit.scaleOffset, scale.x, scale.y, offset.x, offset.y);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, src->color);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindVertexArray(d.blitVao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    d.CountedQuad();
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    d.DrawTexture(src->color, GL_LINEAR, scale, offset);
     d.Resolve(destination ? destination : d.offscreenScreen.get());
 }
 
