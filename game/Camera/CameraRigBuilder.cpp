@@ -1,6 +1,7 @@
 #include "Camera/CameraRigBuilder.h"
 
-#include "Session/RuntimeBootstrap.h"
+#include "Runtime/RunningEngine.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "Content/WeaponCatalog.h"
 #include "Camera/CameraRig.h"
 #include "Camera/GameplayPresentationFlip.h"

@@ -1,13 +1,11 @@
 #include "Content/DrillCatalog.h"
 
 #include "Content/LevelCatalog.h"
-#include "History/RoundHistory.h"
 #include "Content/RoundRules.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "Content/IdText.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/TargetDefinition.h"
-#include "Training/ShotRecord.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
@@ -106,43 +104,6 @@ std::string GetMenuDrillLabel(const DrillDefinition& drill)
 std::string GetMenuDrillParLabel(const DrillDefinition& drill)
 {
     return drill.parSeconds > 0 ? "Par " + vk::FormatFixed(drill.parSeconds, drill.parSeconds >= 10 ? 0 : 2) + " s" : "No par";
-}
-
-bool IsDrillPassed(const DrillDefinition& drill, int score, const std::vector<ShotRecord>& shots)
-{
-    if (static_cast<int>(shots.size()) < drill.shotCount || score < drill.passScore)
-        return false;
-    for (const ShotRecord& shot : shots) {
-        if (drill.allShotsWithinPar && shot.afterPar)
-            return false;
-        if (drill.minimumShotScore > 0 && (!shot.onTarget || shot.score < drill.minimumShotScore))
-            return false;
-    }
-    return true;
-}
-
-std::string BuildDrillResultLine(const DrillDefinition& drill, int score, const std::vector<ShotRecord>& shots)
-{
-    const bool passed = IsDrillPassed(drill, score, shots);
-    const long late = std::count_if(shots.begin(), shots.end(), [](const ShotRecord& s) { return s.afterPar; });
-    std::string line = TrimText(drill.displayName) + ": " + (passed ? "PASS" : "FAIL") + " (" + std::to_string(score);
-    if (drill.passScore > 0)
-        line += ", " + std::to_string(drill.passScore) + " to pass";
-    if (drill.parSeconds > 0) {
-        const std::string par = vk::FormatFixed(drill.parSeconds, drill.parSeconds >= 10 ? 0 : 2) + " s";
-        line += late == 0 ? ", all " + std::to_string(shots.size()) + " shots in " + par
-                          : ", " + std::to_string(late) + " after the par of " + par;
-    }
-    return line + ")";
-}
-
-int GetDrillPersonalBest(std::string_view drillId, std::string_view weaponId)
-{
-    int best = -1;
-    for (const RoundHistoryEntryData& entry : LoadRoundHistory())
-        if (!entry.drillId.empty() && IdsMatch(entry.drillId, drillId) && IdsMatch(entry.weaponId, weaponId))
-            best = std::max(best, entry.score);
-    return best;
 }
 
 } // namespace velkaro::RuntimeBootstrap

@@ -12,8 +12,6 @@
 
 namespace velkaro {
 
-struct ShotRecord;
-
 namespace RuntimeBootstrap {
 
 const std::vector<std::shared_ptr<DrillDefinition>>& GetDrillCatalog();
@@ -24,19 +22,11 @@ std::shared_ptr<DrillDefinition> GetActiveDrill();
 // level is not in the catalog (nothing changes then).
 bool SetActiveDrill(const std::shared_ptr<DrillDefinition>& drill);
 
-// The outcome of a drill round by its pass rule.
-bool IsDrillPassed(const DrillDefinition& drill, int score, const std::vector<ShotRecord>& shots);
-// "PASS" / "FAIL" with what decided it, e.g. "NRA Rapid Fire: PASS (46, 40 to pass, all 5 shots in 10 s)".
-std::string BuildDrillResultLine(const DrillDefinition& drill, int score, const std::vector<ShotRecord>& shots);
-
 // The menu's texts: "Drill: NRA Rapid Fire (5 shots)" and "Par 10 s" ("No par" without one).
 std::string GetMenuDrillLabel(const DrillDefinition& drill);
 std::string GetMenuDrillParLabel(const DrillDefinition& drill);
 // The drill's distance for the round about to start (the menu sets the distance row's before).
 void ApplyActiveDrillDistance();
-
-// The best stored score of this drill with this weapon (catalog id), or -1 when it has none yet.
-int GetDrillPersonalBest(std::string_view drillId, std::string_view weaponId);
 
 } // namespace RuntimeBootstrap
 } // namespace velkaro

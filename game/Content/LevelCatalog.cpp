@@ -5,7 +5,7 @@
 #include "Content/PlinkingSelection.h"
 #include "Content/RoundRules.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Content/StoredSettings.h"
+#include "Runtime/StoredSettings.h"
 #include "Content/IdText.h"
 #include "engine/core/Math.h"
 

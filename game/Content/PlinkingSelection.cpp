@@ -3,7 +3,7 @@
 #include "Content/CatalogConstants.h"
 #include "Content/LevelCatalog.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Content/StoredSettings.h"
+#include "Runtime/StoredSettings.h"
 #include "Content/IdText.h"
 #include "engine/core/Format.h"
 

@@ -5,10 +5,9 @@
 #include "Content/LevelCatalog.h"
 #include "Content/PlinkingSelection.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Content/StoredSettings.h"
+#include "Runtime/StoredSettings.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/WeaponDefinition.h"
-#include "Weapons/WeaponState.h"
 
 #include <algorithm>
 
@@ -122,22 +121,14 @@ void SaveLastPlinkingTargetCount()
     settings->Save();
 }
 
-void ApplyLevelRoundRulesToWeaponState(WeaponState* weaponState, const RangeLevelDefinition* level,
-                                       const WeaponDefinition* weaponDefinition)
+RoundShotBudget GetLevelRoundShotBudget(const RangeLevelDefinition* level, const WeaponDefinition* weaponDefinition)
 {
-    if (!weaponState)
-        return;
     level = LevelOrActive(level);
-    if (state.debugSightAdjustActive || IsTimedPlinkingLevel(level)) {
-        const int shots = weaponDefinition ? std::max(8 * std::max(weaponDefinition->shotsPerRound, 1), 60) : 480;
-        weaponState->ConfigureRound(shots, false);
-        return;
-    }
-    if (const auto drill = GetActiveDrill()) {
-        weaponState->ConfigureRound(drill->shotCount, true);
-        return;
-    }
-    weaponState->ConfigureRound(level ? std::max(level->shotsPerRound, 1) : 10, true);
+    if (state.debugSightAdjustActive || IsTimedPlinkingLevel(level))
+        return {weaponDefinition ? std::max(8 * std::max(weaponDefinition->shotsPerRound, 1), 60) : 480, false};
+    if (const auto drill = GetActiveDrill())
+        return {drill->shotCount, true};
+    return {level ? std::max(level->shotsPerRound, 1) : 10, true};
 }
 
 } // namespace velkaro::RuntimeBootstrap

@@ -7,7 +7,6 @@
 namespace velkaro {
 struct RangeLevelDefinition;
 struct WeaponDefinition;
-class WeaponState;
 } // namespace velkaro
 
 namespace velkaro::RuntimeBootstrap {
@@ -35,10 +34,13 @@ void ApplyLevelTargetCountDefaults();
 // Stores activePlinkingTargetCount, clamped into the level's range.
 void SaveLastPlinkingTargetCount();
 
-// The round's shot budget on the weapon state: a bullseye round ends after the level's shots; a plinking
-// or calibration round is not limited (its budget only bounds the spare magazines). Nothing without a
-// state; an absent weapon definition counts as none.
-void ApplyLevelRoundRulesToWeaponState(WeaponState* weaponState, const RangeLevelDefinition* level,
-                                       const WeaponDefinition* weaponDefinition);
+// The round's shot budget: a bullseye round (or a drill) ends after its shots; a plinking or calibration
+// round is not limited, its budget only bounds the spare magazines. An absent weapon definition counts
+// as none. The round start hands it to the weapon state (WeaponRoundRules.h).
+struct RoundShotBudget {
+    int shots = 10;
+    bool limitedPerRound = true;
+};
+RoundShotBudget GetLevelRoundShotBudget(const RangeLevelDefinition* level, const WeaponDefinition* weaponDefinition);
 
 } // namespace velkaro::RuntimeBootstrap

@@ -2,7 +2,7 @@
 
 #include "Content/RoundRules.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Content/StoredSettings.h"
+#include "Runtime/StoredSettings.h"
 #include "Content/IdText.h"
 #include "engine/core/Format.h"
 

@@ -8,7 +8,7 @@
 #include "Content/WeaponBallisticsProfile.h"
 #include "Content/WeaponEffectsProfile.h"
 #include "Content/WeaponHapticsProfile.h"
-#include "Content/WeaponHotspotProfile.h"
+#include "Input/WeaponHotspotProfile.h"
 #include "Content/WeaponRecoilProfile.h"
 
 #include "engine/core/Math.h"

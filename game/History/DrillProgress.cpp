@@ -1,6 +1,8 @@
 #include "History/DrillProgress.h"
 
 #include "Content/IdText.h"
+#include "History/RoundHistory.h"
+#include "engine/core/Format.h"
 
 #include <algorithm>
 
@@ -44,3 +46,44 @@ std::vector<DrillProgressSeries> BuildDrillProgress(const std::vector<RoundHisto
 }
 
 } // namespace velkaro
+
+namespace velkaro::RuntimeBootstrap {
+
+bool IsDrillPassed(const DrillDefinition& drill, int score, const std::vector<ShotRecord>& shots)
+{
+    if (static_cast<int>(shots.size()) < drill.shotCount || score < drill.passScore)
+        return false;
+    for (const ShotRecord& shot : shots) {
+        if (drill.allShotsWithinPar && shot.afterPar)
+            return false;
+        if (drill.minimumShotScore > 0 && (!shot.onTarget || shot.score < drill.minimumShotScore))
+            return false;
+    }
+    return true;
+}
+
+std::string BuildDrillResultLine(const DrillDefinition& drill, int score, const std::vector<ShotRecord>& shots)
+{
+    const bool passed = IsDrillPassed(drill, score, shots);
+    const long late = std::count_if(shots.begin(), shots.end(), [](const ShotRecord& s) { return s.afterPar; });
+    std::string line = TrimText(drill.displayName) + ": " + (passed ? "PASS" : "FAIL") + " (" + std::to_string(score);
+    if (drill.passScore > 0)
+        line += ", " + std::to_string(drill.passScore) + " to pass";
+    if (drill.parSeconds > 0) {
+        const std::string par = vk::FormatFixed(drill.parSeconds, drill.parSeconds >= 10 ? 0 : 2) + " s";
+        line += late == 0 ? ", all " + std::to_string(shots.size()) + " shots in " + par
+                          : ", " + std::to_string(late) + " after the par of " + par;
+    }
+    return line + ")";
+}
+
+int GetDrillPersonalBest(std::string_view drillId, std::string_view weaponId)
+{
+    int best = -1;
+    for (const RoundHistoryEntryData& entry : LoadRoundHistory())
+        if (!entry.drillId.empty() && IdsMatch(entry.drillId, drillId) && IdsMatch(entry.weaponId, weaponId))
+            best = std::max(best, entry.score);
+    return best;
+}
+
+} // namespace velkaro::RuntimeBootstrap

@@ -19,7 +19,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Bounds.h"
 #include "Input/AimSolver.h"
-#include "Content/WeaponDefinition.h"
+#include "Input/WeaponHotspotProfile.h"
 
 #include <functional>
 #include <unordered_map>

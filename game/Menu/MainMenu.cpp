@@ -1,6 +1,6 @@
 #include "Menu/MainMenu.h"
 
-#include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "Content/LevelCatalog.h"
 #include "Menu/MenuHistoryScreen.h"
 #include "Menu/MenuRules.h"
@@ -11,7 +11,8 @@
 #include "History/RoundHistory.h"
 #include "History/RoundHistoryLabels.h"
 #include "Content/RoundRules.h"
-#include "Session/RuntimeBootstrap.h"
+#include "Runtime/RunningEngine.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "UI/StartupComponents.h"
 #include "Content/TimeProfiles.h"
 #include "Content/DrillCatalog.h"

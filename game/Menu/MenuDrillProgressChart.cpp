@@ -1,6 +1,6 @@
 #include "Menu/MenuDrillProgressChart.h"
 
-#include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "Menu/MenuWidgets.h"
 #include "engine/core/Format.h"
 #include "engine/core/Scene.h"

@@ -1,6 +1,6 @@
 #include "Menu/MenuHistoryScreen.h"
 
-#include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "Menu/MenuHistoryThumbnailLoader.h"
 #include "Menu/MenuWidgets.h"
 #include "History/RoundHistoryLabels.h"

@@ -1,6 +1,6 @@
 #include "Menu/MenuWeaponShowcase.h"
 
-#include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "Menu/MenuWidgets.h"
 #include "Content/Preferences.h"
 #include "Session/RuntimeBootstrapState.h"

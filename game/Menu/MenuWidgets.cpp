@@ -1,6 +1,6 @@
 #include "Menu/MenuWidgets.h"
 
-#include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

@@ -2,11 +2,11 @@
 
 #include "Content/LevelCatalog.h"
 #include "Content/RoundRules.h"
-#include "Session/RuntimeBootstrap.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"

@@ -5,12 +5,12 @@
 #include "Content/LevelCatalog.h"
 #include "Content/PlinkingSelection.h"
 #include "Content/RoundRules.h"
-#include "Session/RuntimeBootstrap.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "Content/TargetDefinition.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"

@@ -2,6 +2,7 @@
 
 #include "Session/DebugSightPreset.h"
 #include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "Content/LevelCatalog.h"
 #include "Menu/MainMenu.h"
 #include "Range/PlinkingSummaries.h"
@@ -12,6 +13,7 @@
 #include "History/RoundHistory.h"
 #include "History/RoundHistorySnapshot.h"
 #include "Content/RoundRules.h"
+#include "Session/WeaponRoundRules.h"
 #include "Session/RoundShotTimer.h"
 #include "Session/RuntimeBootstrap.h"
 #include "UI/StartupComponents.h"
@@ -78,8 +80,6 @@ vk::EventHandle& RoundShotHandle()
     static vk::EventHandle handle = 0;
     return handle;
 }
-
-vk::Engine& CurrentEngine() { return *vk::Engine::Current(); }
 
 // How long "Cease Firing - Target Complete!" stands before a plinking round's result.
 constexpr double CeaseFireCallSeconds = 2.5;

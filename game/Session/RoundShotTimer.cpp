@@ -1,7 +1,8 @@
 #include "Session/RoundShotTimer.h"
 
 #include "Content/DrillCatalog.h"
-#include "UI/GameplayHud.h"
+#include "History/DrillProgress.h"
+#include "UI/HudWidgets.h"
 #include "Session/RangeSession.h"
 #include "Content/WeaponCatalog.h"
 #include "Content/IdText.h"

@@ -30,23 +30,6 @@
 
 namespace velkaro::RuntimeBootstrap {
 
-namespace {
-
-vk::Engine& CurrentEngine()
-{
-    vk::Engine* engine = vk::Engine::Current();
-    if (!engine) {
-        // Nothing in the program runs without an engine; reaching here is a wiring fault.
-        vk::Log::Error("RuntimeBootstrap", "No engine is running.");
-        std::abort();
-    }
-    return *engine;
-}
-
-} // namespace
-
-vk::Scene& CurrentScene() { return CurrentEngine().scene(); }
-
 void Initialize()
 {
     if (state.initialized)
@@ -66,12 +49,6 @@ void Shutdown()
     PrefabLibrary::ClearCache();
     WeaponView::ForgetSessionCalibration();
     state = {};
-}
-
-void RequestApplicationQuit()
-{
-    if (vk::Engine* engine = vk::Engine::Current())
-        engine->platform().quitRequested = true;
 }
 
 void ApplyAppScreenOrientationLock()

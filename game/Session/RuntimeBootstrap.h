@@ -4,6 +4,7 @@
 // preferences, configures the components from the active weapon and shows the menu once the display
 // has settled. Its session state is RuntimeBootstrap::state (RuntimeBootstrapState.h); its other
 // concerns live in their own headers (WeaponCatalog, LevelCatalog, Preferences, RangeSession, MainMenu).
+#include "Runtime/RunningEngine.h"
 #include "Session/RuntimeBootstrapState.h"
 
 #include "engine/core/Scene.h"
@@ -29,7 +30,6 @@ void Initialize();
 // models, the round's context and the sight calibration in force. Nothing of one engine's session reaches the next one.
 void Shutdown();
 void BuildRuntimeScene();
-void RequestApplicationQuit();
 // Automatic rotation off for all four orientations.
 void ApplyAppScreenOrientationLock();
 // The single volume-key input, on an object named "VolumeInputBridge" under `parent`.
@@ -39,9 +39,6 @@ void ConfigureSensorInput(SensorInputService* sensor);
 float GetWeaponFireCooldown(const WeaponDefinition* definition, const GameConfig* config);
 void BuildInitialMenuWhenDisplayReady(vk::SceneObject* root, std::function<void()> onStart, int finalScore,
                                       int finalXCount);
-
-// The scene of the running engine.
-vk::Scene& CurrentScene();
 
 // First component of type T anywhere in the scene (inactive objects included), or a new one on `root`.
 template <typename T> T* FindOrCreateComponent(vk::SceneObject* root)

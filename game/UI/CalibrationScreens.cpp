@@ -1,6 +1,6 @@
 #include "UI/CalibrationScreens.h"
 
-#include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "Input/RangeGestureInput.h"
 #include "UI/CalibrationToast.h"

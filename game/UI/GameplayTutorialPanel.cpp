@@ -1,6 +1,6 @@
 #include "UI/GameplayTutorialPanel.h"
 
-#include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "Content/Preferences.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "UI/GameplayTutorialOverlay.h"

@@ -1,6 +1,6 @@
 #include "UI/PlinkingTargetGrid.h"
 
-#include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "Range/PlinkingSummaries.h"
 #include "Range/PlinkingTargetGridCell.h"
 #include "Session/RuntimeBootstrapState.h"

@@ -1,6 +1,6 @@
 #include "UI/TargetMagnifierUi.h"
 
-#include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "Range/PlinkingSummaries.h"
 #include "UI/PlinkingTargetGrid.h"
 #include "Content/RoundRules.h"

@@ -1,6 +1,6 @@
 #include "UI/VisionFocusSelector.h"
 
-#include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "UI/VisionFocusController.h"
 

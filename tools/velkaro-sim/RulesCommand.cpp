@@ -9,6 +9,7 @@
 #include "Content/LevelCatalog.h"
 #include "Content/PlinkingSelection.h"
 #include "Content/RoundRules.h"
+#include "Session/WeaponRoundRules.h"
 #include "Session/RuntimeBootstrap.h"
 #include "Content/TimeProfiles.h"
 #include "Content/WeaponCatalog.h"

@@ -3,9 +3,11 @@
 #include "support/TestWorld.h"
 
 #include "Content/DrillCatalog.h"
+#include "History/DrillProgress.h"
 #include "Content/GameConfig.h"
 #include "Content/LevelCatalog.h"
 #include "Content/RoundRules.h"
+#include "Session/WeaponRoundRules.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "Training/ShotRecord.h"
 #include "Weapons/WeaponState.h"

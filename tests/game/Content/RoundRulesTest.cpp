@@ -1,6 +1,7 @@
 #include "CatalogFixture.h"
 
 #include "Content/RoundRules.h"
+#include "Session/WeaponRoundRules.h"
 #include "Content/TimeProfiles.h"
 #include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"

@@ -3,6 +3,7 @@
 #include "support/TestWorld.h"
 
 #include "UI/GameplayHud.h"
+#include "UI/HudWidgets.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "UI/StartupComponents.h"
 #include "Targets/ScoreSystem.h"
