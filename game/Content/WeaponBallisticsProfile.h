@@ -1,20 +1,22 @@
 #pragma once
 // Which bullet, atmosphere and solver settings a weapon fires with, by resource path, and the values
-// its shots use when the projectile asset cannot be loaded. Part of a WeaponDefinition; read by shot
-// resolution when a weapon is applied and by the menu's statistics text.
+// its shots use when the projectile asset cannot be loaded. Part of a WeaponDefinition; read through
+// its ShotLaunchTemplate by shot resolution, hit sizing and the menu's statistics text.
+#include "Content/ShotFallback.h"
+
 #include <string>
 
 namespace velkaro {
 
 struct WeaponBallisticsProfile {
-    std::string projectileResourcePath = "Ballistics/Projectile_45ACP";
+    std::string projectileResourcePath = ShotFallback::ProjectileResource;
     std::string environmentResourcePath = "Ballistics/Environment_Earth_StandardDry";
     std::string simulationConfigResourcePath = "Ballistics/SimulationConfig";
-    float fallbackMuzzleVelocity = 260;          // m/s
-    float fallbackBallisticCoefficient = 0.14f;  // G1
-    float fallbackCrossSectionalArea = 1.04e-4f; // m²
-    float fallbackProjectileMass = 0.0149f;      // kg
-    float fallbackBulletDiameterMeters = 0.0115f;
+    float fallbackMuzzleVelocity = ShotFallback::MuzzleVelocity;             // m/s
+    float fallbackBallisticCoefficient = ShotFallback::BallisticCoefficient; // G1
+    float fallbackCrossSectionalArea = ShotFallback::CrossSectionalArea;     // m²
+    float fallbackProjectileMass = ShotFallback::ProjectileMass;             // kg
+    float fallbackBulletDiameterMeters = ShotFallback::BulletDiameterMeters;
     std::string projectileVisualPrefabResourcePath; // empty: the bullet in flight is not drawn
     float projectileVisualScale = 1;
 };

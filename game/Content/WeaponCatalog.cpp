@@ -2,7 +2,8 @@
 
 #include "Session/RuntimeBootstrapState.h"
 #include "Content/IdText.h"
-#include "ballistics/BallisticsAssetLoader.h"
+#include "Content/ShotFallback.h"
+#include "Content/ShotLaunchTemplate.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
@@ -217,23 +218,13 @@ std::string BuildMenuWeaponStats()
     const auto definition = GetActiveWeaponDefinition();
     const WeaponBallisticsProfile* ballistics = definition->ballistics.get();
 
-    std::string projectilePath = ballistics ? TrimText(ballistics->projectileResourcePath) : "";
-    if (projectilePath.empty())
-        projectilePath = "Ballistics/Projectile_45ACP";
-    double coefficient = MenuFallbackBallisticCoefficient, velocity = MenuFallbackMuzzleVelocity, mass = MenuFallbackProjectileMassKg;
+    const ShotLaunchTemplate launch = ShotLaunchTemplate::For(ballistics);
+    const double velocity = launch.bullet.MuzzleVelocity, mass = launch.bullet.ProjectileMass;
     // The G1 figure players know comes from the load's published data; the solver's coefficient in the
     // same asset is a different quantity (about 1.5 for these rounds) and would mislead here.
-    if (ballistics)
-        coefficient = std::max(ballistics->fallbackBallisticCoefficient, 0.0f);
-    if (const auto loaded = BallisticsAssetLoader::LoadProjectile(projectilePath)) {
-        if (loaded->publishedG1BallisticCoefficient > 0)
-            coefficient = loaded->publishedG1BallisticCoefficient;
-        velocity = loaded->projectile.MuzzleVelocity;
-        mass = loaded->projectile.ProjectileMass;
-    } else if (ballistics) {
-        velocity = std::max(ballistics->fallbackMuzzleVelocity, 0.0f);
-        mass = std::max(ballistics->fallbackProjectileMass, 0.0f);
-    }
+    double coefficient = ballistics ? std::max(ballistics->fallbackBallisticCoefficient, 0.0f) : ShotFallback::BallisticCoefficient;
+    if (launch.PublishedG1BallisticCoefficient() > 0)
+        coefficient = launch.PublishedG1BallisticCoefficient();
 
     const double weightKg = std::max(definition->weaponWeightKg, 0.1f);
     const std::string ammoLabel = IsBlankText(definition->ammoLabel) ? ".45 ACP" : definition->ammoLabel;

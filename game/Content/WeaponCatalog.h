@@ -28,9 +28,6 @@ inline constexpr const char* GlockMainMaterialResource = "Materials/Glock19_Main
 inline constexpr const char* GlockAmmoMaterialResource = "Materials/Glock19_Ammo";
 inline constexpr float GlockGameplayScaleMultiplier = 0.72f;
 inline constexpr float GlockGameplayZOffset = -0.035f; // m
-inline constexpr float MenuFallbackMuzzleVelocity = 260;
-inline constexpr float MenuFallbackBallisticCoefficient = 0.14f;
-inline constexpr float MenuFallbackProjectileMassKg = 0.0149f;
 inline constexpr float MenuWeaponWeightKg = 1.1f;
 inline constexpr float MenuDispersionMoa = 3.5f;
 

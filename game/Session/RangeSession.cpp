@@ -29,6 +29,7 @@
 #include "Input/SensorInputService.h"
 #include "Input/VolumeButtonInput.h"
 #include "Targets/HitIndex.h"
+#include "Content/ShotLaunchTemplate.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 #include "Targets/ScoreSystem.h"
@@ -225,6 +226,7 @@ struct RoundStart {
     vk::SceneObject* range = nullptr;
     std::shared_ptr<WeaponDefinition> definitionRef;
     const WeaponDefinition* definition = nullptr;
+    ShotLaunchTemplate launch;
     vk::AudioSource* audioSource = nullptr;
     CameraRigBuildResult rig;
     vk::Camera* mainCamera = nullptr;
@@ -317,14 +319,12 @@ void ArmWeapon(RoundStart& start)
     }
 }
 
-// Holes and ring edges are sized for this weapon's bullet before the targets that use them are built.
-void SizeHitsForWeapon(const RoundStart& start)
+// The round's ammunition, built once: every shot launches from it, and holes and ring edges are sized
+// for its bullet before the targets that use them are built.
+void LoadAmmunition(RoundStart& start)
 {
-    const WeaponDefinition* definition = start.definition;
-    if (definition && definition->ballistics)
-        HitSizing::Configure(definition->ballistics->projectileResourcePath, definition->ballistics->fallbackBulletDiameterMeters);
-    else
-        HitSizing::Configure(HitSizing::DefaultProjectileResource, HitSizing::DefaultBulletDiameterMeters);
+    start.launch = ShotLaunchTemplate::For(start.definition ? start.definition->ballistics.get() : nullptr);
+    HitSizing::Configure(start.launch);
 }
 
 // The camera rig with the gun, and the shared sound source the weapon's sounds play from.
@@ -394,7 +394,7 @@ void ConfigureWeaponComponents(const RoundStart& start)
     if (WeaponAudio* audio = context.weaponAudio.Get())
         audio->ConfigureForWeapon(controller, start.audioSource, start.definition);
     if (BallisticsSystem* ballistics = context.ballistics.Get())
-        ballistics->Configure(controller, start.definition);
+        ballistics->Configure(controller, start.definition, &start.launch);
     WeaponView* view = context.weaponView.Get();
     if (view) {
         view->ApplyWeaponDefinition(start.definition);
@@ -564,7 +564,7 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
     ClearPreviousScreens(start);
     ResetScores(start);
     ArmWeapon(start);
-    SizeHitsForWeapon(start);
+    LoadAmmunition(start);
     BuildEnvironment(start.range); // room, lights and the target
     BuildRig(start);
     ArmController(start);

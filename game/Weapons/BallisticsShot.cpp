@@ -7,35 +7,16 @@
 namespace velkaro {
 
 void BallisticsShot::Initialize(const velkaro::Projectile& projectile, const velkaro::Environment& environment,
-                                const velkaro::SimulationConfig& simulationConfig, CompleteHandler onComplete,
-                                std::shared_ptr<ProjectileSO> /*projectileSource*/,
-                                std::shared_ptr<EnvironmentSO> environmentSource,
-                                std::shared_ptr<SimulationConfigSO> simulationSource)
+                                const velkaro::SimulationConfig& simulationConfig, CompleteHandler onComplete)
 {
     onCompleteExternal = std::move(onComplete);
     DetachHandlers();
     completeHandle_ = onBallisticsComplete.Add([this](const BallisticsHitData& data) { HandleComplete(data); });
     updateHandle_ = onBallisticsUpdate.Add([this](const Kinematics& k) { HandleUpdate(k); });
     active = true;
-
-    // The launch state differs for every shot, so the bullet data is always this shot's own copy.
-    runtimeProjectileSO = std::make_shared<ProjectileSO>(ProjectileSO{projectile});
-    projectileSO = runtimeProjectileSO;
-    if (environmentSource) {
-        environmentSO = std::move(environmentSource);
-    } else {
-        runtimeEnvironmentSO = std::make_shared<EnvironmentSO>(EnvironmentSO{environment});
-        environmentSO = runtimeEnvironmentSO;
-    }
-    if (simulationSource) {
-        simulationStateSO = std::move(simulationSource);
-    } else {
-        runtimeSimulationSO = std::make_shared<SimulationConfigSO>(SimulationConfigSO{simulationConfig});
-        simulationStateSO = runtimeSimulationSO;
-    }
     if (DebugLogs)
         vk::Log::Info("BallisticsShot", "Ballistics simulation started.");
-    Simulate();
+    Simulate(projectile, environment, simulationConfig);
 }
 
 void BallisticsShot::HandleUpdate(const Kinematics& kinematics)
@@ -58,9 +39,6 @@ void BallisticsShot::HandleComplete(const BallisticsHitData& data)
     if (onCompleteExternal)
         onCompleteExternal(data);
     DetachHandlers();
-    runtimeProjectileSO.reset();
-    runtimeEnvironmentSO.reset();
-    runtimeSimulationSO.reset();
     scene().Destroy(gameObject());
 }
 

@@ -34,7 +34,8 @@ Target* FindTarget(const vk::RaycastHit& hit)
 
 } // namespace
 
-void BallisticsSystem::Configure(WeaponController* weaponController, const WeaponDefinition* definition)
+void BallisticsSystem::Configure(WeaponController* weaponController, const WeaponDefinition* definition,
+                                 const ShotLaunchTemplate* launch)
 {
     if (weaponController) {
         DetachHandler();
@@ -42,11 +43,11 @@ void BallisticsSystem::Configure(WeaponController* weaponController, const Weapo
         if (IsActiveAndEnabled())
             AttachHandler();
     }
-    ApplyWeaponDefinition(definition);
+    ApplyWeaponDefinition(definition, launch);
     EnsureDefaults();
 }
 
-void BallisticsSystem::ApplyWeaponDefinition(const WeaponDefinition* definition)
+void BallisticsSystem::ApplyWeaponDefinition(const WeaponDefinition* definition, const ShotLaunchTemplate* launch)
 {
     if (!definition || !definition->ballistics)
         return;
@@ -55,16 +56,10 @@ void BallisticsSystem::ApplyWeaponDefinition(const WeaponDefinition* definition)
         if (!IsBlankText(value))
             path = TrimText(value);
     };
-    replace(defaultProjectileResource, profile.projectileResourcePath);
+    launch_ = launch ? *launch : ShotLaunchTemplate::For(&profile);
     replace(defaultEnvironmentResource, profile.environmentResourcePath);
     replace(defaultSimulationResource, profile.simulationConfigResourcePath);
-    fallbackMuzzleVelocity = std::max(profile.fallbackMuzzleVelocity, 0.0f);
-    fallbackBallisticCoefficient = std::max(profile.fallbackBallisticCoefficient, 0.0f);
-    fallbackCrossSectionalArea = std::max(profile.fallbackCrossSectionalArea, 0.0f);
-    fallbackProjectileMass = std::max(profile.fallbackProjectileMass, 0.0f);
     projectileVisualScale = std::max(profile.projectileVisualScale, 0.01f);
-    projectileTemplate = IsBlankText(defaultProjectileResource) ? nullptr
-                                                                : BallisticsAssetLoader::LoadProjectile(defaultProjectileResource);
     environmentTemplate = IsBlankText(defaultEnvironmentResource)
                               ? nullptr
                               : BallisticsAssetLoader::LoadEnvironment(defaultEnvironmentResource);
@@ -75,8 +70,8 @@ void BallisticsSystem::ApplyWeaponDefinition(const WeaponDefinition* definition)
 
 void BallisticsSystem::EnsureDefaults()
 {
-    if (!projectileTemplate && !defaultProjectileResource.empty())
-        projectileTemplate = BallisticsAssetLoader::LoadProjectile(defaultProjectileResource);
+    if (!launch_)
+        launch_ = ShotLaunchTemplate::For(nullptr);
     if (!environmentTemplate && !defaultEnvironmentResource.empty())
         environmentTemplate = BallisticsAssetLoader::LoadEnvironment(defaultEnvironmentResource);
     if (!simulationConfigTemplate && !defaultSimulationResource.empty())
@@ -91,10 +86,10 @@ void BallisticsSystem::EnsureDefaults()
     }
 }
 
-float BallisticsSystem::GetMuzzleVelocity()
+const ShotLaunchTemplate& BallisticsSystem::Launch()
 {
     EnsureDefaults();
-    return projectileTemplate ? projectileTemplate->projectile.MuzzleVelocity : fallbackMuzzleVelocity;
+    return *launch_;
 }
 
 void BallisticsSystem::OnEnable()
@@ -130,13 +125,7 @@ void BallisticsSystem::HandleShotFired(vk::Vec3 origin, vk::Vec3 direction)
     lastShotDirection = direction;
     TryImmediateHit(origin, direction);
 
-    const Projectile projectile =
-        projectileTemplate
-            ? Projectile(origin, direction, projectileTemplate->projectile.MuzzleVelocity,
-                         projectileTemplate->projectile.BallisticCoefficient,
-                         projectileTemplate->projectile.CrossSectionalArea, projectileTemplate->projectile.ProjectileMass)
-            : Projectile(origin, direction, fallbackMuzzleVelocity, fallbackBallisticCoefficient, fallbackCrossSectionalArea,
-                         fallbackProjectileMass);
+    const Projectile projectile = launch_->LaunchFrom(origin, direction);
     const Environment environment = environmentTemplate ? environmentTemplate->environment : Environment();
     const SimulationConfig config =
         simulationConfigTemplate ? simulationConfigTemplate->simulationConfig
@@ -149,8 +138,7 @@ void BallisticsSystem::HandleShotFired(vk::Vec3 origin, vk::Vec3 direction)
 
     auto* shot = shotObject->AddComponent<BallisticsShot>();
     shot->DebugLogs = debugShots;
-    shot->Initialize(projectile, environment, config, [this](const BallisticsHitData& data) { HandleBallisticsComplete(data); },
-                     nullptr, environmentTemplate, simulationConfigTemplate);
+    shot->Initialize(projectile, environment, config, [this](const BallisticsHitData& data) { HandleBallisticsComplete(data); });
 
     if (debugShots)
         CreateDebugLine(origin, origin + direction * debugLineMaxDistance, vk::Color(1, 0.3f, 0.2f, 0.9f));

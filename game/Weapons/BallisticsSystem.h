@@ -4,15 +4,16 @@
 // struck Target's RegisterHit (a hostage plate's scoring plate first when the straight shot line says
 // so), or an off-target shot on the ScoreSystem plus a mark on the struck HitSurface. One component on
 // the runtime root, configured at start-up and at each round start.
+#include "Content/ShotLaunchTemplate.h"
 #include "ballistics/BallisticsHitData.h"
 #include "ballistics/EnvironmentSO.h"
-#include "ballistics/ProjectileSO.h"
 #include "ballistics/SimulationConfigSO.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/physics/LayerMask.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vk {
@@ -29,18 +30,12 @@ class BallisticsSystem : public vk::Component {
 public:
     vk::Ref<WeaponController> weapon;
     vk::LayerMask hitMask = vk::layers::DefaultRaycast;
-    std::shared_ptr<ProjectileSO> projectileTemplate;
     std::shared_ptr<EnvironmentSO> environmentTemplate;
     std::shared_ptr<SimulationConfigSO> simulationConfigTemplate;
     float projectileVisualScale = 1;
     vk::Ref<vk::SceneObject> projectileParent;
-    std::string defaultProjectileResource = "Ballistics/Projectile_45ACP";
     std::string defaultEnvironmentResource = "Ballistics/Environment_Earth_StandardDry";
     std::string defaultSimulationResource = "Ballistics/SimulationConfig";
-    float fallbackMuzzleVelocity = 260;
-    float fallbackBallisticCoefficient = 0.14f;
-    float fallbackCrossSectionalArea = 1.04e-4f;
-    float fallbackProjectileMass = 0.0149f;
     bool debugShots = false;
     float debugLineDuration = 0.35f;
     float debugLineMaxDistance = 50;
@@ -52,13 +47,19 @@ public:
     // Raised after each flight has been resolved (scored, counted off-target, marked), with its data.
     vk::Event<const BallisticsHitData&> ShotResolved;
 
-    // Moves the ShotFired handler to `weaponController` (when given), then applies the definition.
-    void Configure(WeaponController* weaponController, const WeaponDefinition* definition);
-    // Bullet, atmosphere and stepping paths, fallback values and the bullet's visual scale.
-    void ApplyWeaponDefinition(const WeaponDefinition* definition);
-    // Loads missing templates and settles the parent of shot objects.
+    // Moves the ShotFired handler to `weaponController` (when given), then applies the definition with
+    // `launch`, the template its caller built for it, or one built here.
+    void Configure(WeaponController* weaponController, const WeaponDefinition* definition,
+                   const ShotLaunchTemplate* launch = nullptr);
+    // The bullet (its launch template), atmosphere and stepping paths and the bullet's visual scale. A
+    // definition without a ballistics profile keeps what was applied before.
+    void ApplyWeaponDefinition(const WeaponDefinition* definition, const ShotLaunchTemplate* launch = nullptr);
+    // Loads missing templates (the default load when no weapon was applied) and settles the parent of
+    // shot objects.
     void EnsureDefaults();
-    float GetMuzzleVelocity();
+    // What this system's shots launch with.
+    const ShotLaunchTemplate& Launch();
+    float GetMuzzleVelocity() { return Launch().bullet.MuzzleVelocity; }
     void HandleShotFired(vk::Vec3 origin, vk::Vec3 direction);
 
     void OnEnable() override;
@@ -75,6 +76,7 @@ private:
     void MarkOffTargetShot();
     void CreateDebugLine(vk::Vec3 start, vk::Vec3 end, vk::Color color);
 
+    std::optional<ShotLaunchTemplate> launch_;
     vk::Ref<WeaponController> attachedWeapon_;
     vk::EventHandle shotHandle_ = 0;
 };

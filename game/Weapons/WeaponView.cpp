@@ -1,5 +1,7 @@
 #include "Weapons/WeaponView.h"
 
+#include "Content/ShotFallback.h"
+
 #include "Content/IdText.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/SensorInputService.h"
@@ -18,7 +20,6 @@
 namespace velkaro {
 namespace {
 
-constexpr float FallbackMuzzleVelocity = 260; // m/s, when nothing reports one
 constexpr float GrainsToKg = 0.00006479891f;
 
 std::string LowerTrimmed(std::string_view text)
@@ -334,7 +335,7 @@ float WeaponView::GetMuzzleVelocity()
         ballisticsSystem = scene().FindObjectOfType<BallisticsSystem>(true);
     // A ballistics system that reports nothing usable yet (0) is asked again next time.
     cachedMuzzleVelocity =
-        ballisticsSystem ? std::max(ballisticsSystem->GetMuzzleVelocity(), 0.0f) : FallbackMuzzleVelocity;
+        ballisticsSystem ? std::max(ballisticsSystem->GetMuzzleVelocity(), 0.0f) : ShotFallback::MuzzleVelocity;
     return cachedMuzzleVelocity;
 }
 

@@ -12,21 +12,39 @@ namespace velkaro {
 
 void BallisticsProjectile::Simulate()
 {
-    StopRoutine(routine_);
-    routine_ = 0;
-    if (onBallisticsComplete.Empty())
-        vk::Log::Warning("Ballistics", "Simulate called without a completion handler.");
+    StopFlight();
     if (!FlightChecks::InputsPresent(Projectile(), Environment(), SimulationConfig())) {
         Complete(BallisticsHitData(false, std::nullopt));
         return;
     }
+    Launch(*Projectile(), *Environment(), *SimulationConfig());
+}
+
+void BallisticsProjectile::Simulate(const velkaro::Projectile& projectile, const velkaro::Environment& environment,
+                                    const velkaro::SimulationConfig& config)
+{
+    StopFlight();
+    Launch(projectile, environment, config);
+}
+
+void BallisticsProjectile::StopFlight()
+{
+    StopRoutine(routine_);
+    routine_ = 0;
+    if (onBallisticsComplete.Empty())
+        vk::Log::Warning("Ballistics", "Simulate called without a completion handler.");
+}
+
+void BallisticsProjectile::Launch(const velkaro::Projectile& projectile, const velkaro::Environment& environment,
+                                  const velkaro::SimulationConfig& config)
+{
     if (!IsActiveAndEnabled()) {
         vk::Log::Warning("Ballistics", "Projectile object is inactive; the flight ends without a hit.");
-        Complete(BallisticsHitData(false, *Projectile()));
+        Complete(BallisticsHitData(false, projectile));
         return;
     }
-    FlightChecks::WarnIfDragless(*Projectile());
-    routine_ = StartRoutine(Fly(*Projectile(), *Environment(), *SimulationConfig()));
+    FlightChecks::WarnIfDragless(projectile);
+    routine_ = StartRoutine(Fly(projectile, environment, config));
 }
 
 vk::Routine BallisticsProjectile::Fly(velkaro::Projectile projectile, velkaro::Environment environment,

@@ -36,11 +36,18 @@ public:
     // Starts (or restarts) the flight with the assets as they are now. A missing asset, or a
     // component that is not active and enabled, ends the flight at once without a hit.
     void Simulate();
+    // The same for a flight given by value: a shot's own launch through shared air and stepping, with no
+    // asset made for it.
+    void Simulate(const velkaro::Projectile& projectile, const velkaro::Environment& environment,
+                  const velkaro::SimulationConfig& config);
     bool IsSimulating() const { return IsRoutineRunning(routine_); }
 
     bool WantsUpdate() const override { return false; }
 
 private:
+    void StopFlight();
+    void Launch(const velkaro::Projectile& projectile, const velkaro::Environment& environment,
+                const velkaro::SimulationConfig& config);
     vk::Routine Fly(velkaro::Projectile projectile, velkaro::Environment environment, velkaro::SimulationConfig config);
     void Complete(const BallisticsHitData& data) { onBallisticsComplete.Invoke(data); }
 

@@ -16,6 +16,7 @@
 #include "Content/IdText.h"
 #include "Targets/HitIndex.h"
 #include "Targets/HitSizing.h"
+#include "Content/ShotLaunchTemplate.h"
 #include "Targets/ScoreSystem.h"
 #include "Targets/Target.h"
 #include "Weapons/BallisticsShot.h"
@@ -145,14 +146,14 @@ int RunFireAt(const SimArgs& args)
     // The round start's share that concerns shots: weapon, hit sizing, score and the range itself.
     const auto weapon = RuntimeBootstrap::GetActiveWeaponDefinition();
     const auto* profile = weapon ? weapon->ballistics.get() : nullptr;
-    HitSizing::Configure(profile ? profile->projectileResourcePath : HitSizing::DefaultProjectileResource,
-                         profile ? profile->fallbackBulletDiameterMeters : HitSizing::DefaultBulletDiameterMeters);
+    const ShotLaunchTemplate launch = ShotLaunchTemplate::For(profile);
+    HitSizing::Configure(launch);
     scores->ResetScore();
     HitIndex::Reset();
     vk::SceneObject* range = scene.CreateObject("RangeRuntime");
     state.activeRange = range;
     RuntimeBootstrap::BuildEnvironment(range);
-    ballistics->Configure(controller, weapon.get());
+    ballistics->Configure(controller, weapon.get(), &launch);
     vk::SceneObject* face = state.activeTargetTransform.Get();
     if (!face) {
         std::cerr << "velkaro-sim: the range has no target\n";

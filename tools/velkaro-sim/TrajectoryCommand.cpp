@@ -8,6 +8,7 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
+#include "Content/ShotFallback.h"
 #include "ballistics/BallisticsAssetLoader.h"
 #include "ballistics/BallisticsCore.h"
 #include "ballistics/RangeCard.h"
@@ -23,7 +24,6 @@
 namespace velkaro::sim {
 namespace {
 
-constexpr const char* DefaultProjectile = "Ballistics/Projectile_45ACP";
 constexpr const char* DefaultEnvironment = "Ballistics/Environment_Earth_StandardDry";
 
 bool ParseVector(const SimArgs& args, const std::string& name, vk::Vec3& out, std::string& error)
@@ -88,8 +88,9 @@ int RunTrajectory(const SimArgs& args)
     SimSession session(args.GetOr("--data-dir", ""));
 
     // Bullet: the named asset (or the default one), then single values from the command line.
-    const std::string projectilePath = args.GetOr("--projectile", DefaultProjectile);
-    Projectile projectile(vk::Vec3(0), vk::Vec3(0, 0, 1), 260, 0.14f, 1.04e-4f, 0.0149f);
+    const std::string projectilePath = args.GetOr("--projectile", ShotFallback::ProjectileResource);
+    Projectile projectile(vk::Vec3(0), vk::Vec3(0, 0, 1), ShotFallback::MuzzleVelocity, ShotFallback::BallisticCoefficient,
+                          ShotFallback::CrossSectionalArea, ShotFallback::ProjectileMass);
     if (auto asset = BallisticsAssetLoader::LoadProjectile(projectilePath))
         projectile = asset->projectile;
     else if (args.Has("--projectile"))

@@ -13,6 +13,7 @@
 #include "Range/PlinkingTargetSummary.h"
 #include "Content/WeaponCatalog.h"
 #include "Targets/HitIndex.h"
+#include "Content/ShotLaunchTemplate.h"
 #include "Targets/HitSizing.h"
 #include "Targets/ReactiveSteelSpinner.h"
 #include "Targets/ReactiveSteelTargetMotion.h"
@@ -43,7 +44,7 @@ protected:
         state = {};
         Initialize();
         world.Step(2);
-        HitSizing::Configure(HitSizing::DefaultProjectileResource, HitSizing::DefaultBulletDiameterMeters);
+        HitSizing::Configure(ShotLaunchTemplate::For(nullptr));
         HitIndex::Reset();
         vk::Random::Shared().Seed(7);
         for (const auto& level : state.availableLevels)

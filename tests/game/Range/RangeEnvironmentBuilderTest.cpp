@@ -10,6 +10,7 @@
 #include "Session/RuntimeBootstrapState.h"
 #include "Content/WeaponCatalog.h"
 #include "Targets/HitIndex.h"
+#include "Content/ShotLaunchTemplate.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 #include "Targets/ScoreSystem.h"
@@ -42,7 +43,7 @@ protected:
         state = {};
         Initialize();
         world.Step(2);
-        HitSizing::Configure(HitSizing::DefaultProjectileResource, HitSizing::DefaultBulletDiameterMeters);
+        HitSizing::Configure(ShotLaunchTemplate::For(nullptr));
         HitIndex::Reset();
     }
     ~RangeEnvironmentBuilderTest() override { state = {}; }

@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
+#include "Content/ShotLaunchTemplate.h"
 #include "Content/TargetDefinition.h"
 #include "Targets/HitIndex.h"
 #include "Targets/HitSizing.h"
@@ -27,8 +28,10 @@ protected:
 
     void SetUp() override
     {
-        // No asset at this path: the bullet is exactly the 0.0115 m fallback.
-        HitSizing::Configure("Ballistics/NoSuchProjectile", 0.0115f);
+        // The bullet is exactly 0.0115 m across.
+        ShotLaunchTemplate launch;
+        launch.bulletDiameterMeters = 0.0115f;
+        HitSizing::Configure(launch);
         HitIndex::Reset();
         HitVisibility::SetMagnifierCamera(nullptr);
         Target::ConfigureScoring(BuildBullseyeRingRadiiMeters(), BuildBullseyeRingScores());

@@ -152,18 +152,18 @@ TEST_F(BallisticsSystemTest, WeaponProfilesChooseTheBulletAndItsFallbacks)
     glock.ballistics->projectileResourcePath = "  Ballistics/Projectile_9mm ";
     glock.ballistics->projectileVisualScale = 0;
     ballistics->Configure(nullptr, &glock);
-    EXPECT_EQ(ballistics->defaultProjectileResource, "Ballistics/Projectile_9mm");
+    EXPECT_EQ(ballistics->Launch().projectileResource, "Ballistics/Projectile_9mm");
     EXPECT_FLOAT_EQ(ballistics->projectileVisualScale, 0.01f);
-    ASSERT_TRUE(ballistics->projectileTemplate);
+    ASSERT_TRUE(ballistics->Launch().asset);
 
     WeaponDefinition missing;
     missing.ballistics->projectileResourcePath = "Ballistics/NoSuchProjectile";
     missing.ballistics->fallbackMuzzleVelocity = 300;
     missing.ballistics->fallbackProjectileMass = -1;
     ballistics->Configure(nullptr, &missing);
-    EXPECT_FALSE(ballistics->projectileTemplate);
+    EXPECT_FALSE(ballistics->Launch().asset);
     EXPECT_FLOAT_EQ(ballistics->GetMuzzleVelocity(), 300);
-    EXPECT_FLOAT_EQ(ballistics->fallbackProjectileMass, 0);
+    EXPECT_FLOAT_EQ(ballistics->Launch().bullet.ProjectileMass, 0);
     // The fallback bullet still flies and scores.
     Fire(Muzzle, glm::normalize(vk::Vec3(0, 0.003f, 9)));
     EXPECT_GT(scores->Score, 0);
