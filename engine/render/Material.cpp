@@ -146,6 +146,7 @@ std::shared_ptr<Material> Material::FromJson(std::string_view json, std::string_
         m->mainTextureOffset = {v[0], v[1]};
     ReadScalar(j, asset, "smoothness", m->smoothness);
     ReadScalar(j, asset, "metallic", m->metallic);
+    ReadScalar(j, asset, "pixelLights", m->perPixelLights);
     ReadScalar(j, asset, "renderQueue", m->renderQueue);
     ReadScalar(j, asset, "zTest", m->zTest);
     ReadScalar(j, asset, "zWrite", m->zWrite);

@@ -52,6 +52,10 @@ public:
     Color emissionColor = Color::Black(); // added to lit surfaces regardless of the lights
     float smoothness = 0.1f;              // 0..1, sharpness and strength of the highlight
     float metallic = 0;
+    // Spot and point lights worked out for every pixel (sharp cones and highlights on small parts), or
+    // for every vertex: far cheaper on large surfaces, which must then be tessellated finely enough to
+    // carry the light's shape (directional lights are always per vertex).
+    bool perPixelLights = true;
 
     int renderQueue = renderqueue::Geometry;
     bool zTest = true;
@@ -67,7 +71,7 @@ public:
     // Parses a material data asset. Members (all optional): "name", "shader" ("Lit", "Unlit",
     // "UnlitTransparent", "Sprite"), "color" [r, g, b(, a)], "texture" (resource path, loaded through
     // `resources` when given), "textureScale"/"textureOffset" [x, y], "emission" [r, g, b], "smoothness",
-    // "metallic", "renderQueue", "zTest", "zWrite", "cull" ("Off", "Front", "Back"), "floats" {name: v}.
+    // "metallic", "pixelLights", "renderQueue", "zTest", "zWrite", "cull" ("Off", "Front", "Back"), "floats" {name: v}.
     // Bad JSON gives absent; a member of the wrong type keeps its default; both are logged.
     static std::shared_ptr<Material> FromJson(std::string_view json, std::string_view assetName,
                                               const Resources* resources = nullptr);

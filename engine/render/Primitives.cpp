@@ -8,32 +8,40 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vk {
 
 namespace {
 
-// One face of the box: centre along n, corners spanned by u (right seen from outside) and v (up).
-void AddFace(MeshBuilder& b, Vec3 n, Vec3 u, Vec3 v)
+// One face of the box: centre along n, corners spanned by u (right seen from outside) and v (up), in
+// a grid of `columns` x `rows` quads.
+void AddFace(MeshBuilder& b, Vec3 n, Vec3 u, Vec3 v, int columns = 1, int rows = 1)
 {
-    const Vec3 c = n * 0.5f;
-    u *= 0.5f;
-    v *= 0.5f;
-    const auto p0 = b.AddVertex(c - u - v, n, {0, 0});
-    const auto p1 = b.AddVertex(c - u + v, n, {0, 1});
-    const auto p2 = b.AddVertex(c + u + v, n, {1, 1});
-    const auto p3 = b.AddVertex(c + u - v, n, {1, 0});
-    b.AddQuad(p0, p1, p2, p3, n);
+    const Vec3 corner = n * 0.5f - u * 0.5f - v * 0.5f;
+    const auto first = static_cast<std::uint32_t>(b.vertices.size());
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c) {
+            const Vec2 t(float(c) / float(columns), float(r) / float(rows));
+            b.AddVertex(corner + u * t.x + v * t.y, n, t);
+        }
+    const auto at = [&](int c, int r) { return first + static_cast<std::uint32_t>(r * (columns + 1) + c); };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            b.AddQuad(at(c, r), at(c, r + 1), at(c + 1, r + 1), at(c + 1, r), n);
 }
+
+// The faces' spans in the order AddFace takes them: normal, right, up.
+constexpr Vec3 BoxFaces[6][3] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                                 {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                                 {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
 
 std::shared_ptr<Mesh> BuildBox()
 {
     MeshBuilder b;
-    AddFace(b, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
-    AddFace(b, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0});
-    AddFace(b, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    AddFace(b, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0});
-    AddFace(b, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
-    AddFace(b, {0, -1, 0}, {1, 0, 0}, {0, 0, -1});
+    for (const auto& face : BoxFaces)
+        AddFace(b, face[0], face[1], face[2]);
     auto mesh = std::make_shared<Mesh>("Cube");
     b.ApplyTo(*mesh);
     return mesh;
@@ -120,6 +128,22 @@ const std::shared_ptr<Mesh>& Primitives::GetMesh(PrimitiveType type)
     case PrimitiveType::Box: break;
     }
     return box;
+}
+
+std::shared_ptr<Mesh> Primitives::TessellatedBox(Vec3 size, float cell)
+{
+    constexpr int MaxSplits = 64;
+    const auto splits = [&](Vec3 axis) {
+        const float extent = std::abs(glm::dot(glm::abs(axis), size));
+        const float parts = cell > 0 && std::isfinite(extent / cell) ? std::ceil(extent / cell) : 1.0f;
+        return std::clamp(static_cast<int>(parts), 1, MaxSplits);
+    };
+    MeshBuilder b;
+    for (const auto& face : BoxFaces)
+        AddFace(b, face[0], face[1], face[2], splits(face[1]), splits(face[2]));
+    auto mesh = std::make_shared<Mesh>("TessellatedCube");
+    b.ApplyTo(*mesh);
+    return mesh;
 }
 
 const std::shared_ptr<Material>& Primitives::DefaultMaterial()

@@ -22,6 +22,9 @@ class Primitives {
 public:
     static SceneObject* Create(Scene& scene, PrimitiveType type, std::string name, Transform* parent = nullptr);
     static const std::shared_ptr<Mesh>& GetMesh(PrimitiveType type);
+    // The unit box with each face split into a grid whose cells are at most `cell` long once the box is
+    // scaled to `size` (at most 64 a side): large surfaces lit per vertex carry a spot light's cone.
+    static std::shared_ptr<Mesh> TessellatedBox(Vec3 size, float cell);
     // The material new primitives share (white, lit).
     static const std::shared_ptr<Material>& DefaultMaterial();
 };

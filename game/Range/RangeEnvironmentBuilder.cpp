@@ -10,6 +10,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 
@@ -24,12 +25,18 @@ constexpr const char* Tag = "RangeEnvironment";
 // Room lights reach everything but the gun, which has fill lights of its own.
 constexpr std::uint32_t RoomLightMask = ~(std::uint32_t{1} << GunRenderLayer);
 
+// The room's surfaces are large and matte: their lights are worked out at the vertices instead of at
+// every pixel. Under spot lights the boxes get a grid this fine (metres), which follows the cones;
+// under directional light alone the corners are exact, and the grid's triangles would only cost time.
+constexpr float RoomLightCell = 1.0f;
+
 std::shared_ptr<vk::Material> LitColor(const char* name, vk::Color color, float smoothness, float metallic = 0)
 {
     auto m = std::make_shared<vk::Material>(vk::ShaderKind::Lit, name);
     m->color = color;
     m->smoothness = smoothness;
     m->metallic = metallic;
+    m->perPixelLights = false;
     return m;
 }
 
@@ -130,6 +137,21 @@ void BuildLights(vk::SceneObject* root)
         .SetEulerAngles({62, 180, 0});
 }
 
+// Every room box larger than a cell gets the finer grid (after the room is built, so no builder needs
+// to know which lights it will stand under).
+void TessellateForSpotLights(vk::SceneObject* root)
+{
+    const auto& unitBox = vk::Primitives::GetMesh(vk::PrimitiveType::Box);
+    std::vector<vk::MeshFilter*> filters;
+    root->GetComponentsInChildren<vk::MeshFilter>(filters, true);
+    for (vk::MeshFilter* filter : filters) {
+        const vk::Vec3 size = filter->transform().localScale();
+        if (filter->sharedMesh() == unitBox && filter->transform().parent() == &root->transform() &&
+            std::max({size.x, size.y, size.z}) > RoomLightCell)
+            filter->SetSharedMesh(vk::Primitives::TessellatedBox(size, RoomLightCell));
+    }
+}
+
 void BuildDecor(vk::SceneObject* root)
 {
     const RoomMaterials& m = RoomMaterials::Get();
@@ -184,6 +206,8 @@ void BuildEnvironment(vk::SceneObject* parent)
     BuildDecor(root);
     BuildBulletTrap(root);
     BuildPrepTable(root);
+    if (ShouldUsePlinkingReflectorLighting())
+        TessellateForSpotLights(root);
     BuildSingleTarget(root);
     ApplyFallbackMaterials(root);
 }

@@ -84,7 +84,7 @@ struct GpuTarget {
 struct Program {
     GLuint id = 0;
     GLint mvp = -1, model = -1, normalMatrix = -1, texSt = -1, texture = -1, color = -1, emission = -1, ambient = -1,
-          eye = -1, mipBias = -1, smoothness = -1, lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1,
+          eye = -1, mipBias = -1, smoothness = -1, metallic = -1, lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1,
           dirCount = -1, dirDir = -1, dirColor = -1, scaleOffset = -1;
     bool lit = false, pixelLights = false;
 };
@@ -150,6 +150,7 @@ bool Link(Program& p, const char* vs, const char* fs, std::string& log, const st
     p.eye = u("uEye");
     p.mipBias = u("uMipBias");
     p.smoothness = u("uSmoothness");
+    p.metallic = u("uMetallic");
     p.lightCount = u("uLightCount");
     p.lightPos = u("uLightPos");
     p.lightDir = u("uLightDir");
@@ -556,11 +557,12 @@ std::unique_ptr<GlesRenderSystem> GlesRenderSystem::Create(std::string* error)
     std::string log;
     bool built = Link(d.blit, gles::BlitVertex, gles::BlitFragment, log) &&
                  Link(d.trivial, gles::TrivialVertex, gles::TrivialFragment, log);
+    const std::string lighting = std::string("precision highp float;\n") + gles::MeshLighting;
     for (int t = 0; t < 2 && built; ++t) {
         const std::string textured = t ? "#define TEXTURED\n" : "";
-        built = Link(d.lit[t], gles::MeshVertex, gles::LitFragment, log, "#define LIT\n" + textured) &&
+        built = Link(d.lit[t], gles::MeshVertex, gles::LitFragment, log, "#define LIT\n" + textured + lighting) &&
                 Link(d.litPixel[t], gles::MeshVertex, gles::LitFragment, log,
-                     "#define LIT\n#define PIXEL_LIGHTS\n" + textured) &&
+                     "#define LIT\n#define PIXEL_LIGHTS\n" + textured + lighting) &&
                 Link(d.unlit[t], gles::MeshVertex, gles::UnlitFragment, log, textured);
     }
     if (!built) {
@@ -685,10 +687,10 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
                 }
             }
         const int textured = m.mainTexture && !d.trivialShading ? 1 : 0;
-        const Program& p = d.trivialShading              ? d.trivial
-                           : m.shader() != ShaderKind::Lit ? d.unlit[textured]
-                           : pixelCount > 0              ? d.litPixel[textured]
-                                                         : d.lit[textured];
+        const Program& p = d.trivialShading                        ? d.trivial
+                           : m.shader() != ShaderKind::Lit           ? d.unlit[textured]
+                           : pixelCount > 0 && m.perPixelLights ? d.litPixel[textured]
+                                                                  : d.lit[textured];
         if (&p != current) {
             glUseProgram(p.id);
             current = &p;
@@ -730,15 +732,17 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
             glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            glUniform3f(p.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+            const Vec3 emission = glm::pow(glm::max(Vec3(m.emissionColor.r, m.emissionColor.g, m.emissionColor.b), Vec3(0)), Vec3(2.0f));
+            glUniform3fv(p.emission, 1, glm::value_ptr(emission));
             glUniform1f(p.smoothness, math::Clamp01(m.smoothness));
+            glUniform1f(p.metallic, math::Clamp01(m.metallic));
             glUniform1i(p.dirCount, dirCount);
             if (dirCount > 0) {
                 glUniform3fv(p.dirDir, dirCount, glm::value_ptr(dirDir[0]));
                 glUniform3fv(p.dirColor, dirCount, glm::value_ptr(dirColor[0]));
             }
-            if (p.pixelLights) {
-                glUniform1i(p.lightCount, pixelCount);
+            glUniform1i(p.lightCount, pixelCount);
+            if (pixelCount > 0) {
                 glUniform4fv(p.lightPos, pixelCount, glm::value_ptr(lightPos[0]));
                 glUniform4fv(p.lightDir, pixelCount, glm::value_ptr(lightDir[0]));
                 glUniform4fv(p.lightColor, pixelCount, glm::value_ptr(lightColor[0]));

@@ -1,14 +1,73 @@
 #pragma once
 // GLSL 300 es sources of the back end: one vertex shader for every material, a lit and an unlit
-// fragment shader, and the full-screen copy. The mesh shaders get "#version 300 es" and their
-// variant's defines (LIT, PIXEL_LIGHTS, TEXTURED) put in front when they are built.
+// fragment shader, and the full-screen copy. The mesh shaders get "#version 300 es", their variant's
+// defines (LIT, PIXEL_LIGHTS, TEXTURED), the float precision and the shared lighting put in front when
+// they are built.
 namespace vk::gles {
 
+// Lighting shared by both mesh stages (put in front of each). Surfaces are metal/roughness: colours are
+// sRGB and lit in linear light, the sum is tone mapped (bright light rolls off instead of
+// clipping) and turned back to sRGB. Light colours and the ambient are linear.
+inline constexpr const char* MeshLighting = R"(
+const float Pi = 3.14159265;
+// sRGB's curve as a power of 2: a multiply and a square root per pixel instead of two pow.
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToDisplay(vec3 c) { return sqrt(c); }
+// Unchanged up to the knee, then an exponential shoulder towards white.
+vec3 ToneMap(vec3 x)
+{
+    const float knee = 0.6;
+    vec3 shoulder = knee + (1.0 - knee) * (1.0 - exp((knee - x) / (1.0 - knee)));
+    return mix(x, shoulder, step(knee, x));
+}
+// Cook-Torrance with a GGX distribution and Schlick's Fresnel; the diffuse sum is left for the caller
+// to multiply by the surface's diffuse colour.
+void AddLight(vec3 n, vec3 v, vec3 l, vec3 radiance, float roughness, vec3 f0, inout vec3 diffuse, inout vec3 specular)
+{
+    float ndl = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + v);
+    float ndh = max(dot(n, h), 0.0);
+    float ndv = max(dot(n, v), 1e-3);
+    float a = roughness * roughness;
+    float a2 = a * a;
+    float d = ndh * ndh * (a2 - 1.0) + 1.0;
+    float k = 0.5 * a;
+    float visibility = 0.25 / ((ndl * (1.0 - k) + k) * (ndv * (1.0 - k) + k));
+    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(v, h), 0.0), 5.0);
+    diffuse += radiance * ndl;
+    specular += radiance * fresnel * (a2 / (d * d) * visibility * ndl);
+}
+// The room's light from every side: brighter from above, and reflected by metal as a soft sheen
+// (an analytic fit of the reflection's strength by roughness and angle).
+vec3 AmbientDiffuse(vec3 ambient, vec3 n) { return ambient * (0.7 + 0.3 * n.y); }
+vec3 AmbientSpecular(vec3 ambient, vec3 f0, float roughness, float ndv)
+{
+    vec4 r = roughness * vec4(-1.0, -0.0275, -0.572, 0.022) + vec4(1.0, 0.0425, 1.04, -0.04);
+    float a004 = min(r.x * r.x, exp2(-9.28 * ndv)) * r.x + r.y;
+    vec2 ab = vec2(-1.04, 1.04) * a004 + r.zw;
+    return ambient * (f0 * ab.x + ab.y);
+}
+// Spot and point lights: uLightPos = position, uLightDir = spot axis and the cosine of the half cone
+// (below -1.5 for a point light), uLightColor = colour x intensity and the range.
+float Attenuation(vec4 pos, vec4 dir, float range, vec3 world, out vec3 l)
+{
+    vec3 d = pos.xyz - world;
+    float dist = length(d);
+    l = d / max(dist, 1e-5);
+    float r = clamp(dist / max(range, 1e-4), 0.0, 1.0);
+    float att = (1.0 - r * r) * (1.0 - r * r) / (1.0 + 4.0 * r * r);
+    if (dir.w > -1.5)
+        att *= smoothstep(dir.w, mix(dir.w, 1.0, 0.3), dot(-l, dir.xyz));
+    return att;
+}
+)";
+
 // Directional lights are summed per vertex (exact for the flat faces of boxes and walls, and cheap
-// on a software rasteriser); spot and point lights per pixel in the "pixel lights" variant. Whatever
-// is the same for every pixel of a vertex-lit or unlit triangle is folded into the vertex colour
-// (the rasteriser interpolates each varying for every pixel): without pixel lights and a texture,
-// a pixel is just the interpolated colour.
+// on a software rasteriser); spot and point lights per vertex too unless the material asks for them per
+// pixel (the "pixel lights" variant): large surfaces are tessellated finely enough for the cones.
+// Whatever is the same for every pixel of a vertex-lit or unlit triangle is folded into the vertex
+// colour (the rasteriser interpolates each varying for every pixel): without pixel lights and a
+// texture, a pixel is just the interpolated colour.
 inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,9 +83,16 @@ uniform vec3 uEmission;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform float uSmoothness;
+uniform float uMetallic;
 uniform int uDirCount;
 uniform vec3 uDirDir[4];
 uniform vec3 uDirColor[4];
+#ifndef PIXEL_LIGHTS
+uniform int uLightCount;
+uniform vec4 uLightPos[8];
+uniform vec4 uLightDir[8];
+uniform vec4 uLightColor[8];
+#endif
 out vec3 vDiffuse;
 out vec3 vSpecular;
 #endif
@@ -43,23 +109,33 @@ void main() {
     vec3 v = normalize(uEye - vWorld);
     // Faces seen from behind (two-sided materials) are lit on the side the eye is on.
     vec3 n = dot(vNormal, v) < 0.0 ? -vNormal : vNormal;
-    float shininess = mix(4.0, 256.0, uSmoothness);
-    vDiffuse = uAmbient;
-    vSpecular = vec3(0.0);
+    vec3 albedo = ToLinear(aColor.rgb * uColor.rgb);
+    // Highlights between vertices would flicker: per-vertex light keeps them broad.
+#ifdef PIXEL_LIGHTS
+    float roughness = max(1.0 - uSmoothness, 0.08);
+#else
+    float roughness = max(1.0 - uSmoothness, 0.3);
+#endif
+    vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
+    vec3 diffuse = AmbientDiffuse(uAmbient, n);
+    vec3 specular = AmbientSpecular(uAmbient, f0, roughness, max(dot(n, v), 0.0));
     for (int i = 0; i < 4; ++i) {
         if (i >= uDirCount) break;
-        vec3 l = -uDirDir[i];
-        float ndl = max(dot(n, l), 0.0);
-        vDiffuse += uDirColor[i] * ndl;
-        vSpecular += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * uSmoothness * ndl;
+        AddLight(n, v, -uDirDir[i], uDirColor[i], roughness, f0, diffuse, specular);
     }
 #ifndef PIXEL_LIGHTS
-    // Nothing is added per pixel: the vertex colour carries the lighting, one varying fewer.
-    vColor.rgb *= vDiffuse;
-#ifndef TEXTURED
-    // Nor is anything sampled: the whole colour is the vertex's.
-    vColor = vec4(vColor.rgb * uColor.rgb + vSpecular + uEmission, vColor.a * uColor.a);
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 l;
+        float att = Attenuation(uLightPos[i], uLightDir[i], uLightColor[i].a, vWorld, l);
+        AddLight(n, v, l, uLightColor[i].rgb * att, roughness, f0, diffuse, specular);
+    }
 #endif
+    vDiffuse = diffuse * (1.0 - uMetallic);
+    vSpecular = specular;
+#if !defined(PIXEL_LIGHTS) && !defined(TEXTURED)
+    // Nor is anything sampled: the whole colour is the vertex's.
+    vColor = vec4(ToDisplay(ToneMap(albedo * vDiffuse + vSpecular + uEmission)), aColor.a * uColor.a);
 #endif
 #elif !defined(TEXTURED)
     vColor *= uColor;
@@ -68,10 +144,7 @@ void main() {
 }
 )";
 
-// Pixel lights: uLightPos = position, uLightDir = spot axis and the cosine of the half cone (below
-// -1.5 for a point light), uLightColor = colour x intensity and the range.
 inline constexpr const char* LitFragment = R"(
-precision highp float;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -79,6 +152,7 @@ uniform float uMipBias;
 #ifdef PIXEL_LIGHTS
 uniform vec3 uEye;
 uniform float uSmoothness;
+uniform float uMetallic;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightDir[8];
@@ -92,34 +166,31 @@ in vec3 vDiffuse;
 in vec3 vSpecular;
 out vec4 fragColor;
 void main() {
+#if defined(PIXEL_LIGHTS) || defined(TEXTURED)
 #ifdef TEXTURED
     vec4 base = texture(uTexture, vUv, uMipBias) * uColor * vColor;
 #else
     vec4 base = uColor * vColor;
 #endif
+    vec3 albedo = ToLinear(base.rgb);
+    vec3 diffuse = vDiffuse;
     vec3 specular = vSpecular;
 #ifdef PIXEL_LIGHTS
-    vec3 diffuse = vDiffuse;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uEye - vWorld);
-    float shininess = mix(4.0, 256.0, uSmoothness);
+    float roughness = max(1.0 - uSmoothness, 0.08);
+    vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
+    vec3 lit = vec3(0.0);
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float dist = length(d);
-        vec3 l = d / max(dist, 1e-5);
-        float r = clamp(dist / max(uLightColor[i].a, 1e-4), 0.0, 1.0);
-        float att = (1.0 - r * r) * (1.0 - r * r) / (1.0 + 4.0 * r * r);
-        if (uLightDir[i].w > -1.5)
-            att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.3), dot(-l, uLightDir[i].xyz));
-        float ndl = max(dot(n, l), 0.0);
-        diffuse += uLightColor[i].rgb * ndl * att;
-        specular += uLightColor[i].rgb * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * uSmoothness * ndl * att;
+        vec3 l;
+        float att = Attenuation(uLightPos[i], uLightDir[i], uLightColor[i].a, vWorld, l);
+        AddLight(n, v, l, uLightColor[i].rgb * att, roughness, f0, lit, specular);
     }
-    fragColor = vec4(base.rgb * diffuse + specular + uEmission, base.a);
-#elif defined(TEXTURED)
-    fragColor = vec4(base.rgb + specular + uEmission, base.a);
+    diffuse += lit * (1.0 - uMetallic);
+#endif
+    fragColor = vec4(ToDisplay(ToneMap(albedo * diffuse + specular + uEmission)), base.a);
 #else
     fragColor = vColor;
 #endif

@@ -38,7 +38,7 @@ TEST(MaterialTest, JsonAssetSetsEveryMember)
     auto m = Material::FromJson(R"({"name": "Trim", "shader": "UnlitTransparent", "color": [0.95, 0.82, 0.22],
         "emission": [0.5, 0.5, 0.4], "smoothness": 0.08, "metallic": 0.5, "renderQueue": 3019,
         "zTest": false, "zWrite": true, "cull": "Off", "textureScale": [2, 3], "textureOffset": [0.5, 0],
-        "floats": {"_OcclusionStrength": 0.65}})",
+        "pixelLights": false, "floats": {"_OcclusionStrength": 0.65}})",
                                 "Materials/Trim");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->name(), "Trim");
@@ -50,6 +50,7 @@ TEST(MaterialTest, JsonAssetSetsEveryMember)
     EXPECT_FALSE(m->zTest);
     EXPECT_TRUE(m->zWrite) << "explicit members override the kind's defaults";
     EXPECT_EQ(m->cullMode, CullMode::Off);
+    EXPECT_FALSE(m->perPixelLights);
     EXPECT_EQ(m->mainTextureScale, Vec2(2, 3));
     EXPECT_TRUE(m->HasFloat("_OcclusionStrength"));
     EXPECT_FLOAT_EQ(m->GetFloat("_OcclusionStrength"), 0.65f);

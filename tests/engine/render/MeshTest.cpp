@@ -43,6 +43,35 @@ TEST(MeshTest, PrimitiveBoundsAndOutwardFacingTriangles)
     EXPECT_EQ(Primitives::GetMesh(PrimitiveType::Quad)->normals().front(), Vec3(0, 0, -1));
 }
 
+TEST(MeshTest, TessellatedBoxKeepsTheUnitBoxAndSplitsItsFacesByTheCell)
+{
+    struct Case {
+        Vec3 size;
+        float cell;
+        size_t quads; // over all six faces
+    };
+    for (Case c : {Case{{1, 1, 1}, 2, 6}, Case{{13.7f, 0.1f, 50.3f}, 0.5f, 2 * (28 * 64 + 28 * 1 + 64 * 1)},
+                   Case{{2, 1, 0.5f}, 0.5f, 2 * (4 * 2 + 4 * 1 + 2 * 1)}, Case{{3, 3, 3}, 0, 6}}) {
+        const auto mesh = Primitives::TessellatedBox(c.size, c.cell);
+        const Mesh& unit = *Primitives::GetMesh(PrimitiveType::Box);
+        ExpectNear(mesh->bounds().center, {0, 0, 0});
+        ExpectNear(mesh->bounds().size(), {1, 1, 1}, 1e-5f);
+        const auto& tri = mesh->GetTriangles();
+        EXPECT_EQ(tri.size(), c.quads * 6) << c.size.x << " by " << c.cell;
+        for (size_t i = 0; i < tri.size(); i += 3) {
+            const Vec3 a = mesh->vertices()[tri[i]], b = mesh->vertices()[tri[i + 1]], cc = mesh->vertices()[tri[i + 2]];
+            // Winding and normals as on the shared box: culling and light must not change.
+            EXPECT_GT(glm::dot(glm::cross(b - a, cc - a), mesh->normals()[tri[i]]), 0);
+            // No edge longer than a cell's diagonal once scaled (unless the 64-split limit holds it).
+            if (c.cell > 0 && c.size.z < 50) {
+                for (Vec3 edge : {b - a, cc - b, a - cc})
+                    EXPECT_LE(glm::length(edge * c.size), c.cell * 1.4143f);
+            }
+        }
+        EXPECT_EQ(mesh->normals().front(), unit.normals().front());
+    }
+}
+
 TEST(MeshTest, RendererBoundsFollowTheTransform)
 {
     test::TestWorld world;

@@ -26,6 +26,10 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Files.h"
 #include "engine/render/ModelTemplate.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -197,8 +201,21 @@ TEST_F(PlinkingCourseTest, TheSelectedUnitsStandOnTheirArcsFromTheCollection)
     EXPECT_GT(glm::distance(star.position(), before), 0.05f);
     EXPECT_NEAR(glm::distance(star.position(), spinner->worldPivot), glm::distance(before, spinner->worldPivot), 1e-3f);
 
-    // The plinking lights hang over the course.
+    // The plinking lights hang over the course; the room's large surfaces take them at the vertices
+    // of a grid fine enough for the cones (about a metre), small boxes stay plain.
     EXPECT_NE(range->transform().Find("RangeEnvironment/RearReflectorBank_Light_3"), nullptr);
+    for (const char* name : {"RangeFloor", "LeftWall", "Ceiling", "BulletTrapSlope", "RangePrepTableLeg_1_1"}) {
+        vk::Transform* part = range->transform().Find(std::string("RangeEnvironment/") + name);
+        ASSERT_NE(part, nullptr) << name;
+        const vk::Mesh& mesh = *part->gameObject().GetComponent<vk::MeshFilter>()->sharedMesh();
+        const float longest = std::max({part->localScale().x, part->localScale().y, part->localScale().z});
+        // The plain box has 12 triangles; the floor's top alone is split into 14 x 51 cells.
+        EXPECT_EQ(mesh.GetTriangles().size() > 36, longest > 1) << name;
+        if (std::string(name) == "RangeFloor") {
+            EXPECT_GE(mesh.GetTriangles().size() / 3, 2u * 14 * 51);
+        }
+        EXPECT_FALSE(part->gameObject().GetComponent<vk::MeshRenderer>()->sharedMaterial()->perPixelLights) << name;
+    }
 }
 
 TEST_F(PlinkingCourseTest, WithoutTheCollectionTheGeneratedPlatesStandIn)

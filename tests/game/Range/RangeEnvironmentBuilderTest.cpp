@@ -23,6 +23,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture2D.h"
@@ -94,6 +95,10 @@ TEST_F(RangeEnvironmentBuilderTest, TheRoomHasItsNamedPartsAndEverySolidTakesMar
     EXPECT_NE(Part("BullseyeFillLight").gameObject().GetComponent<vk::Light>(), nullptr);
     Part("BullseyeCeilingFixture_Left");
     Part("BullseyeCeilingFixture_Right");
+    // Directional light is exact at a box's corners: the room keeps the plain box, lit per vertex.
+    EXPECT_EQ(Part("RangeFloor").gameObject().GetComponent<vk::MeshFilter>()->sharedMesh(),
+              vk::Primitives::GetMesh(vk::PrimitiveType::Box));
+    EXPECT_FALSE(Part("RangeFloor").gameObject().GetComponent<vk::MeshRenderer>()->sharedMaterial()->perPixelLights);
 
     // The fallback pass leaves no renderer on the primitives' plain white.
     std::vector<vk::MeshRenderer*> renderers;

@@ -116,17 +116,54 @@ TEST_F(ScreenshotTest, LightsReachOnlyTheirLayers)
     for (auto* r : world->scene().FindObjectsOfType<MeshRenderer>())
         r->material()->smoothness = 0;
     // The light shines the way the camera looks, onto the faces turned to the camera: the room box
-    // lights up, the gun on layer 8 keeps the ambient light only.
+    // lights up near white (the tone curve's shoulder), the gun on layer 8 keeps the ambient light
+    // only, a dark grey (linear 0.14 shows as ~96 of 255), never black.
     const Image lit = Frame();
-    ExpectColour(At(lit, cam->WorldToScreenPoint({-0.8f, 0, 4.5f})), {255, 255, 255}, 3, "room box lit");
-    ExpectColour(At(lit, cam->WorldToScreenPoint({0.8f, 0, 4.5f})), {51, 51, 51}, 3, "gun layer unlit by room light");
+    const Rgb ambientOnly = At(lit, cam->WorldToScreenPoint({0.8f, 0, 4.5f}));
+    ExpectColour(At(lit, cam->WorldToScreenPoint({-0.8f, 0, 4.5f})), {243, 243, 243}, 6, "room box lit");
+    ExpectColour(ambientOnly, {96, 96, 96}, 8, "gun layer unlit by room light");
     l->cullingMask = 1u << 8;
     const Image gunLit = Frame();
-    ExpectColour(At(gunLit, cam->WorldToScreenPoint({0.8f, 0, 4.5f})), {255, 255, 255}, 3, "gun lit by its own light");
+    ExpectColour(At(gunLit, cam->WorldToScreenPoint({0.8f, 0, 4.5f})), {243, 243, 243}, 6, "gun lit by its own light");
     // Turned round, the light reaches only the far faces.
     l->cullingMask = ~0u;
     light->transform().SetEulerAngles({0, 180, 0});
-    ExpectColour(At(Frame(), cam->WorldToScreenPoint({-0.8f, 0, 4.5f})), {51, 51, 51}, 3, "light from behind");
+    ExpectColour(At(Frame(), cam->WorldToScreenPoint({-0.8f, 0, 4.5f})), ambientOnly, 2, "light from behind");
+}
+
+// A spot light straight down on a large floor shows its cone whether worked out per pixel or at the
+// vertices of a tessellated floor, and both agree where the vertices are dense enough.
+TEST_F(ScreenshotTest, SpotLightConesOnLargeSurfacesPerPixelAndPerVertex)
+{
+    world->engine().renderer().settings.ambientLight = {0.02f, 0.02f, 0.02f, 1};
+    cam->transform().SetPosition({0, 6, 0});
+    cam->transform().SetEulerAngles({90, 0, 0});
+    SceneObject* floor = Shape(PrimitiveType::Box, "Floor", {0, -0.05f, 0}, {0.6f, 0.6f, 0.6f, 1}, ShaderKind::Lit);
+    const Vec3 floorSize(12, 0.1f, 12);
+    floor->transform().SetLocalScale(floorSize);
+    SceneObject* spot = world->scene().CreateObject("Spot");
+    spot->transform().SetPosition({0, 3, 0});
+    spot->transform().SetEulerAngles({90, 0, 0});
+    Light* l = spot->AddComponent<Light>();
+    l->type = LightType::Spot;
+    l->spotAngle = 40;
+    l->range = 8;
+    l->intensity = 2;
+    Material* m = floor->GetComponent<MeshRenderer>()->material();
+    m->smoothness = 0;
+    const Vec3 centre(0, 0, 0), outside(2.2f, 0, 0); // the cone's radius on the floor is ~1.1 m
+    int centreLevel[2] = {};
+    for (bool perPixel : {true, false}) {
+        m->perPixelLights = perPixel;
+        if (!perPixel)
+            floor->GetComponent<MeshFilter>()->SetSharedMesh(Primitives::TessellatedBox(floorSize, 0.25f));
+        const Image image = Frame();
+        const Rgb in = At(image, cam->WorldToScreenPoint(centre)), out = At(image, cam->WorldToScreenPoint(outside));
+        EXPECT_GT(in.r, 150) << (perPixel ? "per pixel" : "per vertex");
+        EXPECT_LT(out.r, 60) << (perPixel ? "per pixel" : "per vertex");
+        centreLevel[perPixel ? 0 : 1] = in.r;
+    }
+    EXPECT_NEAR(centreLevel[0], centreLevel[1], 12);
 }
 
 TEST_F(ScreenshotTest, CpuTexturesUploadOnApplyAndTransparentsBlend)
