@@ -76,8 +76,10 @@ void SoftenWeaponReflections(vk::SceneObject* model, bool playerWeapon)
 {
     if (!model)
         return;
-    const float glossCap = playerWeapon ? 0.015f : 0.06f;
-    const float metallicCap = playerWeapon ? 0 : 0.04f;
+    // Rough enough that the fill lights spread into a soft sheen instead of a hot spot on the slide
+    // top; metal stays metal (a dark mirror of the room, not grey plastic).
+    const float glossCap = playerWeapon ? 0.25f : 0.06f;
+    const float metallicCap = playerWeapon ? 1 : 0.04f;
     const float normalStrength = playerWeapon ? 0.2f : 0.35f;
     std::vector<vk::Renderer*> renderers;
     model->GetComponentsInChildren<vk::Renderer>(renderers, true);

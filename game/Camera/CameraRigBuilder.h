@@ -48,7 +48,7 @@ using GunModelPlacement = std::function<void(vk::SceneObject* model, const Weapo
 void SetGunModelPlacement(GunModelPlacement placement);
 void PlaceGunModelFromDefinition(vk::SceneObject* model, const WeaponDefinition* definition);
 
-// Matte copies of the model's materials, so the player's own gun shows no glare over the sights.
+// Rougher copies of the model's materials, so the player's own gun shows no glare over the sights.
 void SoftenWeaponReflections(vk::SceneObject* model, bool playerWeapon);
 // A box collider around the model's enabled renderers on its root, unless it has a collider.
 void EnsureWeaponCollider(vk::SceneObject* model);

@@ -70,16 +70,20 @@ std::shared_ptr<vk::Material> ModelKit::MaterialFor(ModelFinish finish)
         const char* name;
         float smoothness, metallic;
     };
-    static constexpr std::array<Finish, 9> finishes{{{"Velkaro_BluedSteel", 0.42f, 0.6f},
-                                                      {"Velkaro_Polymer", 0.18f, 0},
-                                                      {"Velkaro_PolishedSteel", 0.6f, 0.8f},
-                                                      {"Velkaro_Brass", 0.62f, 0.85f},
-                                                      {"Velkaro_Copper", 0.55f, 0.8f},
-                                                      {"Velkaro_Wood", 0.28f, 0},
-                                                      {"Velkaro_PaintedSteel", 0.2f, 0.1f},
-                                                      {"Velkaro_Rubber", 0.05f, 0},
-                                                      {"Velkaro_Fruit", 0.45f, 0}}};
-    static std::array<std::shared_ptr<vk::Material>, 9> cache;
+    // Metal/roughness as a surface of each kind has it (smoothness = 1 - roughness): bluing is a thin
+    // polished oxide, parkerising (and a nitrided slide) a matte phosphate grey, paint, polymer, oiled
+    // wood and rubber are not metal at all.
+    static constexpr std::array<Finish, 10> finishes{{{"Velkaro_BluedSteel", 0.58f, 0.9f},
+                                                      {"Velkaro_Polymer", 0.32f, 0},
+                                                      {"Velkaro_PolishedSteel", 0.72f, 1},
+                                                      {"Velkaro_Brass", 0.62f, 1},
+                                                      {"Velkaro_Copper", 0.55f, 1},
+                                                      {"Velkaro_Wood", 0.38f, 0},
+                                                      {"Velkaro_PaintedSteel", 0.3f, 0},
+                                                      {"Velkaro_Rubber", 0.08f, 0},
+                                                      {"Velkaro_Fruit", 0.5f, 0},
+                                                      {"Velkaro_ParkerisedSteel", 0.34f, 0.75f}}};
+    static std::array<std::shared_ptr<vk::Material>, 10> cache;
     const auto index = static_cast<size_t>(finish);
     if (!cache[index]) {
         auto material = std::make_shared<vk::Material>(vk::ShaderKind::Lit, finishes[index].name);

@@ -16,7 +16,7 @@
 
 namespace velkaro {
 
-enum class ModelFinish { BluedSteel, Polymer, PolishedSteel, Brass, Copper, Wood, PaintedSteel, Rubber, Fruit };
+enum class ModelFinish { BluedSteel, Polymer, PolishedSteel, Brass, Copper, Wood, PaintedSteel, Rubber, Fruit, ParkerisedSteel };
 
 class ModelKit {
 public:
@@ -44,16 +44,18 @@ private:
     std::shared_ptr<vk::ModelTemplate> model_;
 };
 
-// Colours used across the models.
+// Colours used across the models (sRGB). On metal finishes the colour is the metal's reflectance
+// (what it mirrors), on the others the diffuse colour: blued steel mirrors little and bluish, bright
+// steel and brass much.
 namespace palette {
-inline constexpr vk::Color Blued{0.10f, 0.105f, 0.115f, 1};
-inline constexpr vk::Color BluedDark{0.045f, 0.047f, 0.052f, 1};
-inline constexpr vk::Color SteelBright{0.55f, 0.56f, 0.58f, 1};
+inline constexpr vk::Color Blued{0.2f, 0.215f, 0.245f, 1};
+inline constexpr vk::Color BluedDark{0.12f, 0.128f, 0.145f, 1};
+inline constexpr vk::Color SteelBright{0.78f, 0.78f, 0.80f, 1};
 inline constexpr vk::Color Polymer{0.085f, 0.085f, 0.08f, 1};
 inline constexpr vk::Color PolymerDark{0.05f, 0.05f, 0.048f, 1};
-inline constexpr vk::Color Nitride{0.12f, 0.125f, 0.13f, 1};
-inline constexpr vk::Color Brass{0.78f, 0.6f, 0.3f, 1};
-inline constexpr vk::Color Copper{0.72f, 0.42f, 0.24f, 1};
+inline constexpr vk::Color Nitride{0.30f, 0.305f, 0.31f, 1};
+inline constexpr vk::Color Brass{0.94f, 0.76f, 0.42f, 1};
+inline constexpr vk::Color Copper{0.92f, 0.6f, 0.45f, 1};
 inline constexpr vk::Color Primer{0.72f, 0.72f, 0.7f, 1};
 inline constexpr vk::Color Walnut{0.36f, 0.19f, 0.09f, 1};
 inline constexpr vk::Color WalnutDark{0.22f, 0.11f, 0.05f, 1};

@@ -267,7 +267,7 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
     shapes::AddBox(b, {slideHalf, 0.0085f, 0.1000f}, {0.0008f, 0.0100f, 0.0400f}, 0, palette::BluedDark);
     shapes::AddBox(b, {0.0028f, slideTop, 0.1000f}, {0.0145f, 0.0008f, 0.0400f}, 0, palette::BluedDark);
     shapes::AddBox(b, {0.0030f, slideTop + 0.0003f, 0.0990f}, {0.0140f, 0.0004f, 0.0360f}, 0, palette::SteelBright);
-    const int slide = kit.AddPart("Slide", b, ModelFinish::Polymer);
+    const int slide = kit.AddPart("Slide", b, ModelFinish::ParkerisedSteel);
 
     // Sights: a dot front post and the rear sight's U-notch outlined in white.
     shapes::AddBox(b, {0, (slideTop + sightTop) * 0.5f, postFace + 0.0030f}, {2 * postHalf, sightTop - slideTop, 0.0060f},
@@ -291,7 +291,7 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
     AddSightLocators(kit, rear, front, sightTop, notchFace, notchHalf, postFace, postHalf);
 
     AddTube(b, 0.0070f, 0.0046f, muzzle - 0.102f, muzzle, palette::Nitride);
-    kit.AddPart("Barrel", b, ModelFinish::BluedSteel);
+    kit.AddPart("Barrel", b, ModelFinish::ParkerisedSteel);
 
     // Polymer frame: dust cover with the accessory rail, squared trigger guard, grip with finger
     // grooves and a short beavertail.

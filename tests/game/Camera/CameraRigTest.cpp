@@ -238,5 +238,35 @@ TEST_F(CameraRigTest, TheInvertedPresentationTurnsThePictureBy180Degrees)
     EXPECT_EQ(renderer.blitCount(), 2);
 }
 
+// The player's gun is made rough (no glare over the sights) but its metal stays metal; the shared
+// materials other guns use are left as they were.
+TEST_F(CameraRigTest, ThePlayersGunIsRoughenedButKeepsItsMetal)
+{
+    struct Case {
+        const char* part;
+        float smoothness, metallic;     // as built
+        float wantSmooth, wantMetallic; // on the player's gun
+    };
+    const Case cases[] = {{"Slide", 0.58f, 0.9f, 0.25f, 0.9f}, {"Grip", 0.38f, 0, 0.25f, 0}, {"Trigger", 0.1f, 1, 0.1f, 1}};
+    vk::SceneObject* model = world.scene().CreateObject("Gun");
+    std::vector<std::shared_ptr<vk::Material>> shared;
+    for (const Case& c : cases) {
+        vk::SceneObject* part = vk::Primitives::Create(world.scene(), vk::PrimitiveType::Box, c.part, &model->transform());
+        auto m = std::make_shared<vk::Material>(vk::ShaderKind::Lit, c.part);
+        m->smoothness = c.smoothness;
+        m->metallic = c.metallic;
+        part->GetComponent<vk::MeshRenderer>()->SetSharedMaterial(m);
+        shared.push_back(m);
+    }
+    RuntimeBootstrap::SoftenWeaponReflections(model, true);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const auto& m = model->transform().Find(c.part)->gameObject().GetComponent<vk::MeshRenderer>()->sharedMaterial();
+        EXPECT_FLOAT_EQ(m->smoothness, c.wantSmooth) << c.part;
+        EXPECT_FLOAT_EQ(m->metallic, c.wantMetallic) << c.part;
+        EXPECT_FLOAT_EQ(shared[i]->smoothness, c.smoothness) << c.part << ": the shared material is untouched";
+    }
+}
+
 } // namespace
 } // namespace velkaro
