@@ -1,26 +1,28 @@
 #include "Weapons/WeaponView.h"
 
-#include "Content/ShotFallback.h"
-
 #include "Content/IdText.h"
+#include "Content/ShotFallback.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/SensorInputService.h"
 #include "Weapons/BallisticsSystem.h"
+#include "Weapons/ShotRecoil.h"
+#include "Weapons/SightCalibration.h"
+#include "Weapons/SightCalibrationPrefs.h"
 #include "Weapons/WeaponController.h"
 #include "Content/WeaponDefinition.h"
+#include "Weapons/WeaponMaterials.h"
+#include "Weapons/WeaponModelSearch.h"
 #include "Weapons/WeaponState.h"
-#include "engine/core/Random.h"
+#include "Weapons/WeaponViewSettingsFile.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 
 namespace velkaro {
 namespace {
-
-constexpr float GrainsToKg = 0.00006479891f;
 
 std::string LowerTrimmed(std::string_view text)
 {
@@ -31,208 +33,193 @@ std::string LowerTrimmed(std::string_view text)
 
 } // namespace
 
-float WeaponView::Uniform(float lo, float hi)
+WeaponView::WeaponView()
+    : settings(WeaponViewSettingsFile::Load()), rig(*this), MagazineDropped(magazine_.Dropped), kick_(rig),
+      sights_(rig, settings.sights), pose_(rig, settings, sights_), tip_(rig, settings.tip), adjustment_(settings, sights_),
+      slide_(rig, settings.slide), hammer_(rig, settings.hammer), effects_(rig, settings.effects),
+      magazine_(rig, settings.magazine, effects_)
 {
-    vk::Random& random = random_ ? *random_ : vk::Random::Shared();
-    return lo + (hi - lo) * random.Value();
 }
 
-vk::Vec3 WeaponView::UniformSpread(vk::Vec3 spread)
-{
-    // Drawn x, then y, then z: the order is part of a replayable session.
-    const float x = Uniform(-spread.x, spread.x);
-    const float y = Uniform(-spread.y, spread.y);
-    const float z = Uniform(-spread.z, spread.z);
-    return {x, y, z};
-}
-
-bool WeaponView::IsGlock19Active() const { return isGlock19_; }
+// ---- round start ----
 
 void WeaponView::ApplyWeaponDefinition(const WeaponDefinition* definition)
 {
     if (!definition)
         return;
-    if (!poseDefaultsCaptured) {
-        defaultRotateMountOffsetRight = rotateMountOffsetRight;
-        defaultRotateMountOffsetLeft = rotateMountOffsetLeft;
-        defaultMagazineStageFraction = magazineStageFraction;
-        defaultOperationMagazineOffset = operationMagazineOffset;
-        defaultMagazineSeatInset = magazineSeatInset;
-        defaultLockMagazineDropRotation = lockMagazineDropRotation;
-        poseDefaultsCaptured = true;
-    }
-    calibrationWeaponId = IsBlankText(definition->weaponId) ? "default" : TrimText(definition->weaponId);
-    rotateMountOffsetRight = defaultRotateMountOffsetRight;
-    rotateMountOffsetLeft = defaultRotateMountOffsetLeft;
-    magazineStageFraction = defaultMagazineStageFraction;
-    operationMagazineOffset = defaultOperationMagazineOffset;
-    magazineSeatInset = defaultMagazineSeatInset;
-    lockMagazineDropRotation = defaultLockMagazineDropRotation;
-    isGlock19_ = LowerTrimmed(calibrationWeaponId) == "glock19";
-    if (isGlock19_) {
+    WeaponViewSettings::Pose& pose = settings.pose;
+    WeaponViewSettings::Magazine& magazine = settings.magazine;
+    // The Glock's adjustments below are made from the values the view had before any weapon, so that
+    // they do not add up from round to round.
+    if (!perWeaponDefaults_)
+        perWeaponDefaults_ = PerWeaponDefaults{pose.rotateMountOffsetRight,   pose.rotateMountOffsetLeft,
+                                               magazine.operationMagazineOffset, magazine.magazineStageFraction,
+                                               magazine.magazineSeatInset,       magazine.lockMagazineDropRotation};
+    const PerWeaponDefaults& defaults = *perWeaponDefaults_;
+    calibrationWeaponId_ = IsBlankText(definition->weaponId) ? "default" : TrimText(definition->weaponId);
+    pose.rotateMountOffsetRight = defaults.rotateMountOffsetRight;
+    pose.rotateMountOffsetLeft = defaults.rotateMountOffsetLeft;
+    magazine.magazineStageFraction = defaults.magazineStageFraction;
+    magazine.operationMagazineOffset = defaults.operationMagazineOffset;
+    magazine.magazineSeatInset = defaults.magazineSeatInset;
+    magazine.lockMagazineDropRotation = defaults.lockMagazineDropRotation;
+    rig.isGlock19 = LowerTrimmed(calibrationWeaponId_) == "glock19";
+    if (rig.isGlock19) {
         // The Glock's slide is longer; swung side-on it needs to sit a little farther out.
-        rotateMountOffsetRight.z += 0.015f;
-        rotateMountOffsetLeft.z += 0.015f;
+        pose.rotateMountOffsetRight.z += 0.015f;
+        pose.rotateMountOffsetLeft.z += 0.015f;
         // Its polymer magazine tumbles when dropped and sits deeper in the grip.
-        lockMagazineDropRotation = false;
-        operationMagazineOffset = defaultOperationMagazineOffset + vk::Vec3(0, -0.012f, 0);
-        magazineSeatInset = 0.012f;
+        magazine.lockMagazineDropRotation = false;
+        magazine.operationMagazineOffset = defaults.operationMagazineOffset + vk::Vec3(0, -0.012f, 0);
+        magazine.magazineSeatInset = 0.012f;
     }
-    allowDefaultMagazineModelFallback = !isGlock19_;
+    effects_.allowDefaultMagazineModelFallback = !rig.isGlock19;
 
     if (const WeaponEffectsProfile* fx = definition->effects.get()) {
-        muzzleFlashModel = casingModel = liveRoundModel = magazineModel = magazineFullModel = {};
-        forceFullMagazineVisual = fx->forceFullMagazineVisual;
-        showAllRoundsInFullMagazine = fx->showAllRoundsInFullMagazine;
-        hideLooseAmmoInGun = fx->hideLooseAmmoInGun;
+        effects_.muzzleFlashModel = effects_.casingModel = effects_.liveRoundModel = effects_.magazineModel =
+            effects_.magazineFullModel = {};
+        MagazineCartridges& cartridges = magazine_.cartridges;
+        cartridges.forceFullMagazineVisual = fx->forceFullMagazineVisual;
+        cartridges.showAllRoundsInFullMagazine = fx->showAllRoundsInFullMagazine;
+        cartridges.hideLooseAmmoInGun = fx->hideLooseAmmoInGun;
         const auto load = [](const std::string& path) {
             const std::string trimmed = TrimText(path);
             return trimmed.empty() ? ModelTemplate{} : WeaponModelSource::Load(trimmed);
         };
-        muzzleFlashModel = load(fx->muzzleFlashPrefabResourcePath);
-        casingModel = load(fx->casingPrefabResourcePath);
-        liveRoundModel = load(fx->liveRoundPrefabResourcePath);
-        magazineModel = load(fx->magazinePrefabResourcePath);
-        magazineFullModel = load(fx->magazineFullPrefabResourcePath);
+        effects_.muzzleFlashModel = load(fx->muzzleFlashPrefabResourcePath);
+        effects_.casingModel = load(fx->casingPrefabResourcePath);
+        effects_.liveRoundModel = load(fx->liveRoundPrefabResourcePath);
+        effects_.magazineModel = load(fx->magazinePrefabResourcePath);
+        effects_.magazineFullModel = load(fx->magazineFullPrefabResourcePath);
     }
     if (const WeaponAudioProfile* audio = definition->audio.get(); audio && !IsBlankText(audio->casingImpactClipResourcePath))
         if (vk::AudioClipPtr clip = LoadWeaponAudioClip(definition, audio->casingImpactClipResourcePath))
-            casingImpactClip = clip;
+            effects_.casingImpactClip = clip;
     if (const WeaponHotspotProfile* hotspots = definition->hotspots.get()) {
-        slideReleaseAnchorOffset = hotspots->slideReleaseAnchorOffset;
-        magazineReleaseAnchorOffset = hotspots->magazineReleaseAnchorOffset;
-        if (isGlock19_) {
-            slideReleaseAnchorOffset += vk::Vec3(0, -0.003f, -0.007f);
-            magazineReleaseAnchorOffset += vk::Vec3(0, -0.016f, 0);
+        WeaponViewSettings::Hotspots& anchors = settings.hotspots;
+        anchors.slideReleaseAnchorOffset = hotspots->slideReleaseAnchorOffset;
+        anchors.magazineReleaseAnchorOffset = hotspots->magazineReleaseAnchorOffset;
+        if (rig.isGlock19) {
+            anchors.slideReleaseAnchorOffset += vk::Vec3(0, -0.003f, -0.007f);
+            anchors.magazineReleaseAnchorOffset += vk::Vec3(0, -0.016f, 0);
         }
     }
     if (const WeaponRecoilProfile* r = definition->recoil.get()) {
-        recoilBulletMassGrains = std::max(r->bulletMassGrains, 0.0f);
-        recoilPowderMassGrains = std::max(r->powderMassGrains, 0.0f);
-        recoilGasVelocityFactor = std::max(r->gasVelocityFactor, 0.0f);
-        recoilPistolMassKg = std::max(r->pistolMassKg, 0.1f);
-        recoilBoreAxisHeightMeters = std::max(r->boreAxisHeightMeters, 0.0f);
-        recoilPitchInertiaKgM2 = std::max(r->pitchInertiaKgM2, 0.001f);
-        recoilYawInertiaKgM2 = std::max(r->yawInertiaKgM2, 0.001f);
-        recoilTipVelocityScale = std::max(r->tipVelocityScale, 0.0f);
-        recoilRightHandYawBias = std::max(r->rightHandYawBias, 0.0f);
-        recoilRightHandYawJitter = std::max(r->rightHandYawJitter, 0.0f);
+        WeaponViewSettings::ShotRecoil& s = settings.shotRecoil;
+        s.recoilBulletMassGrains = std::max(r->bulletMassGrains, 0.0f);
+        s.recoilPowderMassGrains = std::max(r->powderMassGrains, 0.0f);
+        s.recoilGasVelocityFactor = std::max(r->gasVelocityFactor, 0.0f);
+        s.recoilPistolMassKg = std::max(r->pistolMassKg, 0.1f);
+        s.recoilBoreAxisHeightMeters = std::max(r->boreAxisHeightMeters, 0.0f);
+        s.recoilPitchInertiaKgM2 = std::max(r->pitchInertiaKgM2, 0.001f);
+        s.recoilYawInertiaKgM2 = std::max(r->yawInertiaKgM2, 0.001f);
+        s.recoilTipVelocityScale = std::max(r->tipVelocityScale, 0.0f);
+        s.recoilRightHandYawBias = std::max(r->rightHandYawBias, 0.0f);
+        s.recoilRightHandYawJitter = std::max(r->rightHandYawJitter, 0.0f);
     }
     // A new weapon may fire a different bullet.
-    cachedMuzzleVelocity = -1;
+    cachedMuzzleVelocity_ = -1;
 }
 
 void WeaponView::SetRuntimeModelParts(vk::Transform* runtimeSlideTransform, ModelTemplate runtimeMagazineModel,
                                       ModelTemplate runtimeMagazineFullModel, bool disableDefaultMagazineFallback)
 {
-    slideTransform = runtimeSlideTransform ? &runtimeSlideTransform->gameObject() : nullptr;
+    rig.slideTransform = runtimeSlideTransform ? &runtimeSlideTransform->gameObject() : nullptr;
     const bool given = static_cast<bool>(runtimeMagazineModel) || static_cast<bool>(runtimeMagazineFullModel);
     if (runtimeMagazineModel || disableDefaultMagazineFallback)
-        magazineModel = std::move(runtimeMagazineModel);
+        effects_.magazineModel = std::move(runtimeMagazineModel);
     if (runtimeMagazineFullModel || disableDefaultMagazineFallback)
-        magazineFullModel = std::move(runtimeMagazineFullModel);
+        effects_.magazineFullModel = std::move(runtimeMagazineFullModel);
     if (disableDefaultMagazineFallback || given)
-        allowDefaultMagazineModelFallback = !disableDefaultMagazineFallback;
+        effects_.allowDefaultMagazineModelFallback = !disableDefaultMagazineFallback;
 }
 
 void WeaponView::Configure(WeaponController* controller, WeaponState* state, vk::Transform* gunTransform,
                            vk::Transform* mountTransform, RangeGestureInput* gesture, SensorInputService* sensor)
 {
-    handledRoundCompleteShot = false;
+    handledRoundCompleteShot_ = false;
     DetachHandlers();
     if (controller)
-        weapon = controller;
+        rig.weapon = controller;
     if (state)
-        weaponState = state;
+        rig.weaponState = state;
     if (gesture)
-        gestureInput = gesture;
+        rig.gestureInput = gesture;
     if (sensor)
-        sensorInput = sensor;
-    ResetMagazineInteraction(gunTransform && gunRoot.Get() != &gunTransform->gameObject());
+        rig.sensorInput = sensor;
+    magazine_.ResetInteraction(gunTransform && rig.gunRoot.Get() != &gunTransform->gameObject());
 
     if (gunTransform) {
         vk::SceneObject* gun = &gunTransform->gameObject();
-        if (gunRoot.Get() != gun)
-            barrelLocation = ejectionLocation = magazineLocation = magazineInsertAxis = rearSightLocation = nullptr;
-        gunRoot = gun;
-        ironSightsAligned = false;
-        defaultLocalPosition = gunTransform->localPosition();
-        defaultLocalRotation = gunTransform->localRotation();
-        baseGunScale = gunTransform->localScale();
-        magazineAnchor = triggerTransform = slideReleaseAnchor = magazineReleaseAnchor = nullptr;
-        hammerTransform = nullptr;
-        builtInMagazine = nullptr;
-        RebuildBulletCache();
-        hammerIsCocked = true;
-        hammerOverrideActive = false;
-        if (!slideTransform)
-            slideTransform = FindSlideTransform(gun);
-        if (slideTransform)
-            defaultSlidePosition = slideTransform->transform().localPosition();
+        if (rig.gunRoot.Get() != gun)
+            rig.locators.ForgetModelLocators();
+        rig.gunRoot = gun;
+        sights_.Invalidate();
+        kick_.CaptureRest();
+        pose_.CaptureGunScale();
+        rig.locators.ForgetAnchors();
+        hammer_.Forget();
+        magazine_.ForgetModelParts();
+        magazine_.RebuildCartridgeCache();
+        if (!rig.slideTransform)
+            rig.slideTransform = FindSlideTransform(gun);
+        slide_.CaptureRest();
         ResolveWeaponLocators();
-        UpdateRearSightPivotLocal();
-        // The front sight's focus distance is the model's own: its post, one sight radius past the notch.
-        if (const vk::SceneObject* post = FindLocator(gun, "frontsightpost"); post && rearSightLocation)
-            debugFrontSightDistance =
-                glm::distance(post->transform().position(), rearSightLocation->transform().position());
-        SyncHammerStateImmediate();
-        SyncMagazineState();
-        CacheMagazineDefaults();
-        hasFireAnimator = false; // models carry no animation controller of their own
-        ApplyWeaponMaterials(gun);
+        sights_.UpdatePivotLocal();
+        sights_.MeasureSightRadius(gun);
+        hammer_.SyncImmediate();
+        magazine_.Sync();
+        magazine_.CacheSeat();
+        WeaponMaterials::Apply(gun, rig.isGlock19);
     }
     // The swing belongs to the mount it was laid on: taken off before the sights are aligned anew.
-    RemoveMountSwing();
+    pose_.RemoveSwing();
     if (mountTransform) {
-        gunMount = &mountTransform->gameObject();
-        ironSightsAligned = false;
+        rig.gunMount = &mountTransform->gameObject();
+        sights_.Invalidate();
     }
-    ApplyCalibrationIfActive();
+    adjustment_.ApplySessionCalibration();
     AlignIronSights();
     CaptureMountDefaults();
     ResetTipAdjustState(true);
-    recoilSwing.Reset();
+    pose_.Swing().Reset();
     if (IsActiveAndEnabled())
         AttachHandlers();
 }
 
 void WeaponView::OnEnable()
 {
-    handledRoundCompleteShot = false;
-    showAllRoundsInFullMagazine = true;
-    forceFullMagazineVisual = true;
-    hideLooseAmmoInGun = false;
-    ResetMagazineInteraction(false);
-    if (gunRoot) {
-        defaultLocalPosition = gunRoot->transform().localPosition();
-        defaultLocalRotation = gunRoot->transform().localRotation();
-        ironSightsAligned = false;
-        baseAimJitterSet = false;
-        if (!slideTransform)
-            slideTransform = FindSlideTransform(gunRoot.Get());
-        if (slideTransform)
-            defaultSlidePosition = slideTransform->transform().localPosition();
-        baseGunScale = gunRoot->transform().localScale();
+    handledRoundCompleteShot_ = false;
+    magazine_.cartridges.ResetDisplay();
+    magazine_.ResetInteraction(false);
+    if (rig.gunRoot) {
+        kick_.CaptureRest();
+        sights_.Invalidate();
+        pose_.RedrawJitter();
+        if (!rig.slideTransform)
+            rig.slideTransform = FindSlideTransform(rig.gunRoot.Get());
+        slide_.CaptureRest();
+        pose_.CaptureGunScale();
     }
-    if (!gestureInput)
-        gestureInput = scene().FindObjectOfType<RangeGestureInput>();
-    if (!sensorInput)
-        sensorInput = scene().FindObjectOfType<SensorInputService>();
-    if (gunMount) {
-        ironSightsAligned = false;
-        baseAimJitterSet = false;
+    if (!rig.gestureInput)
+        rig.gestureInput = scene().FindObjectOfType<RangeGestureInput>();
+    if (!rig.sensorInput)
+        rig.sensorInput = scene().FindObjectOfType<SensorInputService>();
+    if (rig.gunMount) {
+        sights_.Invalidate();
+        pose_.RedrawJitter();
     }
     AttachHandlers();
     ResolveWeaponLocators();
-    UpdateRearSightPivotLocal();
-    SyncHammerStateImmediate();
-    recoilSwing.Reset();
-    ApplyCalibrationIfActive();
+    sights_.UpdatePivotLocal();
+    hammer_.SyncImmediate();
+    pose_.Swing().Reset();
+    adjustment_.ApplySessionCalibration();
     AlignIronSights();
     CaptureMountDefaults();
     ResetTipAdjustState(true);
-    SyncMagazineState();
-    CacheMagazineDefaults();
+    magazine_.Sync();
+    magazine_.CacheSeat();
 }
 
 void WeaponView::OnDisable() { DetachHandlers(); }
@@ -240,7 +227,7 @@ void WeaponView::OnDisable() { DetachHandlers(); }
 void WeaponView::AttachHandlers()
 {
     DetachHandlers();
-    WeaponController* controller = weapon.Get();
+    WeaponController* controller = rig.weapon.Get();
     if (!controller)
         return;
     attachedController_ = controller;
@@ -267,252 +254,343 @@ void WeaponView::DetachHandlers()
     dryFireHandle_ = rackHandle_ = magazineEjectedHandle_ = reloadedHandle_ = 0;
 }
 
-void WeaponView::CaptureMountDefaults()
+// ---- the frame ----
+
+void WeaponView::LateUpdate()
 {
-    if (!gunMount)
-        return;
-    defaultMountPosition = gunMount->transform().localPosition();
-    defaultMountRotation = gunMount->transform().localRotation();
+    const float dt = time().deltaTime;
+    pose_.RemoveSwing();
+    if (WeaponState* seated = rig.weaponState.Get(); seated && seated->HasMagazine() && magazine_.Inserted() &&
+                                                     magazine_.Inserted()->activeSelf() && !magazine_.IsIntegrated() &&
+                                                     magazine_.InsertedFull() != magazine_.WantsFull())
+        magazine_.EnsureVisual();
+    if (!sights_.IsAligned() && AlignIronSights())
+        CaptureMountDefaults();
+    pose_.UpdateDistanceScale(dt, adjustment_.IsActive());
+
+    bool rotated = false;
+    WeaponState* state = rig.weaponState.Get();
+    const bool needsManipulation =
+        state && (state->NeedsRack() || state->IsEmpty() || !state->HasMagazine() || state->IsSlideLocked());
+    if (settings.pose.allowAutoOperationPose && (needsManipulation || slide_.IsManual())) {
+        rotated = true;
+        if (RangeGestureInput* gestures = rig.gestureInput.Get())
+            gestures->SetGunRotated(true, true);
+    } else if (RangeGestureInput* gestures = rig.gestureInput.Get())
+        rotated = gestures->IsGunRotated();
+    if (const RangeGestureInput* gestures = rig.gestureInput.Get(); gestures && gestures->RecenterTriggered() && !rotated)
+        ResetSightPicture();
+
+    pose_.StepSwing(dt, rotated);
+    tip_.Update(dt, rotated);
+    slide_.Follow(rotated);
+    magazine_.UpdateDrag(rotated);
+    magazine_.EnsureStaged();
+    pose_.FollowPose(dt, rotated, tip_.TipAdjustAngles());
+    pose_.ApplySwing();
+    hammer_.SyncFromState();
+    hammer_.ApplyOverride();
 }
 
-// ---- shot ----
+// ---- the weapon's events ----
 
 void WeaponView::HandleShot(vk::Vec3, vk::Vec3)
 {
-    if (weaponState && weaponState->IsRoundComplete()) {
+    if (rig.weaponState && rig.weaponState->IsRoundComplete()) {
         // The shot that ended the round is shown; anything after it is not.
-        if (handledRoundCompleteShot)
+        if (handledRoundCompleteShot_)
             return;
-        handledRoundCompleteShot = true;
+        handledRoundCompleteShot_ = true;
     } else {
-        handledRoundCompleteShot = false;
+        handledRoundCompleteShot_ = false;
     }
-    manualSlideActive = false;
-    DropHammer(true);
+    slide_.EndManual();
+    hammer_.Drop(true);
 
-    if (lockIronSightsOnFire) {
-        ResetRecoilPose();
-    } else if (!debugSightAdjustActive) {
+    const WeaponViewSettings::Kick& k = settings.kick;
+    if (k.lockIronSightsOnFire) {
+        kick_.Reset();
+        pose_.ResetRecoil();
+    } else if (!adjustment_.IsActive()) {
         // The gun's own kicks are drawn for the reference load and grow and shrink with the shot's.
-        const vk::Vec2 rates = usePhysicalTipRecoil ? ComputeRecoilRates() : vk::Vec2(0);
-        const float reference = recoilKickReferencePitchRate * recoilTipVelocityScale;
-        const float strength = rates.x != 0 && reference > 0 ? std::abs(rates.x) / reference : 1;
-        if (recoilMountVelocityDamping > 0)
-            recoilMountVelocity *= vk::math::Clamp01(recoilMountVelocityDamping);
-        StartPositionKick(recoilOffset * strength, recoilDuration);
-        StartRotationKick((recoilRotation + UniformSpread(recoilRotationVariance)) * strength, recoilRotationDuration);
-        const vk::Vec3 kick =
-            (recoilMountRotation + UniformSpread(recoilMountVariance)) * recoilMountKickMultiplier * strength;
-        recoilMountEuler = glm::clamp(recoilMountEuler + kick, -recoilMountClamp, recoilMountClamp);
+        const WeaponViewSettings::ShotRecoil& r = settings.shotRecoil;
+        const vk::Vec2 rates = r.usePhysicalTipRecoil ? ShotRecoil::ComputeRates(r, GetMuzzleVelocity()) : vk::Vec2(0);
+        const float strength = ShotRecoil::KickStrength(r, rates);
+        kick_.StartPositionKick(k.recoilOffset * strength, k.recoilDuration);
+        kick_.StartRotationKick((k.recoilRotation + rig.UniformSpread(k.recoilRotationVariance)) * strength,
+                                k.recoilRotationDuration);
+        pose_.KickMount((k.recoilMountRotation + rig.UniformSpread(k.recoilMountVariance)) * k.recoilMountKickMultiplier *
+                        strength);
         if (rates != vk::Vec2(0))
-            ApplyPhysicalTipRecoil(rates);
+            pose_.KickSwing(rates);
     }
-    StartSlideBlowback();
-    SpawnMuzzleFlash();
-    EjectObject(casingModel, casingEjectForce, casingTorque, true);
+    slide_.Blowback();
+    ResolveWeaponLocators();
+    EnsureEffectTemplates();
+    if (vk::SceneObject* flash = effects_.SpawnMuzzleFlash(rig.locators.barrelLocation.Get()))
+        MuzzleFlashSpawned.Invoke(flash);
+    const WeaponViewSettings::Effects& fx = settings.effects;
+    Eject(effects_.casingModel, fx.casingEjectForce, fx.casingTorque, true);
 }
 
-void WeaponView::HandleChamberRoundEjected() { EjectObject(liveRoundModel, liveRoundEjectForce, liveRoundTorque, false); }
-
-void WeaponView::ResetRecoilPose()
+void WeaponView::HandleChamberRoundEjected()
 {
-    StopRoutine(activeRoutine);
-    StopRoutine(recoilRotationRoutine);
-    activeRoutine = recoilRotationRoutine = 0;
-    if (gunRoot) {
-        gunRoot->transform().SetLocalPosition(defaultLocalPosition);
-        gunRoot->transform().SetLocalRotation(defaultLocalRotation);
-    }
-    recoilMountEuler = recoilMountVelocity = vk::Vec3(0);
-    recoilSwing.Reset();
+    const WeaponViewSettings::Effects& fx = settings.effects;
+    Eject(effects_.liveRoundModel, fx.liveRoundEjectForce, fx.liveRoundTorque, false);
 }
+
+void WeaponView::HandleDryFire() { hammer_.Drop(false); }
+
+void WeaponView::HandleRack()
+{
+    const WeaponSlide::RackResult result = slide_.Rack();
+    if (result == WeaponSlide::RackResult::Released)
+        return;
+    if (result == WeaponSlide::RackResult::NoSlide)
+        kick_.StartPositionKick(settings.slide.rackOffset, settings.slide.rackDuration);
+    hammer_.SetCocked(true);
+}
+
+void WeaponView::HandleMagazineEjected() { magazine_.OnEjected(); }
+
+void WeaponView::HandleReloaded() { magazine_.OnReloaded(); }
+
+void WeaponView::Eject(const ModelTemplate& model, float ejectForce, float torque, bool casing)
+{
+    ResolveWeaponLocators();
+    EnsureEffectTemplates();
+    const WeaponLocators& l = rig.locators;
+    vk::SceneObject* port = l.ejectionLocation ? l.ejectionLocation.Get()
+                            : l.barrelLocation ? l.barrelLocation.Get()
+                                               : rig.gunRoot.Get();
+    if (vk::SceneObject* object = effects_.Eject(port, model, ejectForce, torque, casing))
+        ObjectEjected.Invoke(object, casing);
+}
+
+void WeaponView::EnsureEffectTemplates() { effects_.EnsureTemplates(magazine_.cartridges.forceFullMagazineVisual); }
 
 float WeaponView::GetMuzzleVelocity()
 {
-    if (cachedMuzzleVelocity > 0)
-        return cachedMuzzleVelocity;
-    if (!ballisticsSystem)
-        ballisticsSystem = scene().FindObjectOfType<BallisticsSystem>(true);
+    if (cachedMuzzleVelocity_ > 0)
+        return cachedMuzzleVelocity_;
+    if (!rig.ballisticsSystem)
+        rig.ballisticsSystem = scene().FindObjectOfType<BallisticsSystem>(true);
     // A ballistics system that reports nothing usable yet (0) is asked again next time.
-    cachedMuzzleVelocity =
-        ballisticsSystem ? std::max(ballisticsSystem->GetMuzzleVelocity(), 0.0f) : ShotFallback::MuzzleVelocity;
-    return cachedMuzzleVelocity;
+    cachedMuzzleVelocity_ =
+        rig.ballisticsSystem ? std::max(rig.ballisticsSystem->GetMuzzleVelocity(), 0.0f) : ShotFallback::MuzzleVelocity;
+    return cachedMuzzleVelocity_;
 }
 
-vk::Vec2 WeaponView::ComputeRecoilRates()
-{
-    // The shot's momentum (bullet plus the powder gas leaving faster than the bullet) acts along the
-    // bore, above the hand: it pushes the gun back and turns the muzzle up about the wrist, and the
-    // right hand's grip turns it a little to the side.
-    const float v = std::max(GetMuzzleVelocity(), 0.0f);
-    if (v <= 0.01f)
-        return {0, 0};
-    const float impulse = v * std::max(recoilBulletMassGrains, 0.001f) * GrainsToKg +
-                          v * std::max(recoilGasVelocityFactor, 1.0f) * std::max(recoilPowderMassGrains, 0.0f) * GrainsToKg;
-    if (impulse <= 0.0001f)
-        return {0, 0};
-    const float angular = impulse * std::max(recoilBoreAxisHeightMeters, 0.001f);
-    const float scale = std::max(recoilTipVelocityScale, 0.0f);
-    const float pitchRate = -(impulse / std::max(recoilPistolMassKg, 0.2f) * 0.9f +
-                              angular / std::max(recoilPitchInertiaKgM2, 0.02f) * vk::math::Rad2Deg) *
-                            scale;
-    const float yawRate = angular / std::max(recoilYawInertiaKgM2, 0.05f) * vk::math::Rad2Deg * scale *
-                          std::max(recoilRightHandYawBias, 0.0f);
-    return {pitchRate, yawRate};
-}
+// ---- locators ----
 
-void WeaponView::ApplyPhysicalTipRecoil(vk::Vec2 rates)
+void WeaponView::ResolveWeaponLocators()
 {
-    if (const float jitter = std::max(recoilRightHandYawJitter, 0.0f); jitter > 0)
-        rates.y += rates.y * Uniform(-jitter, jitter);
-    // The rates start the muzzle's swing and the grip brings it back to the hold, which the shot
-    // does not move; but never exactly: somewhere within a small circle of it.
-    const float direction = Uniform(0, 2 * vk::math::Pi);
-    const float radius = std::max(recoilResidualDegrees, 0.0f) * std::sqrt(Uniform(0, 1));
-    recoilSwing.Kick(rates, {radius * std::cos(direction), radius * std::sin(direction)});
-}
-
-// ---- kicks ----
-
-void WeaponView::StartPositionKick(vk::Vec3 offset, float duration)
-{
-    StopRoutine(activeRoutine);
-    activeRoutine = 0;
-    if (!gunRoot)
+    vk::SceneObject* gun = rig.gunRoot.Get();
+    if (!gun)
         return;
-    activeRoutine = StartRoutine(PositionKick(gunRoot, defaultLocalPosition, offset, duration, defaultLocalPosition,
-                                              &activeRoutine));
-}
-
-void WeaponView::StartRotationKick(vk::Vec3 eulerOffset, float duration)
-{
-    StopRoutine(recoilRotationRoutine);
-    recoilRotationRoutine = 0;
-    if (!gunRoot)
-        return;
-    recoilRotationRoutine =
-        StartRoutine(RotationKick(gunRoot, defaultLocalRotation, eulerOffset, duration, &recoilRotationRoutine));
-}
-
-namespace {
-// Up to the peak at half time and back: 0 -> 1 -> 0.
-float Triangle(float t) { return t <= 0.5f ? 2 * t : 1 - 2 * (t - 0.5f); }
-} // namespace
-
-vk::Routine WeaponView::PositionKick(vk::Ref<vk::SceneObject> node, vk::Vec3 start, vk::Vec3 offset, float duration,
-                                     vk::Vec3 end, vk::RoutineId* handle)
-{
-    const vk::Vec3 peak = start + offset;
-    float timer = 0;
-    while (timer < duration) {
-        if (!node) {
-            *handle = 0;
-            co_return;
-        }
-        timer += time().deltaTime;
-        const float tri = vk::math::Clamp01(Triangle(timer / duration));
-        node->transform().SetLocalPosition(vk::math::Lerp(start, peak, tri));
-        co_await vk::NextFrame();
+    WeaponLocators& l = rig.locators;
+    l.FindModelLocators(gun);
+    magazine_.ResolveParts(l.magazineInsertAxis.Get());
+    RangeGestureInput* gestures = rig.gestureInput.Get();
+    l.EnsureHotspotAnchors(gun, settings.hotspots, gestures);
+    if (vk::SceneObject* slide = rig.slideTransform.Get()) {
+        if (gestures)
+            gestures->SetSlideRoot(&slide->transform());
+        SetLayerRecursively(slide, gun->layer());
+        model_search::EnsureTouchCollider(slide);
     }
-    if (node)
-        node->transform().SetLocalPosition(end);
-    *handle = 0;
+    hammer_.Find(gun);
+    l.FindMountFallbacks(rig.gunMount.Get());
+    magazine_.HideLooseAmmo();
 }
 
-vk::Routine WeaponView::RotationKick(vk::Ref<vk::SceneObject> node, vk::Quat start, vk::Vec3 eulerOffset, float duration,
-                                     vk::RoutineId* handle)
+vk::SceneObject* WeaponView::FindLocator(vk::SceneObject* root, std::string_view keyword)
 {
-    const vk::Quat peak = start * vk::math::Euler(eulerOffset);
-    float timer = 0;
-    while (timer < duration) {
-        if (!node) {
-            *handle = 0;
-            co_return;
-        }
-        timer += time().deltaTime;
-        node->transform().SetLocalRotation(vk::math::Slerp(start, peak, Triangle(timer / duration)));
-        co_await vk::NextFrame();
-    }
-    if (node)
-        node->transform().SetLocalRotation(start);
-    *handle = 0;
+    return model_search::FindLocator(root, keyword);
 }
+
+vk::SceneObject* WeaponView::FindSlideTransform(vk::SceneObject* root) { return model_search::FindSlideTransform(root); }
+
+int WeaponView::GetTransformDepth(const vk::SceneObject* node) { return model_search::GetTransformDepth(node); }
+
+void WeaponView::SetRenderersEnabled(vk::SceneObject* root, bool enabled)
+{
+    model_search::SetRenderersEnabled(root, enabled);
+}
+
+void WeaponView::SetLayerRecursively(vk::SceneObject* object, int layer)
+{
+    if (object)
+        object->SetLayerRecursively(layer);
+}
+
+bool WeaponView::IsAmmoName(std::string_view name) { return model_search::IsAmmoName(name); }
 
 // ---- iron sights ----
 
-vk::Vec3 WeaponView::GetRearSightPoint() const
-{
-    const vk::SceneObject* barrel = barrelLocation.Get();
-    if (!barrel)
-        return {0, 0, 0};
-    const vk::Transform& t = barrel->transform();
-    if (!useRearSightPivot)
-        return t.position();
-    if (const vk::SceneObject* notch = rearSightLocation.Get())
-        return notch->transform().position();
-    return t.position() + t.right() * rearSightPivotOffset.x + t.up() * rearSightPivotOffset.y +
-           t.forward() * rearSightPivotOffset.z;
-}
-
-vk::Vec2 WeaponView::GetSightFocusDistances() const
-{
-    const float back = std::max(0.05f, ironSightDistance);
-    return {back, std::max(back + 0.05f, back + debugFrontSightDistance)};
-}
-
-void WeaponView::UpdateRearSightPivotLocal()
-{
-    rearSightPivotValid = false;
-    if (!useRearSightPivot || !gunMount || !barrelLocation)
-        return;
-    rearSightPivotLocal = gunMount->transform().InverseTransformPoint(GetRearSightPoint());
-    rearSightPivotValid = true;
-}
-
-void WeaponView::ApplyCalibrationIfActive()
-{
-    if (!calibrationActive)
-        return;
-    ironSightOffset = calibratedIronSightOffset;
-    ironSightRotationOffset = calibratedIronSightRotation;
-}
-
 bool WeaponView::AlignIronSights()
 {
-    if (!alignIronSights || ironSightsAligned || !gunMount)
-        return false;
-    const vk::Camera* camera = vk::Camera::main(scene());
-    if (!camera)
+    if (!sights_.CanAlign())
         return false;
     // The sights line up in the held pose, whenever this is called: a recoil swing is not part of it.
-    RemoveMountSwing();
+    pose_.RemoveSwing();
     ResolveWeaponLocators();
-    const vk::SceneObject* barrel = barrelLocation.Get();
-    if (!barrel)
-        return false;
-    vk::Transform& mount = gunMount->transform();
-    const vk::Transform& eye = camera->transform();
-    const vk::Transform& bore = barrel->transform();
-    // Turn the mount so that the bore looks where the eye looks, upright relative to the camera.
-    const vk::Quat look = vk::math::LookRotation(eye.forward(), eye.up());
-    const vk::Quat boreLook = vk::math::LookRotation(bore.forward(), bore.up());
-    mount.SetRotation(look * glm::inverse(boreLook) * mount.rotation());
-    if (glm::dot(ironSightRotationOffset, ironSightRotationOffset) > 1e-4f)
-        mount.SetRotation(vk::math::Euler(ironSightRotationOffset) * mount.rotation());
-    const vk::Vec3 target = eye.position() + eye.forward() * ironSightDistance + eye.right() * ironSightOffset.x +
-                            eye.up() * ironSightOffset.y;
-    mount.SetPosition(mount.position() + (target - GetRearSightPoint()));
-    ironSightsAligned = true;
-    UpdateRearSightPivotLocal();
-    return true;
+    return sights_.Align();
 }
 
 void WeaponView::RealignIronSights()
 {
-    ironSightsAligned = false;
-    baseAimJitterSet = false;
+    sights_.Invalidate();
+    pose_.RedrawJitter();
     if (AlignIronSights())
         CaptureMountDefaults();
+}
+
+void WeaponView::ResetSightPicture()
+{
+    // The aim has just been recentered: whatever the wrist, the sway and the kick left on the gun goes,
+    // and the sights line up on the new line of sight at once instead of drifting back to it.
+    ResetTipAdjustState(true);
+    pose_.ResetRecoil();
+    RealignIronSights();
+}
+
+// ---- sight calibration ----
+
+std::string WeaponView::GetCalibrationScopeId() const
+{
+    return IsBlankText(calibrationWeaponId_) ? "default" : calibrationWeaponId_;
+}
+
+float WeaponView::EstimateDropCompensation(vk::Vec3 origin, vk::Vec3 targetCenter)
+{
+    return SightAdjustment::EstimateDropCompensation(origin, targetCenter, [this] { return GetMuzzleVelocity(); });
+}
+
+vk::Quat WeaponView::ComputeCalibrationCorrection(vk::Vec3 targetCenter)
+{
+    ResolveWeaponLocators();
+    const vk::SceneObject* origin = rig.locators.barrelLocation ? rig.locators.barrelLocation.Get() : rig.gunRoot.Get();
+    if (!origin)
+        return vk::math::Identity();
+    return SightAdjustment::CorrectionToward(origin->transform(), targetCenter, [this] { return GetMuzzleVelocity(); });
+}
+
+void WeaponView::LoadCalibrationFromPrefs(vk::Vec3 targetCenter)
+{
+    if (!SightAdjustment::LoadStored(GetCalibrationScopeId())) {
+        // The correction belongs to sights lined up on the target: measured in the pose of the round's
+        // start it would also hold whatever the phone happened to point at then. It is worked out for
+        // each round's own distance and never stored: stored, the first round's geometry (a plinking
+        // course's, say) would zero every later round.
+        adjustment_.ApplySessionCalibration();
+        SightCalibration::SetCorrection(ComputeCorrectionOnSightLine(targetCenter));
+    }
+    adjustment_.ApplySessionCalibration();
+    sights_.Invalidate();
+}
+
+vk::Quat WeaponView::ComputeCorrectionOnSightLine(vk::Vec3 targetCenter)
+{
+    const vk::Camera* camera = vk::Camera::main(scene());
+    vk::SceneObject* mountObject = rig.gunMount.Get();
+    ResolveWeaponLocators();
+    if (!camera || !mountObject || !rig.locators.barrelLocation || !settings.sights.alignIronSights)
+        return ComputeCalibrationCorrection(targetCenter);
+    const vk::Vec3 eye = camera->transform().position();
+    const vk::Vec3 toTarget = targetCenter - eye;
+    if (glm::dot(toTarget, toTarget) <= 1e-4f)
+        return ComputeCalibrationCorrection(targetCenter);
+    // Aim the camera at the target, align the sights there, measure, and put everything back.
+    vk::Transform& cameraTransform = camera->transform();
+    vk::Transform& mount = mountObject->transform();
+    const vk::Quat cameraRotation = cameraTransform.rotation();
+    const vk::Vec3 mountPosition = mount.localPosition();
+    const vk::Quat mountRotation = mount.localRotation();
+    const bool aligned = sights_.IsAligned();
+    cameraTransform.SetRotation(vk::math::LookRotation(glm::normalize(toTarget), vk::math::Up));
+    sights_.Invalidate();
+    AlignIronSights();
+    const vk::Quat correction = ComputeCalibrationCorrection(targetCenter);
+    cameraTransform.SetRotation(cameraRotation);
+    mount.SetLocalPosition(mountPosition);
+    mount.SetLocalRotation(mountRotation);
+    sights_.RestoreAligned(aligned);
+    sights_.UpdatePivotLocal();
+    return correction;
+}
+
+void WeaponView::SetDebugSightAdjustments(bool enabled)
+{
+    if (enabled) {
+        if (!adjustment_.Enter())
+            return;
+        pose_.HoldJitter({0, 0, 0});
+        ResetTipAdjustState(true);
+        ApplyDebugSightAdjustments();
+        return;
+    }
+    if (!adjustment_.Leave())
+        return;
+    sights_.Invalidate();
+    ResetTipAdjustState(true);
+}
+
+void WeaponView::ApplyDebugSightAdjustments()
+{
+    if (!adjustment_.IsActive())
+        return;
+    const vk::Camera* camera = vk::Camera::main(scene());
+    if (!camera) {
+        sights_.Invalidate();
+        return;
+    }
+    adjustment_.ComputeSights(*camera);
+    sights_.Invalidate();
+    if (AlignIronSights())
+        CaptureMountDefaults();
+}
+
+void WeaponView::NudgeDebugRearSightPixels(vk::Vec2 delta)
+{
+    if (!adjustment_.IsActive())
+        return;
+    adjustment_.NudgeRear(delta);
+    ApplyDebugSightAdjustments();
+}
+
+void WeaponView::NudgeDebugFrontSightPixels(vk::Vec2 delta)
+{
+    if (!adjustment_.IsActive())
+        return;
+    adjustment_.NudgeFront(delta);
+    ApplyDebugSightAdjustments();
+}
+
+bool WeaponView::TryGetDebugSightReadout(vk::Vec2& rearPixels, vk::Vec2& frontPixels, vk::Vec2& offsetMeters,
+                                         vk::Vec3& rotationDegrees) const
+{
+    if (!adjustment_.IsActive()) {
+        rearPixels = frontPixels = offsetMeters = {0, 0};
+        rotationDegrees = {0, 0, 0};
+        return false;
+    }
+    rearPixels = adjustment_.RearPixels();
+    frontPixels = adjustment_.FrontPixels();
+    offsetMeters = sights_.offset;
+    rotationDegrees = sights_.rotationOffset;
+    return true;
+}
+
+void WeaponView::CommitCalibrationFromDebug(vk::Vec3 targetCenter)
+{
+    if (!adjustment_.IsActive())
+        return;
+    SightCalibration::SetCorrection(ComputeCalibrationCorrection(targetCenter));
+    adjustment_.Commit();
+    SightCalibrationPrefs::Save(GetCalibrationScopeId(),
+                                {SightAdjustment::calibratedIronSightOffset, SightAdjustment::calibratedIronSightRotation,
+                                 SightCalibration::Correction()});
 }
 
 } // namespace velkaro

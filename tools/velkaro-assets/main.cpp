@@ -1,8 +1,10 @@
-// velkaro-assets: writes the generated assets into a resource root (the source tree's by default).
+// velkaro-assets: writes the generated assets into a resource root (the source tree's by default):
+// the synthesised sounds and the weapon view's tuning (its built-in values, as data).
 //   velkaro-assets [--out <assets dir>] [--list]
 // Each file is written atomically; the exit code is 1 when any file could not be written, 2 on a
 // usage error.
 #include "Audio/SoundRecipes.h"
+#include "Weapons/WeaponViewSettingsFile.h"
 
 #include "engine/audio/WavCodec.h"
 #include "engine/platform/Files.h"
@@ -36,6 +38,15 @@ int main(int argc, char** argv)
             return Usage(("unknown option " + std::string(arg)).c_str());
     }
     int failures = 0;
+    const auto write = [&](const std::filesystem::path& file, const std::string& bytes) {
+        std::string error;
+        if (!vk::files::CreateDirectories(file.parent_path(), &error) || !vk::files::WriteAtomic(file, bytes, &error)) {
+            std::fprintf(stderr, "velkaro-assets: cannot write %s: %s\n", file.string().c_str(), error.c_str());
+            ++failures;
+            return false;
+        }
+        return true;
+    };
     for (const auto& recipe : velkaro::SoundRecipes::All()) {
         const std::filesystem::path file = out / (std::string(recipe.resourcePath) + ".wav");
         if (listOnly) {
@@ -43,14 +54,14 @@ int main(int argc, char** argv)
             continue;
         }
         const vk::AudioData data = recipe.build();
-        std::string error;
-        if (!vk::files::CreateDirectories(file.parent_path(), &error) ||
-            !vk::files::WriteAtomic(file, vk::wav::Encode16(data), &error)) {
-            std::fprintf(stderr, "velkaro-assets: cannot write %s: %s\n", file.string().c_str(), error.c_str());
-            ++failures;
+        if (!write(file, vk::wav::Encode16(data)))
             continue;
-        }
         std::printf("%s  %.3f s  %zu bytes\n", file.string().c_str(), data.seconds(), 44 + data.samples.size() * 2);
     }
+    const std::filesystem::path tuning = out / (std::string(velkaro::WeaponViewSettingsFile::ResourcePath) + ".json");
+    if (listOnly)
+        std::printf("%s\n", tuning.string().c_str());
+    else if (const std::string text = velkaro::WeaponViewSettingsFile::Write({}); write(tuning, text))
+        std::printf("%s  %zu bytes\n", tuning.string().c_str(), text.size());
     return failures ? 1 : 0;
 }

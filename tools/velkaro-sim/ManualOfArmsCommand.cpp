@@ -117,10 +117,10 @@ int RunArmsShots(const SimArgs& args)
         out["chamberRounds"] = state->ChamberRounds();
         out["slideLocked"] = state->IsSlideLocked();
         out["slidePull"] = view->GetSlidePull();
-        out["magazineShown"] = view->insertedMagazine && view->insertedMagazine->activeSelf();
+        out["magazineShown"] = view->Magazine().Inserted() && view->Magazine().Inserted()->activeSelf();
         out["magazinePull"] = view->GetMagazinePull();
         out["hammerCocked"] = state->IsHammerCocked();
-        out["hammerShownCocked"] = view->hammerTransform ? nlohmann::ordered_json(view->hammerIsCocked) : nlohmann::ordered_json();
+        out["hammerShownCocked"] = view->Hammer().Node() ? nlohmann::ordered_json(view->Hammer().IsCocked()) : nlohmann::ordered_json();
         std::cout << out.dump() << std::endl;
     };
 

@@ -70,12 +70,12 @@ void AppendSightPicture(nlohmann::ordered_json& out, vk::Scene& scene)
 {
     const WeaponView* view = scene.FindObjectOfType<WeaponView>(true);
     const vk::Camera* camera = vk::Camera::main(scene);
-    if (!view || !camera || !view->gunRoot)
+    if (!view || !camera || !view->rig.gunRoot)
         return;
     const AimSolver* aim = scene.FindObjectOfType<AimSolver>(true);
     const vk::Quat heldAim = aim ? aim->AimRotation() : camera->transform().rotation();
     SightPicture picture;
-    if (!TryMeasureSightPicture(camera->transform(), view->gunRoot.Get(), heldAim, picture))
+    if (!TryMeasureSightPicture(camera->transform(), view->rig.gunRoot.Get(), heldAim, picture))
         return;
     const auto rounded = [](float v, double perUnit) { return std::round(double(v) * perUnit) / perUnit + 0.0; };
     out["sightPicture"] = {

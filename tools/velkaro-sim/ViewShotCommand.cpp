@@ -85,9 +85,10 @@ int RunViewShot(const SimArgs& args)
     out["weapon"] = stage.definition->weaponId;
     out["pose"] = pose;
     out["shots"] = shots;
-    out["ironSightsAligned"] = view->ironSightsAligned;
+    out["ironSightsAligned"] = view->Sights().IsAligned();
     out["rearSight"] = {sight.x, sight.y, sight.z};
-    out["recoilMountEuler"] = {view->recoilMountEuler.x, view->recoilMountEuler.y, view->recoilMountEuler.z};
+    const vk::Vec3 mountRecoil = view->Pose().RecoilMountEuler();
+    out["recoilMountEuler"] = {mountRecoil.x, mountRecoil.y, mountRecoil.z};
     std::cout << out.dump() << std::endl;
     return 0;
 }

@@ -126,7 +126,7 @@ TEST(RuntimeBootstrapLifetimeTest, TheSessionEndsWithItsEngine)
     }
     EXPECT_FALSE(RuntimeBootstrap::state.initialized);
     EXPECT_FALSE(RuntimeBootstrap::state.activeConfig);
-    EXPECT_FALSE(WeaponView::calibrationActive);
+    EXPECT_FALSE(SightAdjustment::calibrationActive);
     EXPECT_FALSE(SightCalibration::Active());
 
     vk::test::TestWorld world;

@@ -60,7 +60,7 @@ protected:
         context.gestureInput->SetGunRotated(false, false);
         world.StepSeconds(1.5);
         view = context.weaponView.Get();
-        ASSERT_TRUE(view && view->gunRoot);
+        ASSERT_TRUE(view && view->rig.gunRoot);
     }
 
     // The device held at this pose (pitch, yaw, roll in degrees of the scene).
@@ -73,7 +73,7 @@ protected:
     {
         SightPicture picture;
         const vk::Camera* camera = vk::Camera::main(world.scene());
-        EXPECT_TRUE(camera && TryMeasureSightPicture(camera->transform(), view->gunRoot.Get(),
+        EXPECT_TRUE(camera && TryMeasureSightPicture(camera->transform(), view->rig.gunRoot.Get(),
                                                      RB::CurrentSessionContext()->aim->AimRotation(), picture));
         return picture;
     }

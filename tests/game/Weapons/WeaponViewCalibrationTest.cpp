@@ -34,7 +34,7 @@ class WeaponViewCalibrationTest : public ::testing::Test {
 protected:
     ~WeaponViewCalibrationTest() override
     {
-        WeaponView::calibrationActive = false;
+        SightAdjustment::calibrationActive = false;
         SightCalibration::Clear();
     }
 
@@ -48,7 +48,7 @@ protected:
         vk::SceneObject* root = world.scene().CreateObject("Root");
         state = root->AddComponent<WeaponState>();
         view = root->AddComponent<WeaponView>();
-        view->baseAimRandomPitch = view->baseAimRandomYaw = view->baseAimRandomRoll = 0;
+        view->settings.pose.baseAimRandomPitch = view->settings.pose.baseAimRandomYaw = view->settings.pose.baseAimRandomRoll = 0;
         world.input().SetScreen(1000, 1700);
         state->ConfigureWeapon(&definition);
         state->ResetWeapon();
@@ -94,20 +94,20 @@ TEST_F(WeaponViewCalibrationTest, AnUncalibratedWeaponGetsTheDefaultsWithoutStor
 {
     Build(Weapon(" M1911 "));
     view->LoadCalibrationFromPrefs(TargetCenter);
-    EXPECT_TRUE(WeaponView::calibrationActive);
-    EXPECT_EQ(view->ironSightOffset, WeaponView::DefaultCalibrationOffset);
-    EXPECT_EQ(view->ironSightRotationOffset, WeaponView::DefaultCalibrationRotation);
-    EXPECT_FALSE(view->ironSightsAligned);
+    EXPECT_TRUE(SightAdjustment::calibrationActive);
+    EXPECT_EQ(view->Sights().offset, SightAdjustment::DefaultCalibrationOffset);
+    EXPECT_EQ(view->Sights().rotationOffset, SightAdjustment::DefaultCalibrationRotation);
+    EXPECT_FALSE(view->Sights().IsAligned());
     EXPECT_TRUE(SightCalibration::Active());
     // Only the player's calibration is stored: a stored default would zero later rounds for this one.
     EXPECT_EQ(Store().GetInt("gyro.calibration.scope.m1911.active"), 0);
 
     // Realigned on the next frame: the rear notch 0.6 m ahead on the line of sight, the bore parallel.
     world.Step(1, Dt);
-    ASSERT_TRUE(view->ironSightsAligned);
+    ASSERT_TRUE(view->Sights().IsAligned());
     EXPECT_NEAR(glm::dot(view->GetRearSightPoint() - Eye().position(), Eye().forward()), 0.6f, 1e-4f);
     EXPECT_NEAR(RearSightHeight(), 0, 1e-5f);
-    EXPECT_LT(vk::math::Angle(view->barrelLocation->transform().forward(), Eye().forward()), 0.01f);
+    EXPECT_LT(vk::math::Angle(view->rig.locators.barrelLocation->transform().forward(), Eye().forward()), 0.01f);
 }
 
 TEST_F(WeaponViewCalibrationTest, TheDefaultCorrectionSendsAShotOverSightsOnTheTargetToItsCentre)
@@ -122,7 +122,7 @@ TEST_F(WeaponViewCalibrationTest, TheDefaultCorrectionSendsAShotOverSightsOnTheT
     const vk::Vec3 eye = Eye().position();
     rig.cameraPivot->transform().SetRotation(vk::math::LookRotation(glm::normalize(TargetCenter - eye)));
     view->RealignIronSights();
-    const vk::Transform& barrel = view->barrelLocation->transform();
+    const vk::Transform& barrel = view->rig.locators.barrelLocation->transform();
     const float drop = view->EstimateDropCompensation(barrel.position(), TargetCenter);
     const vk::Vec3 wanted = glm::normalize(TargetCenter + vk::Vec3(0, drop, 0) - barrel.position());
     EXPECT_LT(vk::math::Angle(SightCalibration::Apply(barrel.forward()), wanted), 0.002f);
@@ -134,7 +134,7 @@ TEST_F(WeaponViewCalibrationTest, TheDefaultCorrectionIsEachRoundsOwnWhateverCam
     const auto wantedAtTheTarget = [this] {
         rig.cameraPivot->transform().SetRotation(vk::math::LookRotation(glm::normalize(TargetCenter - Eye().position())));
         view->RealignIronSights();
-        const vk::Transform& barrel = view->barrelLocation->transform();
+        const vk::Transform& barrel = view->rig.locators.barrelLocation->transform();
         const float drop = view->EstimateDropCompensation(barrel.position(), TargetCenter);
         return std::pair(barrel.forward(), glm::normalize(TargetCenter + vk::Vec3(0, drop, 0) - barrel.position()));
     };
@@ -155,7 +155,7 @@ TEST_F(WeaponViewCalibrationTest, TheDefaultCorrectionIsEachRoundsOwnWhateverCam
         Build(Weapon("m1911"));
         view->LoadCalibrationFromPrefs(c.firstRoundZeroPoint);
         view->LoadCalibrationFromPrefs(TargetCenter); // the 25 yd round that follows
-        EXPECT_EQ(view->ironSightRotationOffset, WeaponView::DefaultCalibrationRotation);
+        EXPECT_EQ(view->Sights().rotationOffset, SightAdjustment::DefaultCalibrationRotation);
         const auto [bore, wanted] = wantedAtTheTarget();
         EXPECT_LT(vk::math::Angle(SightCalibration::Apply(bore), wanted), 0.002f);
     }
@@ -166,13 +166,13 @@ TEST_F(WeaponViewCalibrationTest, EachWeaponUsesOnlyItsOwnStoredRecord)
     SightCalibrationPrefs::Save("m1911", {{0, 0.005f}, {-0.9f, 0, 0}, vk::math::Euler(-0.2f, 0, 0)});
     Build(Weapon("glock19"));
     view->LoadCalibrationFromPrefs(TargetCenter);
-    EXPECT_EQ(view->ironSightOffset, WeaponView::DefaultCalibrationOffset);
+    EXPECT_EQ(view->Sights().offset, SightAdjustment::DefaultCalibrationOffset);
     EXPECT_EQ(Store().GetInt("gyro.calibration.scope.glock19.active"), 0);
 
     Build(Weapon("m1911"));
     view->LoadCalibrationFromPrefs(TargetCenter);
-    EXPECT_FLOAT_EQ(view->ironSightOffset.y, 0.005f);
-    EXPECT_FLOAT_EQ(view->ironSightRotationOffset.x, -0.9f);
+    EXPECT_FLOAT_EQ(view->Sights().offset.y, 0.005f);
+    EXPECT_FLOAT_EQ(view->Sights().rotationOffset.x, -0.9f);
     EXPECT_NEAR(std::abs(glm::dot(SightCalibration::Correction(), vk::math::Euler(-0.2f, 0, 0))), 1.0f, 1e-6f);
 
     // A definition without an id calibrates under "default".
@@ -186,10 +186,10 @@ TEST_F(WeaponViewCalibrationTest, NudgesMoveTheSightsAndACommitRestartsThemFromT
     view->LoadCalibrationFromPrefs(TargetCenter);
     world.Step(1, Dt);
     view->SetDebugSightAdjustments(true);
-    ASSERT_TRUE(view->debugSightAdjustActive);
-    EXPECT_FALSE(view->useTiltForSightPitch);
-    EXPECT_EQ(view->distanceScaleFactor, 0);
-    EXPECT_EQ(view->baseAimRandomYaw, 0);
+    ASSERT_TRUE(view->IsDebugSightAdjustActive());
+    EXPECT_FALSE(view->settings.tip.useTiltForSightPitch);
+    EXPECT_EQ(view->settings.pose.distanceScaleFactor, 0);
+    EXPECT_EQ(view->settings.pose.baseAimRandomYaw, 0);
 
     const float pixel = WeaponView::PixelsToWorld(vk::Camera::main(world.scene()), 0.6f, {0, 1}).y;
     EXPECT_NEAR(pixel, 2 * 0.6f * std::tan(29 * vk::math::Deg2Rad) / 1700, 1e-7f);
@@ -197,8 +197,8 @@ TEST_F(WeaponViewCalibrationTest, NudgesMoveTheSightsAndACommitRestartsThemFromT
     view->NudgeDebugRearSightPixels({0, 1});
     view->NudgeDebugRearSightPixels({0, 1});
     view->CommitCalibrationFromDebug(TargetCenter);
-    EXPECT_NEAR(WeaponView::calibratedIronSightOffset.y, WeaponView::DefaultCalibrationOffset.y + 2 * pixel, 1e-6f);
-    EXPECT_NEAR(Store().GetFloat("gyro.calibration.scope.m1911.offset.y"), WeaponView::DefaultCalibrationOffset.y + 2 * pixel, 1e-6f);
+    EXPECT_NEAR(SightAdjustment::calibratedIronSightOffset.y, SightAdjustment::DefaultCalibrationOffset.y + 2 * pixel, 1e-6f);
+    EXPECT_NEAR(Store().GetFloat("gyro.calibration.scope.m1911.offset.y"), SightAdjustment::DefaultCalibrationOffset.y + 2 * pixel, 1e-6f);
     view->NudgeDebugRearSightPixels({0, 1});
     EXPECT_NEAR(RearSightHeight() - start, 3 * pixel, 1e-6f);
 
@@ -211,25 +211,25 @@ TEST_F(WeaponViewCalibrationTest, NudgesMoveTheSightsAndACommitRestartsThemFromT
     const float frontDistance = view->GetSightFocusDistances().y;
     const float frontPixel = WeaponView::PixelsToWorld(vk::Camera::main(world.scene()), frontDistance, {0, 1}).y;
     view->NudgeDebugFrontSightPixels({0, 1});
-    EXPECT_NEAR(rotation.x - view->ironSightRotationOffset.x, std::atan2(frontPixel, frontDistance) * vk::math::Rad2Deg,
+    EXPECT_NEAR(rotation.x - view->Sights().rotationOffset.x, std::atan2(frontPixel, frontDistance) * vk::math::Rad2Deg,
                 1e-5f);
     // Sideways nudges do nothing.
-    const vk::Vec2 before = view->ironSightOffset;
+    const vk::Vec2 before = view->Sights().offset;
     view->NudgeDebugRearSightPixels({5, 0});
-    EXPECT_EQ(view->ironSightOffset, before);
+    EXPECT_EQ(view->Sights().offset, before);
 
     // Leaving the mode puts the committed calibration and the steady-picture settings back.
     view->SetDebugSightAdjustments(false);
     EXPECT_FALSE(view->TryGetDebugSightReadout(rear, front, offset, rotation));
-    EXPECT_EQ(view->ironSightOffset, WeaponView::calibratedIronSightOffset);
-    EXPECT_TRUE(view->useTiltForSightPitch);
-    EXPECT_FLOAT_EQ(view->distanceScaleFactor, 0.16f);
-    EXPECT_FLOAT_EQ(view->baseAimRandomRoll, 0);
-    EXPECT_FALSE(view->ironSightsAligned);
+    EXPECT_EQ(view->Sights().offset, SightAdjustment::calibratedIronSightOffset);
+    EXPECT_TRUE(view->settings.tip.useTiltForSightPitch);
+    EXPECT_FLOAT_EQ(view->settings.pose.distanceScaleFactor, 0.16f);
+    EXPECT_FLOAT_EQ(view->settings.pose.baseAimRandomRoll, 0);
+    EXPECT_FALSE(view->Sights().IsAligned());
     // Outside the mode nudges and commits are ignored.
     view->NudgeDebugRearSightPixels({0, 1});
     view->CommitCalibrationFromDebug(TargetCenter);
-    EXPECT_EQ(view->ironSightOffset, WeaponView::calibratedIronSightOffset);
+    EXPECT_EQ(view->Sights().offset, SightAdjustment::calibratedIronSightOffset);
 }
 
 } // namespace

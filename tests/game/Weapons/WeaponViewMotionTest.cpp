@@ -157,12 +157,12 @@ protected:
         return -1;
     }
 
-    vk::Transform& Slide() { return view->slideTransform->transform(); }
+    vk::Transform& Slide() { return view->rig.slideTransform->transform(); }
     float HammerAngleTo(const vk::Quat& pose) const
     {
-        return vk::math::Angle(view->hammerTransform->transform().localRotation(), pose);
+        return vk::math::Angle(view->Hammer().Node()->transform().localRotation(), pose);
     }
-    vk::SceneObject* Magazine() const { return view->insertedMagazine.Get(); }
+    vk::SceneObject* Magazine() const { return view->Magazine().Inserted(); }
     // Names of the cartridge roots whose parts are drawn.
     std::set<std::string> ShownCartridges() const
     {
@@ -193,20 +193,20 @@ protected:
 TEST_F(WeaponViewMotionTest, M1911HammerRestsDownIsCockedSixtyDegreesBackAndFallsAndRecocksOnAShot)
 {
     Build(Definition("m1911"));
-    ASSERT_TRUE(view->hammerTransform);
-    EXPECT_EQ(view->hammerTransform->name(), "Hammer");
+    ASSERT_TRUE(view->Hammer().Node());
+    EXPECT_EQ(view->Hammer().Node()->name(), "Hammer");
     auto model = PrefabLibrary::LoadModel("Prefabs/M1911 Handgun_Black_Shooting");
     const vk::Quat rest = model->node(model->FindNode("Hammer")).rotation;
     const vk::Quat cocked = rest * vk::math::AngleAxis(-60, {1, 0, 0});
-    EXPECT_LT(vk::math::Angle(view->hammerCockedRotation, cocked), 0.01f);
-    EXPECT_LT(vk::math::Angle(view->hammerDownRotation, rest), 0.7f); // 60.6 down, 60 back
-    EXPECT_LT(HammerAngleTo(view->hammerDownRotation), 0.01f) << "a fresh round starts uncocked";
+    EXPECT_LT(vk::math::Angle(view->Hammer().CockedRotation(), cocked), 0.01f);
+    EXPECT_LT(vk::math::Angle(view->Hammer().DownRotation(), rest), 0.7f); // 60.6 down, 60 back
+    EXPECT_LT(HammerAngleTo(view->Hammer().DownRotation()), 0.01f) << "a fresh round starts uncocked";
 
     Rack();
     EXPECT_LT(HammerAngleTo(cocked), 0.01f) << "a rack cocks at once";
     Fire();
-    const float down = TimeUntil([&] { return HammerAngleTo(view->hammerDownRotation) < 0.01f; });
-    const float stillDown = TimeUntil([&] { return HammerAngleTo(view->hammerDownRotation) > 0.01f; });
+    const float down = TimeUntil([&] { return HammerAngleTo(view->Hammer().DownRotation()) < 0.01f; });
+    const float stillDown = TimeUntil([&] { return HammerAngleTo(view->Hammer().DownRotation()) > 0.01f; });
     const float recocked = TimeUntil([&] { return HammerAngleTo(cocked) < 0.01f; });
     // Times from the shot's frame: falls over 0.05 s, waits 0.06 s, re-cocks over 0.08 s.
     EXPECT_NEAR(down + Dt, 0.05f, 2 * Dt);
@@ -224,19 +224,19 @@ TEST_F(WeaponViewMotionTest, DryFireLeavesTheHammerDownUntilTheNextRack)
     Fire();
     world.StepSeconds(0.5, Dt);
     EXPECT_FALSE(state->IsHammerCocked());
-    EXPECT_LT(HammerAngleTo(view->hammerDownRotation), 0.01f);
+    EXPECT_LT(HammerAngleTo(view->Hammer().DownRotation()), 0.01f);
     Rack();
-    EXPECT_LT(HammerAngleTo(view->hammerCockedRotation), 0.01f);
+    EXPECT_LT(HammerAngleTo(view->Hammer().CockedRotation()), 0.01f);
 }
 
 TEST_F(WeaponViewMotionTest, StrikerFiredGlockHasNoHammerToMove)
 {
     Build(Definition("glock19"));
-    EXPECT_FALSE(view->hammerTransform);
+    EXPECT_FALSE(view->Hammer().Node());
     Rack();
     Fire();
     world.StepSeconds(0.3, Dt);
-    EXPECT_FALSE(view->hammerOverrideActive);
+    EXPECT_FALSE(view->Hammer().IsOverrideActive());
 }
 
 TEST_F(WeaponViewMotionTest, HammerPoseOverrideTurnsTheHammerByItsDropOnEachApplication)
@@ -261,7 +261,7 @@ TEST_F(WeaponViewMotionTest, ShotsBlowTheSlideBackAndTheLastOneLeavesItLockedBac
     WeaponDefinition def = Definition("m1911");
     def.magazineSize = 2;
     Build(def);
-    const vk::Vec3 home = view->defaultSlidePosition;
+    const vk::Vec3 home = view->Slide().RestPosition();
     const vk::Vec3 back = home + view->GetSlideRackOffset();
     EXPECT_NEAR(glm::length(view->GetSlideRackOffset()), 0.04f, 1e-5f);
     EXPECT_LT(glm::dot(view->GetSlideRackOffset(), vk::math::Forward), -0.039f) << "the slide moves rearward";
@@ -285,7 +285,7 @@ TEST_F(WeaponViewMotionTest, ShotsBlowTheSlideBackAndTheLastOneLeavesItLockedBac
     Insert();
     Release();
     ASSERT_TRUE(controller->LastSlideActionWasRelease());
-    EXPECT_EQ(view->hammerRoutine, 0u) << "a release does not touch the hammer";
+    EXPECT_EQ(view->Hammer().Routine(), 0u) << "a release does not touch the hammer";
     world.Step(13, Dt); // 0.07 s since the release
     EXPECT_NEAR(glm::distance(Slide().localPosition(), home), 0.02f, 0.001f) << "smoothstep: halfway at half time";
     world.StepSeconds(0.075, Dt);
@@ -296,7 +296,7 @@ TEST_F(WeaponViewMotionTest, ShotsBlowTheSlideBackAndTheLastOneLeavesItLockedBac
 TEST_F(WeaponViewMotionTest, RackRunsTheSlideHomeOverRackDurationUnlessItIsAlreadyWithinTwoMillimetres)
 {
     Build(Definition("m1911"));
-    const vk::Vec3 home = view->defaultSlidePosition;
+    const vk::Vec3 home = view->Slide().RestPosition();
     const vk::Vec3 o = view->GetSlideRackOffset();
     Slide().SetLocalPosition(home + o); // where the finger let it go
     Rack();
@@ -307,7 +307,7 @@ TEST_F(WeaponViewMotionTest, RackRunsTheSlideHomeOverRackDurationUnlessItIsAlrea
 
     Slide().SetLocalPosition(home + o * 0.04f); // 1.6 mm out
     Rack();
-    EXPECT_EQ(view->slideRoutine, 0u);
+    EXPECT_EQ(view->Slide().Routine(), 0u);
     EXPECT_LT(glm::distance(Slide().localPosition(), home), 1e-6f);
 }
 
@@ -324,7 +324,7 @@ TEST_F(WeaponViewMotionTest, DroppedMagazineFallsGentlyAlongTheInsertAxisTheM191
         dropped = nullptr;
         Build(Definition(c.weapon));
         ASSERT_TRUE(Magazine());
-        const vk::Vec3 axis = view->ResolveMagazineInsertAxisWorld(view->magazineInsertAxis.Get(), view->GetMagazineAnchor());
+        const vk::Vec3 axis = view->ResolveMagazineInsertAxisWorld(view->rig.locators.magazineInsertAxis.Get(), view->GetMagazineAnchor());
         EXPECT_LT(axis.y, -0.5f) << "out of the grip is downward";
         const vk::Quat seatedRotation = Magazine()->transform().rotation();
         ASSERT_TRUE(controller->RequestMagazineEject());
@@ -396,17 +396,17 @@ TEST_F(WeaponViewMotionTest, NextMagazineIsStagedOneSecondAfterTheDropAndSlidesI
         const float shown = TimeUntil([&] { return Magazine()->activeSelf(); });
         EXPECT_NEAR(shown, 1, 2 * Dt);
         EXPECT_NEAR(view->GetMagazinePull(), 1, 0.05f) << "it comes in from fully out";
-        const float staged = TimeUntil([&] { return view->pendingMagazineSeat; });
+        const float staged = TimeUntil([&] { return view->Magazine().PendingSeat(); });
         EXPECT_NEAR(staged, 0.22f, 2 * Dt);
         EXPECT_NEAR(view->GetMagazinePull(), c.stagedPull, 1e-3f);
         EXPECT_NEAR(gestures->MagazinePull(), c.stagedPull, 1e-3f) << "the recogniser continues from it";
 
         // Pushed home: from where it is, over 0.18 s.
         Insert();
-        EXPECT_FALSE(view->pendingMagazineSeat);
-        const float seated = TimeUntil([&] { return view->magazineInsertRoutine == 0; });
+        EXPECT_FALSE(view->Magazine().PendingSeat());
+        const float seated = TimeUntil([&] { return view->Magazine().SeatRoutine() == 0; });
         EXPECT_NEAR(seated + Dt, 0.18f, 2 * Dt);
-        EXPECT_LT(glm::distance(Magazine()->transform().localPosition(), view->defaultMagazineLocalPosition), 1e-6f);
+        EXPECT_LT(glm::distance(Magazine()->transform().localPosition(), view->Magazine().SeatPosition()), 1e-6f);
     }
 }
 
@@ -429,9 +429,9 @@ TEST_F(WeaponViewMotionTest, AMagazineAlreadyPastItsSeatIsPutThereAtOnce)
     ASSERT_TRUE(controller->RequestMagazineEject());
     world.StepSeconds(1.3, Dt);
     const vk::Vec3 a = view->GetMagazineInsertAxisLocal(&Magazine()->transform().parent()->gameObject());
-    Magazine()->transform().SetLocalPosition(view->defaultMagazineLocalPosition - a * 0.01f); // 1 cm too deep
+    Magazine()->transform().SetLocalPosition(view->Magazine().SeatPosition() - a * 0.01f); // 1 cm too deep
     Insert();
-    EXPECT_LT(glm::distance(Magazine()->transform().localPosition(), view->defaultMagazineLocalPosition), 1e-6f);
+    EXPECT_LT(glm::distance(Magazine()->transform().localPosition(), view->Magazine().SeatPosition()), 1e-6f);
 }
 
 TEST_F(WeaponViewMotionTest, TemplateMagazineSitsAtTheSocketInTheGunsLayerWithATouchCollider)
@@ -439,11 +439,11 @@ TEST_F(WeaponViewMotionTest, TemplateMagazineSitsAtTheSocketInTheGunsLayerWithAT
     Build(Definition("m1911"));
     ASSERT_TRUE(Magazine());
     EXPECT_EQ(Magazine()->name(), "M1911 Magazine_Black_Full");
-    EXPECT_EQ(Magazine()->transform().parent(), &view->magazineLocation->transform());
+    EXPECT_EQ(Magazine()->transform().parent(), &view->rig.locators.magazineLocation->transform());
     EXPECT_EQ(Magazine()->layer(), rig.gun->layer());
     EXPECT_EQ(gestures->magazineRoot.Get(), Magazine());
-    EXPECT_LT(glm::length(view->defaultMagazineLocalPosition), 1e-6f) << "its base plate already sits at the socket";
-    EXPECT_TRUE(view->magazineInsertAxis) << "the socket's axis locator is not taken for a magazine";
+    EXPECT_LT(glm::length(view->Magazine().SeatPosition()), 1e-6f) << "its base plate already sits at the socket";
+    EXPECT_TRUE(view->rig.locators.magazineInsertAxis) << "the socket's axis locator is not taken for a magazine";
 }
 
 // ---- cartridges ----
@@ -471,7 +471,7 @@ TEST_F(WeaponViewMotionTest, TemplateMagazineShowsAllRoundsOrTheTopOnesWhileLoad
         Rack(); // one round into the chamber
         world.Step(1, Dt);
         ASSERT_EQ(state->MagazineRounds(), c.rounds);
-        EXPECT_EQ(view->insertedMagazineFull, c.rounds > 0);
+        EXPECT_EQ(view->Magazine().InsertedFull(), c.rounds > 0);
         EXPECT_EQ(ShownCartridges(), c.shown);
     }
 }
@@ -492,7 +492,7 @@ TEST_F(WeaponViewMotionTest, IntegratedGlockMagazineShowsOneRoundPerRoundLeftUpT
     };
     const auto shownRounds = [&] {
         std::string shown;
-        for (const auto& round : {view->glockRoundOne, view->glockRoundTwo, view->glockRoundThree})
+        for (const auto& round : {view->Magazine().cartridges.GlockRoundOne(), view->Magazine().cartridges.GlockRoundTwo(), view->Magazine().cartridges.GlockRoundThree()})
             shown += round && round->GetComponent<vk::Renderer>()->enabled() ? "1" : "0";
         return shown;
     };

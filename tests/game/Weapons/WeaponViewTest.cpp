@@ -106,19 +106,19 @@ WeaponDefinition Glock()
 TEST_F(WeaponViewTest, BindsToTheModelsLocatorsAndCreatesTheHotspotAnchorsUnderTheTriggerWithoutControlParts)
 {
     Build({});
-    ASSERT_TRUE(view->barrelLocation);
-    EXPECT_EQ(view->barrelLocation->name(), "Barrel_Locator");
-    ASSERT_TRUE(view->ejectionLocation);
-    EXPECT_EQ(view->ejectionLocation->name(), "Ejection_Port");
-    ASSERT_TRUE(view->slideTransform);
-    EXPECT_EQ(view->slideTransform->name(), "Slide");
-    ASSERT_TRUE(view->magazineInsertAxis);
-    EXPECT_EQ(view->magazineLocation.Get(), &view->magazineInsertAxis->transform().parent()->gameObject());
+    ASSERT_TRUE(view->rig.locators.barrelLocation);
+    EXPECT_EQ(view->rig.locators.barrelLocation->name(), "Barrel_Locator");
+    ASSERT_TRUE(view->rig.locators.ejectionLocation);
+    EXPECT_EQ(view->rig.locators.ejectionLocation->name(), "Ejection_Port");
+    ASSERT_TRUE(view->rig.slideTransform);
+    EXPECT_EQ(view->rig.slideTransform->name(), "Slide");
+    ASSERT_TRUE(view->rig.locators.magazineInsertAxis);
+    EXPECT_EQ(view->rig.locators.magazineLocation.Get(), &view->rig.locators.magazineInsertAxis->transform().parent()->gameObject());
     ASSERT_TRUE(view->SlideReleaseAnchor());
-    EXPECT_EQ(view->SlideReleaseAnchor()->transform().parent(), &view->triggerTransform->transform());
+    EXPECT_EQ(view->SlideReleaseAnchor()->transform().parent(), &view->rig.locators.triggerTransform->transform());
     ExpectVec(view->SlideReleaseAnchor()->transform().localPosition(), {0.019f, 0.012f, 0.01f}, 1e-6f);
     EXPECT_EQ(view->MagazineReleaseAnchor()->name(), "MagazineReleaseAnchor");
-    EXPECT_EQ(view->hammerTransform->name(), "Hammer");
+    EXPECT_EQ(view->Hammer().Node()->name(), "Hammer");
 }
 
 // Side-on, a touch on the modelled button or anywhere along the modelled lever is on its hotspot.
@@ -175,20 +175,20 @@ INSTANTIATE_TEST_SUITE_P(Pistols, WeaponViewHotspotTest, ::testing::Values("m191
 TEST_F(WeaponViewTest, AlignsTheRearSightOnTheLineOfSightWithTheBoreParallel)
 {
     Build({});
-    ASSERT_TRUE(view->ironSightsAligned);
+    ASSERT_TRUE(view->Sights().IsAligned());
     const vk::Transform& eye = rig.cameraPivot->transform();
     const vk::Vec3 sight = view->GetRearSightPoint();
     ExpectVec(sight, eye.position() + eye.forward() * 0.6f, 1e-4f);
-    EXPECT_LT(vk::math::Angle(view->barrelLocation->transform().forward(), eye.forward()), 0.01f);
+    EXPECT_LT(vk::math::Angle(view->rig.locators.barrelLocation->transform().forward(), eye.forward()), 0.01f);
     // The rear sight is the model's notch locator, and the front sight is focused at its post.
-    ExpectVec(sight, view->gunRoot->transform().Find("Slide/RearSightNotch_Locator")->position(), 1e-6f);
-    const vk::Vec3 post = view->gunRoot->transform().Find("Slide/FrontSightPost_Locator")->position();
+    ExpectVec(sight, view->rig.gunRoot->transform().Find("Slide/RearSightNotch_Locator")->position(), 1e-6f);
+    const vk::Vec3 post = view->rig.gunRoot->transform().Find("Slide/FrontSightPost_Locator")->position();
     EXPECT_NEAR(view->GetSightFocusDistances().y, glm::distance(eye.position(), post), 1e-3f);
 
     // A model without one: 3 cm above and 12 cm behind the barrel node.
-    world.scene().DestroyImmediate(&view->gunRoot->transform().Find("Slide/RearSightNotch_Locator")->gameObject());
+    world.scene().DestroyImmediate(&view->rig.gunRoot->transform().Find("Slide/RearSightNotch_Locator")->gameObject());
     view->RealignIronSights();
-    const vk::Transform& barrel = view->barrelLocation->transform();
+    const vk::Transform& barrel = view->rig.locators.barrelLocation->transform();
     const vk::Vec3 offsetSight = view->GetRearSightPoint();
     ExpectVec(offsetSight, eye.position() + eye.forward() * 0.6f, 1e-4f);
     EXPECT_NEAR(glm::dot(offsetSight - barrel.position(), barrel.up()), 0.03f, 1e-4f);
@@ -198,14 +198,13 @@ TEST_F(WeaponViewTest, AlignsTheRearSightOnTheLineOfSightWithTheBoreParallel)
 TEST_F(WeaponViewTest, PhysicalTipRecoilFollowsTheShotsMomentumAboutTheWrist)
 {
     Build({});
-    view->recoilRightHandYawJitter = 0;
-    view->cachedMuzzleVelocity = 260;
+    view->settings.shotRecoil.recoilRightHandYawJitter = 0;
     Shot();
     // J = 260 m/s x (230 + 1.5 x 6.5) gr x 6.479891e-5 kg/gr = 4.0392 N s; L = J x 0.032 m.
     // pitch = -(J / 1.1 x 0.9 + L / 0.095 x 57.29578) x 2.8; yaw = L / 0.62 x 57.29578 x 2.8 x 0.11.
-    EXPECT_NEAR(view->recoilSwing.Velocity().x, -227.530f, 0.02f);
-    EXPECT_NEAR(view->recoilSwing.Velocity().y, 3.6790f, 0.001f);
-    EXPECT_LE(glm::length(view->recoilSwing.Residual()), view->recoilResidualDegrees + 1e-6f);
+    EXPECT_NEAR(view->Pose().Swing().Velocity().x, -227.530f, 0.02f);
+    EXPECT_NEAR(view->Pose().Swing().Velocity().y, 3.6790f, 0.001f);
+    EXPECT_LE(glm::length(view->Pose().Swing().Residual()), view->settings.shotRecoil.recoilResidualDegrees + 1e-6f);
 }
 
 TEST_F(WeaponViewTest, RecoilProfileValuesAreTakenWithTheirLowerLimits)
@@ -216,10 +215,10 @@ TEST_F(WeaponViewTest, RecoilProfileValuesAreTakenWithTheirLowerLimits)
     def.recoil->bulletMassGrains = -5;
     def.recoil->rightHandYawBias = 0.2f;
     Build(def);
-    EXPECT_FLOAT_EQ(view->recoilPistolMassKg, 0.1f);
-    EXPECT_FLOAT_EQ(view->recoilPitchInertiaKgM2, 0.001f);
-    EXPECT_FLOAT_EQ(view->recoilBulletMassGrains, 0);
-    EXPECT_FLOAT_EQ(view->recoilRightHandYawBias, 0.2f);
+    EXPECT_FLOAT_EQ(view->settings.shotRecoil.recoilPistolMassKg, 0.1f);
+    EXPECT_FLOAT_EQ(view->settings.shotRecoil.recoilPitchInertiaKgM2, 0.001f);
+    EXPECT_FLOAT_EQ(view->settings.shotRecoil.recoilBulletMassGrains, 0);
+    EXPECT_FLOAT_EQ(view->settings.shotRecoil.recoilRightHandYawBias, 0.2f);
 }
 
 TEST_F(WeaponViewTest, WithoutShotResolutionTheMuzzleVelocityIs260)
@@ -234,11 +233,11 @@ TEST_F(WeaponViewTest, PositionKickPeaksAtHalfTimeAndEndsExactlyAtTheDefault)
     const vk::Vec3 rest = Gun().localPosition();
     Shot(); // first step of 5 ms at once
     world.Step(6, Dt);
-    ExpectVec(Gun().localPosition(), rest + view->recoilOffset, 1e-4f);
+    ExpectVec(Gun().localPosition(), rest + view->settings.kick.recoilOffset, 1e-4f);
     world.Step(10, Dt);
     EXPECT_EQ(Gun().localPosition(), rest);
-    EXPECT_EQ(view->activeRoutine, 0u);
-    EXPECT_LT(vk::math::Angle(Gun().localRotation(), view->defaultLocalRotation), 1e-3f);
+    EXPECT_EQ(view->Kick().PositionRoutine(), 0u);
+    EXPECT_LT(vk::math::Angle(Gun().localRotation(), view->Kick().RestRotation()), 1e-3f);
 }
 
 TEST_F(WeaponViewTest, RapidFireMountRecoilStaysWithinItsClampAndReturnsQuickly)
@@ -246,15 +245,15 @@ TEST_F(WeaponViewTest, RapidFireMountRecoilStaysWithinItsClampAndReturnsQuickly)
     Build({});
     for (int i = 0; i < 12; ++i) {
         Shot();
-        const vk::Vec3 e = view->recoilMountEuler;
+        const vk::Vec3 e = view->Pose().RecoilMountEuler();
         EXPECT_LE(std::abs(e.x), 4.0f);
         EXPECT_LE(std::abs(e.y), 2.5f);
         EXPECT_LE(std::abs(e.z), 3.5f);
         world.Step(1, Dt);
     }
-    EXPECT_NEAR(std::abs(view->recoilMountEuler.x), 4.0f, 1.0f); // stacked up to about the limit
+    EXPECT_NEAR(std::abs(view->Pose().RecoilMountEuler().x), 4.0f, 1.0f); // stacked up to about the limit
     world.StepSeconds(0.5, Dt);
-    EXPECT_LT(glm::length(view->recoilMountEuler), 0.01f);
+    EXPECT_LT(glm::length(view->Pose().RecoilMountEuler()), 0.01f);
 }
 
 TEST_F(WeaponViewTest, OnlyTheFirstShotOfACompletedRoundIsPresented)
@@ -270,7 +269,7 @@ TEST_F(WeaponViewTest, OnlyTheFirstShotOfACompletedRoundIsPresented)
     EXPECT_EQ(flashes.size(), 1u);
     ASSERT_EQ(ejected.size(), 1u);
     EXPECT_TRUE(ejected[0].casing);
-    EXPECT_NE(view->activeRoutine, 0u);
+    EXPECT_NE(view->Kick().PositionRoutine(), 0u);
 }
 
 TEST_F(WeaponViewTest, LockedIronSightsAndTheSightAdjustmentKeepTheGunStillButStillFlashAndEject)
@@ -289,18 +288,18 @@ TEST_F(WeaponViewTest, LockedIronSightsAndTheSightAdjustmentKeepTheGunStillButSt
         Build({});
         Shot(); // a kick under way
         world.Step(3, Dt);
-        view->lockIronSightsOnFire = c.lockOnFire;
-        view->debugSightAdjustActive = c.debugAdjust;
-        const vk::Vec2 swayVelocity = view->tipSwayVelocity;
-        const vk::Vec3 mountRecoil = view->recoilMountEuler;
+        view->settings.kick.lockIronSightsOnFire = c.lockOnFire;
+        view->SetDebugSightAdjustments(c.debugAdjust);
+        const vk::Vec2 swayVelocity = view->Tip().SwayVelocity();
+        const vk::Vec3 mountRecoil = view->Pose().RecoilMountEuler();
         Shot();
         if (c.lockOnFire) {
-            EXPECT_EQ(Gun().localPosition(), view->defaultLocalPosition);
-            EXPECT_EQ(view->recoilMountEuler, vk::Vec3(0));
-            EXPECT_EQ(view->activeRoutine, 0u);
+            EXPECT_EQ(Gun().localPosition(), view->Kick().RestPosition());
+            EXPECT_EQ(view->Pose().RecoilMountEuler(), vk::Vec3(0));
+            EXPECT_EQ(view->Kick().PositionRoutine(), 0u);
         } else {
-            EXPECT_EQ(view->recoilMountEuler, mountRecoil);
-            EXPECT_EQ(view->tipSwayVelocity, swayVelocity);
+            EXPECT_EQ(view->Pose().RecoilMountEuler(), mountRecoil);
+            EXPECT_EQ(view->Tip().SwayVelocity(), swayVelocity);
         }
         EXPECT_EQ(flashes.size(), 2u);
         EXPECT_EQ(ejected.size(), 2u);
@@ -322,7 +321,7 @@ TEST_F(WeaponViewTest, CasingsAreContinuousRigidBodiesThatFallAndExpire)
     EXPECT_TRUE(body->useGravity());
     EXPECT_FALSE(body->isKinematic());
     const vk::Vec3 start = casing->transform().position();
-    const vk::Vec3 portRight = view->ejectionLocation->transform().right();
+    const vk::Vec3 portRight = view->rig.locators.ejectionLocation->transform().right();
     ASSERT_EQ(flashes.size(), 1u);
     world.StepSeconds(0.5, Dt);
     EXPECT_TRUE(flashes[0]);
@@ -331,7 +330,7 @@ TEST_F(WeaponViewTest, CasingsAreContinuousRigidBodiesThatFallAndExpire)
     const vk::Vec3 moved = casing->transform().position() - start;
     EXPECT_GT(glm::dot(moved, portRight), 0.3f); // thrown out to the right
     EXPECT_LT(moved.y, 0.0f);                    // and falling
-    EXPECT_LE(glm::length(body->angularVelocity()), view->ejectMaxSpin + 1e-3f);
+    EXPECT_LE(glm::length(body->angularVelocity()), view->settings.effects.ejectMaxSpin + 1e-3f);
 
     world.StepSeconds(19.0, 0.05f);
     EXPECT_TRUE(ejected[0].object);
@@ -344,7 +343,7 @@ TEST_F(WeaponViewTest, CasingsAreContinuousRigidBodiesThatFallAndExpire)
 TEST_F(WeaponViewTest, OnlyTheNewestMovingCasingsKeepTheirBodies)
 {
     Build({});
-    view->maxMovingEjections = 3;
+    view->settings.effects.maxMovingEjections = 3;
     vk::SceneObject* floor = world.scene().CreateObject("Floor");
     floor->transform().SetPosition(Gun().position() - vk::Vec3(0, 1.5f, 0));
     floor->AddComponent<vk::BoxCollider>()->SetSize({40, 1, 40});
@@ -376,7 +375,7 @@ TEST_F(WeaponViewTest, TheMuzzleFlashPlaysItsEmittersOnceAtTheBarrel)
     Shot();
     ASSERT_EQ(flashes.size(), 1u);
     vk::SceneObject* flash = flashes[0].Get();
-    EXPECT_EQ(flash->transform().parent(), &view->barrelLocation->transform());
+    EXPECT_EQ(flash->transform().parent(), &view->rig.locators.barrelLocation->transform());
     EXPECT_EQ(flash->transform().localPosition(), vk::Vec3(0));
     auto* emitter = flash->GetComponent<vk::ParticleSystem>();
     ASSERT_NE(emitter, nullptr);
@@ -395,14 +394,14 @@ TEST_F(WeaponViewTest, TheMuzzleFlashLightsTheSceneForTwoFrames)
     auto* light = flash->GetComponentInChildren<vk::Light>(true);
     ASSERT_NE(light, nullptr);
     EXPECT_EQ(light->type, vk::LightType::Point);
-    EXPECT_EQ(light->cullingMask, 1u << view->barrelLocation->layer()) << "the gun's layer only";
+    EXPECT_EQ(light->cullingMask, 1u << view->rig.locators.barrelLocation->layer()) << "the gun's layer only";
     EXPECT_TRUE(light->enabled());
-    EXPECT_NEAR(light->intensity, view->muzzleFlashLightIntensity, 1e-6f);
+    EXPECT_NEAR(light->intensity, view->settings.effects.muzzleFlashLightIntensity, 1e-6f);
     EXPECT_GT(flash->GetComponentInChildren<vk::ParticleSystem>()->particleCount(), 0)
         << "the flash is drawn in the frame of the shot";
     world.Step(1, 1 / 60.0f);
     EXPECT_TRUE(light->enabled());
-    EXPECT_LT(light->intensity, view->muzzleFlashLightIntensity);
+    EXPECT_LT(light->intensity, view->settings.effects.muzzleFlashLightIntensity);
     world.Step(2, 1 / 60.0f);
     EXPECT_FALSE(light->enabled());
     EXPECT_TRUE(flashes[0].Get());
@@ -421,10 +420,10 @@ TEST_F(WeaponViewTest, AGlockCasingIsLargerAndStartsRightOfAndAboveThePort)
 {
     Build(Glock());
     EXPECT_TRUE(view->IsGlock19Active());
-    EXPECT_EQ(view->calibrationWeaponId, "Glock19");
+    EXPECT_EQ(view->GetCalibrationScopeId(), "Glock19");
     Shot();
     ASSERT_EQ(ejected.size(), 1u);
-    const vk::Transform& port = view->ejectionLocation->transform();
+    const vk::Transform& port = view->rig.locators.ejectionLocation->transform();
     const vk::Transform& casing = ejected[0].object->transform();
     ExpectVec(casing.position(), port.position() + port.right() * 0.008f + port.up() * 0.003f, 1e-5f);
     ExpectVec(casing.localScale(), port.lossyScale() * 1.45f, 1e-5f);
@@ -452,17 +451,17 @@ TEST_F(WeaponViewTest, SideOnPosesUseTheSidesOffsetAndRotation)
         Build(c.def);
         bool ejectedRound = false;
         state->RackSlide(ejectedRound); // a round chambered: no rack pose
-        view->useRearSightPivot = false;
+        view->settings.sights.useRearSightPivot = false;
         gestures->Rotate(true, c.side);
         world.StepSeconds(3, Dt);
-        ExpectVec(Mount().localPosition(), view->defaultMountPosition + c.offset, 1e-4f);
-        EXPECT_LT(vk::math::Angle(Mount().localRotation(), view->defaultMountRotation * vk::math::Euler(c.euler)), 0.01f);
+        ExpectVec(Mount().localPosition(), view->Pose().MountRestPosition() + c.offset, 1e-4f);
+        EXPECT_LT(vk::math::Angle(Mount().localRotation(), view->Pose().MountRestRotation() * vk::math::Euler(c.euler)), 0.01f);
         // Back to aiming: the default pose with the base aim jitter.
         gestures->Rotate(false, c.side);
         world.StepSeconds(3, Dt);
-        ExpectVec(Mount().localPosition(), view->defaultMountPosition, 1e-4f);
+        ExpectVec(Mount().localPosition(), view->Pose().MountRestPosition(), 1e-4f);
         EXPECT_LT(vk::math::Angle(Mount().localRotation(),
-                                  view->defaultMountRotation * vk::math::Euler(view->baseAimJitterEuler)),
+                                  view->Pose().MountRestRotation() * vk::math::Euler(view->Pose().BaseAimJitterEuler())),
                   0.01f);
     }
 }
@@ -471,12 +470,12 @@ TEST_F(WeaponViewTest, TheRackPoseAddsItsOffsetAndTiltWhenTheGunNeedsARack)
 {
     Build({});
     ASSERT_TRUE(state->NeedsRack());
-    view->useRearSightPivot = false;
+    view->settings.sights.useRearSightPivot = false;
     gestures->Rotate(true, GunSide::Right);
     world.StepSeconds(3, Dt);
-    ExpectVec(Mount().localPosition(), view->defaultMountPosition + vk::Vec3(0.04f, 0.06f, 0.02f) + view->rackMountOffset,
+    ExpectVec(Mount().localPosition(), view->Pose().MountRestPosition() + vk::Vec3(0.04f, 0.06f, 0.02f) + view->settings.pose.rackMountOffset,
               1e-4f);
-    EXPECT_LT(vk::math::Angle(Mount().localRotation(), view->defaultMountRotation * vk::math::Euler(-6, -52, 0) *
+    EXPECT_LT(vk::math::Angle(Mount().localRotation(), view->Pose().MountRestRotation() * vk::math::Euler(-6, -52, 0) *
                                                            vk::math::Euler(-9, 0, 0)),
               0.01f);
 }
@@ -488,7 +487,7 @@ TEST_F(WeaponViewTest, TheRearSightStaysOnTheLineOfSightWhileTheMountRecoils)
     for (int i = 0; i < 3; ++i)
         Shot();
     world.Step(2, Dt);
-    ASSERT_GT(glm::length(view->recoilMountEuler), 1.0f);
+    ASSERT_GT(glm::length(view->Pose().RecoilMountEuler()), 1.0f);
     world.Step(1, 1.0f); // the mount follows fully in one long frame
     ExpectVec(view->GetRearSightPoint(), sightPoint, 2e-3f);
 }
@@ -506,10 +505,10 @@ TEST_F(WeaponViewTest, TheSwingTurnsTheGunAboutTheRearSightAndARealignmentMidSwi
     // not on the swung one, so the swing laid on again next frame comes back to the same rest.
     view->RealignIronSights();
     world.Step(1, Dt);
-    const vk::Quat held = Mount().localRotation() * glm::inverse(view->mountSwingRotation);
-    EXPECT_LT(vk::math::Angle(held, view->defaultMountRotation), 0.05f);
+    const vk::Quat held = Mount().localRotation() * glm::inverse(view->Pose().MountSwingRotation());
+    EXPECT_LT(vk::math::Angle(held, view->Pose().MountRestRotation()), 0.05f);
     world.StepSeconds(1, Dt);
-    EXPECT_LT(vk::math::Angle(Mount().localRotation(), view->defaultMountRotation), 0.15f) << "the residual only";
+    EXPECT_LT(vk::math::Angle(Mount().localRotation(), view->Pose().MountRestRotation()), 0.15f) << "the residual only";
 }
 
 TEST_F(WeaponViewTest, PoseScaleFollowsTheSafeAreaHeight)
@@ -551,20 +550,20 @@ TEST_F(WeaponViewTipTest, AHeldTouchSteersTheTipAndLiftingHandsTheOffsetToTheSwa
     ASSERT_TRUE(view->IsTipControlTouchHeld());
     Pose(-10, 0); // tipped up by 10 degrees
     world.StepSeconds(2, Dt);
-    EXPECT_NEAR(view->tipControlAngles.x, -16.5f, 0.01f);
-    EXPECT_NEAR(view->tipAdjustAngles.x, -16.5f, 0.01f);
+    EXPECT_NEAR(view->Tip().ControlAngles().x, -16.5f, 0.01f);
+    EXPECT_NEAR(view->Tip().TipAdjustAngles().x, -16.5f, 0.01f);
     Pose(-20, 0);
     world.StepSeconds(2, Dt);
-    EXPECT_NEAR(view->tipAdjustAngles.x, -24, 0.01f); // clamped
+    EXPECT_NEAR(view->Tip().TipAdjustAngles().x, -24, 0.01f); // clamped
 
     world.input().QueueTouch(0, vk::TouchPhase::Ended, {500, 500});
     world.Step(2, Dt);
     EXPECT_FALSE(view->IsTipControlTouchHeld());
-    EXPECT_EQ(view->tipControlAngles, vk::Vec2(0));
-    EXPECT_FLOAT_EQ(view->tipSwayAngles.x, -4.5f); // kept in the sway, at its limit
+    EXPECT_EQ(view->Tip().ControlAngles(), vk::Vec2(0));
+    EXPECT_FLOAT_EQ(view->Tip().SwayAngles().x, -4.5f); // kept in the sway, at its limit
     // Held still, the precision hold keeps the tip where the finger left it.
     world.StepSeconds(1, Dt);
-    EXPECT_NEAR(view->tipSwayAngles.x, -4.5f, 0.01f);
+    EXPECT_NEAR(view->Tip().SwayAngles().x, -4.5f, 0.01f);
 }
 
 TEST_F(WeaponViewTipTest, TheSwipeThatTurnedTheGunToAimIsNoHoldUntilItLifts)
@@ -591,8 +590,8 @@ TEST_F(WeaponViewTipTest, QuickTurnsMakeTheTipLagWithinItsLimits)
     for (int i = 0; i < 200; ++i) {
         Pose(20 * std::sin(i * 0.2f), 30 * std::cos(i * 0.15f));
         world.Step(1, Dt);
-        worstPitch = std::max(worstPitch, std::abs(view->tipSwayAngles.x));
-        worstYaw = std::max(worstYaw, std::abs(view->tipSwayAngles.y));
+        worstPitch = std::max(worstPitch, std::abs(view->Tip().SwayAngles().x));
+        worstYaw = std::max(worstYaw, std::abs(view->Tip().SwayAngles().y));
     }
     EXPECT_GT(worstPitch, 0.5f);
     EXPECT_LE(worstPitch, 4.5f);
@@ -604,12 +603,12 @@ TEST_F(WeaponViewTipTest, AShotSwingsTheMuzzleAndLeavesTheHeldTipWhereItWas)
     BuildWithSensor();
     Shot();
     world.Step(6, Dt);
-    EXPECT_LT(view->recoilSwing.Angles().x, -2) << "the muzzle is up";
-    EXPECT_EQ(view->tipSwayAngles, vk::Vec2(0)) << "the device did not move, so neither does the hold";
+    EXPECT_LT(view->Pose().Swing().Angles().x, -2) << "the muzzle is up";
+    EXPECT_EQ(view->Tip().SwayAngles(), vk::Vec2(0)) << "the device did not move, so neither does the hold";
     world.StepSeconds(1.0, Dt);
-    EXPECT_EQ(view->tipSwayRestAngles, vk::Vec2(0));
-    EXPECT_EQ(view->tipSwayAngles, vk::Vec2(0));
-    EXPECT_NEAR(glm::distance(view->recoilSwing.Angles(), view->recoilSwing.Residual()), 0, 1e-3f);
+    EXPECT_EQ(view->Tip().SwayRestAngles(), vk::Vec2(0));
+    EXPECT_EQ(view->Tip().SwayAngles(), vk::Vec2(0));
+    EXPECT_NEAR(glm::distance(view->Pose().Swing().Angles(), view->Pose().Swing().Residual()), 0, 1e-3f);
 }
 
 TEST(WeaponViewHelpers, LocatorScorePrefersLocatorNamesAndShallowNodes)
