@@ -240,6 +240,42 @@ TEST_F(WeaponViewTest, PositionKickPeaksAtHalfTimeAndEndsExactlyAtTheDefault)
     EXPECT_LT(vk::math::Angle(Gun().localRotation(), view->Kick().RestRotation()), 1e-3f);
 }
 
+TEST_F(WeaponViewTest, ARackOfAModelWithoutASlideKicksTheWholeGun)
+{
+    Build({});
+    view->rig.slideTransform = nullptr;
+    const vk::Vec3 rest = Gun().localPosition();
+    controller->SlideRacked.Invoke(); // first step of 5 ms at once
+    world.Step(31, Dt);
+    ExpectVec(Gun().localPosition(), rest + view->settings.slide.rackOffset, 1e-4f);
+    world.Step(40, Dt);
+    EXPECT_EQ(Gun().localPosition(), rest);
+    EXPECT_EQ(view->Kick().PositionRoutine(), 0u);
+}
+
+TEST_F(WeaponViewTest, TheGlocksAdjustmentsStartFromTheValuesBeforeAnyWeaponEveryRound)
+{
+    const WeaponViewSettings defaults;
+    Build(Glock());
+    view->ApplyWeaponDefinition(&definition); // a second Glock round
+    const WeaponViewSettings& s = view->settings;
+    EXPECT_FLOAT_EQ(s.pose.rotateMountOffsetRight.z, defaults.pose.rotateMountOffsetRight.z + 0.015f);
+    EXPECT_FLOAT_EQ(s.pose.rotateMountOffsetLeft.z, defaults.pose.rotateMountOffsetLeft.z + 0.015f);
+    EXPECT_FLOAT_EQ(s.magazine.operationMagazineOffset.y, defaults.magazine.operationMagazineOffset.y - 0.012f);
+    EXPECT_FLOAT_EQ(s.magazine.magazineSeatInset, 0.012f);
+    EXPECT_FALSE(s.magazine.lockMagazineDropRotation);
+
+    WeaponDefinition m1911;
+    m1911.weaponId = "m1911";
+    view->ApplyWeaponDefinition(&m1911);
+    EXPECT_EQ(s.pose.rotateMountOffsetRight, defaults.pose.rotateMountOffsetRight);
+    EXPECT_EQ(s.pose.rotateMountOffsetLeft, defaults.pose.rotateMountOffsetLeft);
+    EXPECT_EQ(s.magazine.operationMagazineOffset, defaults.magazine.operationMagazineOffset);
+    EXPECT_EQ(s.magazine.magazineSeatInset, defaults.magazine.magazineSeatInset);
+    EXPECT_TRUE(s.magazine.lockMagazineDropRotation);
+    EXPECT_FALSE(view->IsGlock19Active());
+}
+
 TEST_F(WeaponViewTest, RapidFireMountRecoilStaysWithinItsClampAndReturnsQuickly)
 {
     Build({});
