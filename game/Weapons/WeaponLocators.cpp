@@ -15,19 +15,6 @@ namespace {
 
 using namespace model_search;
 
-bool ContainsAny(const std::string& s, std::initializer_list<std::string_view> parts)
-{
-    return std::any_of(parts.begin(), parts.end(), [&](std::string_view p) { return Contains(s, p); });
-}
-
-// Depth first in hierarchy order, the root first, inactive nodes included.
-template <typename F> void Walk(vk::SceneObject* node, F&& visit)
-{
-    visit(node);
-    for (vk::Transform* child : node->transform().children())
-        Walk(&child->gameObject(), visit);
-}
-
 vk::SceneObject* FindFirst(vk::SceneObject* root, std::initializer_list<std::string_view> keys)
 {
     for (std::string_view key : keys)

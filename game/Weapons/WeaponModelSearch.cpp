@@ -13,19 +13,6 @@
 namespace velkaro::model_search {
 namespace {
 
-bool ContainsAny(const std::string& s, std::initializer_list<std::string_view> parts)
-{
-    return std::any_of(parts.begin(), parts.end(), [&](std::string_view p) { return Contains(s, p); });
-}
-
-// Depth first in hierarchy order, the root first, inactive nodes included.
-template <typename F> void Walk(vk::SceneObject* node, F&& visit)
-{
-    visit(node);
-    for (vk::Transform* child : node->transform().children())
-        Walk(&child->gameObject(), visit);
-}
-
 template <typename F> void ForEachCorner(const vk::Bounds& b, F&& visit)
 {
     for (int i = 0; i < 8; ++i)
@@ -43,6 +30,11 @@ std::string Lower(std::string_view text)
 }
 
 bool Contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
+
+bool ContainsAny(const std::string& s, std::initializer_list<std::string_view> parts)
+{
+    return std::any_of(parts.begin(), parts.end(), [&](std::string_view p) { return Contains(s, p); });
+}
 
 bool EndsWith(const std::string& s, std::string_view tail)
 {

@@ -5,7 +5,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Transform.h"
+
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +23,15 @@ namespace velkaro::model_search {
 std::string Lower(std::string_view text);
 bool Contains(const std::string& s, std::string_view part);
 bool EndsWith(const std::string& s, std::string_view tail);
+bool ContainsAny(const std::string& s, std::initializer_list<std::string_view> parts);
+
+// Depth first in hierarchy order, the root first, inactive nodes included.
+template <typename F> void Walk(vk::SceneObject* node, F&& visit)
+{
+    visit(node);
+    for (vk::Transform* child : node->transform().children())
+        Walk(&child->gameObject(), visit);
+}
 
 // Best-scoring node whose lower-cased name contains the keyword (see the .cpp for the score).
 vk::SceneObject* FindLocator(vk::SceneObject* root, std::string_view keyword);

@@ -170,15 +170,12 @@ public:
     // The parts, for tools and tests that look at the presentation's state.
     const GunKick& Kick() const { return kick_; }
     const WeaponPose& Pose() const { return pose_; }
-    WeaponPose& Pose() { return pose_; }
     const TipSway& Tip() const { return tip_; }
     const IronSights& Sights() const { return sights_; }
-    IronSights& Sights() { return sights_; }
     const WeaponSlide& Slide() const { return slide_; }
     const WeaponHammer& Hammer() const { return hammer_; }
     const WeaponMagazine& Magazine() const { return magazine_; }
     const WeaponEffects& Effects() const { return effects_; }
-    WeaponEffects& Effects() { return effects_; }
 
     // ---- helpers shared with the model searches ----
     static vk::SceneObject* FindLocator(vk::SceneObject* root, std::string_view keyword);
