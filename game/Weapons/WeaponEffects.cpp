@@ -1,8 +1,8 @@
 #include "Weapons/WeaponEffects.h"
 
 #include "Content/IdText.h"
-#include "Weapons/CasingImpactAudio.h"
 #include "Content/WeaponDefinition.h"
+#include "Weapons/CasingImpactAudio.h"
 #include "Weapons/WeaponMaterials.h"
 #include "Weapons/WeaponViewRig.h"
 #include "engine/core/Scene.h"

@@ -2,6 +2,7 @@
 
 #include "Content/IdText.h"
 #include "Content/ShotFallback.h"
+#include "Content/WeaponDefinition.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/SensorInputService.h"
 #include "Weapons/BallisticsSystem.h"
@@ -9,7 +10,6 @@
 #include "Weapons/SightCalibration.h"
 #include "Weapons/SightCalibrationPrefs.h"
 #include "Weapons/WeaponController.h"
-#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponMaterials.h"
 #include "Weapons/WeaponModelSearch.h"
 #include "Weapons/WeaponState.h"
