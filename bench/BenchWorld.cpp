@@ -93,4 +93,17 @@ void BenchWorld::LoadGun()
 
 void BenchWorld::PressTrigger() { engine_->scene().PostMessage("VolumeInputBridge", "OnVolumeKey", "VolumeUp"); }
 
+void BenchWorld::StartSteadyBullseyeRound()
+{
+    Select("indoor_range", "b6", 25);
+    StartRange();
+    Frames(30);
+    for (int i = 0; i < ShotsPerVolley - 1; ++i) {
+        LoadGun();
+        PressTrigger();
+        Frames(FramesBetweenShots);
+    }
+    Frames(LandingFrames);
+}
+
 } // namespace velkaro::bench

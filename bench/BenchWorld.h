@@ -12,6 +12,11 @@
 namespace velkaro::bench {
 
 inline constexpr float BenchFrameDelta = 1.0f / 60.0f;
+// A bullseye volley: ten shots a cooldown apart (just over the controller's 0.2 s), then the frames
+// until the last has landed.
+inline constexpr int FramesBetweenShots = 13;
+inline constexpr int ShotsPerVolley = 10;
+inline constexpr int LandingFrames = 60;
 
 // A new engine on the benchmarks' data directory with the session state cleared (nothing started).
 std::unique_ptr<vk::Engine> NewBenchEngine();
@@ -36,6 +41,9 @@ public:
     void LoadGun();
     // One volume-key press as the phone's activity forwards it; the controller fires two frames later.
     void PressTrigger();
+    // A bullseye round at 25 yd in steady state: nine shots on the target and landed, the tenth not
+    // yet fired.
+    void StartSteadyBullseyeRound();
 
 private:
     std::unique_ptr<vk::Engine> engine_;

@@ -25,10 +25,9 @@ namespace {
 using velkaro::bench::AllocationCount;
 using velkaro::bench::AllocationSiteScope;
 using velkaro::bench::BenchWorld;
-
-constexpr int FramesBetweenShots = 13; // just over the controller's 0.2 s cooldown
-constexpr int ShotsPerVolley = 10;
-constexpr int LandingFrames = 60;
+using velkaro::bench::FramesBetweenShots;
+using velkaro::bench::LandingFrames;
+using velkaro::bench::ShotsPerVolley;
 
 void SetAllocationsPerFrame(benchmark::State& state, std::uint64_t allocations, std::int64_t frames)
 {
@@ -123,15 +122,7 @@ BENCHMARK(BullseyeRoundFrame)->Unit(benchmark::kMicrosecond);
 void BullseyeRoundSteadyFrame(benchmark::State& state)
 {
     BenchWorld world;
-    world.Select("indoor_range", "b6", 25);
-    world.StartRange();
-    world.Frames(30);
-    for (int i = 0; i < ShotsPerVolley - 1; ++i) {
-        world.LoadGun();
-        world.PressTrigger();
-        world.Frames(FramesBetweenShots);
-    }
-    world.Frames(LandingFrames);
+    world.StartSteadyBullseyeRound();
     MeasureFrames(state, world, "BullseyeRoundSteadyFrame");
 }
 BENCHMARK(BullseyeRoundSteadyFrame)->Unit(benchmark::kMicrosecond);

@@ -12,25 +12,16 @@ namespace {
 
 using velkaro::bench::BenchWorld;
 using Clock = std::chrono::steady_clock;
-
-constexpr int FramesBetweenShots = 13;
-constexpr int ShotsPerVolley = 10;
-constexpr int LandingFrames = 60;
+using velkaro::bench::FramesBetweenShots;
+using velkaro::bench::LandingFrames;
+using velkaro::bench::ShotsPerVolley;
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 double SteadyFrame(int frames)
 {
     BenchWorld world;
-    world.Select("indoor_range", "b6", 25);
-    world.StartRange();
-    world.Frames(30);
-    for (int i = 0; i < ShotsPerVolley - 1; ++i) {
-        world.LoadGun();
-        world.PressTrigger();
-        world.Frames(FramesBetweenShots);
-    }
-    world.Frames(LandingFrames);
+    world.StartSteadyBullseyeRound();
     world.Frames(60); // warm
     const auto start = Clock::now();
     world.Frames(frames);

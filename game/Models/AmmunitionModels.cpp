@@ -12,7 +12,7 @@ using vk::Vec2;
 using vk::Vec3;
 namespace shapes = vk::meshshapes;
 
-constexpr float Pi = 3.14159265358979f;
+using placement::Pi;
 
 struct CartridgeSpec {
     const char* prefix;
@@ -69,6 +69,23 @@ void AddBullet(MeshBuilder& b, const CartridgeSpec& s)
 void SetCartridgeCollider(ModelKit& kit, const CartridgeSpec& s, float length)
 {
     kit.SetBoxCollider(0, {0, 0, length * 0.5f}, {s.rimRadius * 2, s.rimRadius * 2, length});
+}
+
+// A square, clamped effect texture: each pixel is shade(x, y, dx, dy, r), with (dx, dy) the pixel's
+// offset from the centre scaled to -1..1 and r its length.
+template <typename Shade> std::shared_ptr<vk::Texture2D> RadialTexture(const char* name, int size, Shade shade)
+{
+    auto tex = std::make_shared<vk::Texture2D>(size, size, false);
+    tex->SetName(name);
+    tex->wrapMode = vk::TextureWrapMode::Clamp;
+    const float c = (static_cast<float>(size) - 1) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) - c) / c, dy = (static_cast<float>(y) - c) / c;
+            tex->SetPixel(x, y, shade(x, y, dx, dy, std::sqrt(dx * dx + dy * dy)));
+        }
+    tex->Apply();
+    return tex;
 }
 
 } // namespace
@@ -184,48 +201,30 @@ std::shared_ptr<vk::ModelTemplate> BuildMuzzleFlashModel()
 
 std::shared_ptr<vk::Texture2D> MuzzleFlashTexture(int size)
 {
-    auto tex = std::make_shared<vk::Texture2D>(size, size, false);
-    tex->SetName("MuzzleFlash");
-    tex->wrapMode = vk::TextureWrapMode::Clamp;
-    const float c = (static_cast<float>(size) - 1) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (static_cast<float>(x) - c) / c, dy = (static_cast<float>(y) - c) / c;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float angle = std::atan2(dy, dx);
-            // Five ragged petals of burning gas around a white-hot core.
-            const float petal = std::pow(std::abs(std::cos(2.5f * angle)), 3.0f);
-            const float ragged = vk::math::PerlinNoise(std::cos(angle) * 3 + 11, std::sin(angle) * 3 + 5);
-            const float reach = 0.3f + 0.55f * petal * (0.6f + 0.4f * ragged);
-            const float body = std::clamp(1.0f - r / reach, 0.0f, 1.0f);
-            const float core = std::clamp(1.0f - r / 0.28f, 0.0f, 1.0f);
-            const float heat = std::clamp(core * core + 0.45f * body, 0.0f, 1.0f);
-            const vk::Color hot{1, 0.97f, 0.86f, 1}, flame{1, 0.52f, 0.16f, 1};
-            tex->SetPixel(x, y, {flame.r + (hot.r - flame.r) * heat, flame.g + (hot.g - flame.g) * heat,
-                                 flame.b + (hot.b - flame.b) * heat, std::clamp(std::pow(body, 1.4f) + core, 0.0f, 1.0f)});
-        }
-    tex->Apply();
-    return tex;
+    return RadialTexture("MuzzleFlash", size, [](int, int, float dx, float dy, float r) {
+        const float angle = std::atan2(dy, dx);
+        // Five ragged petals of burning gas around a white-hot core.
+        const float petal = std::pow(std::abs(std::cos(2.5f * angle)), 3.0f);
+        const float ragged = vk::math::PerlinNoise(std::cos(angle) * 3 + 11, std::sin(angle) * 3 + 5);
+        const float reach = 0.3f + 0.55f * petal * (0.6f + 0.4f * ragged);
+        const float body = std::clamp(1.0f - r / reach, 0.0f, 1.0f);
+        const float core = std::clamp(1.0f - r / 0.28f, 0.0f, 1.0f);
+        const float heat = std::clamp(core * core + 0.45f * body, 0.0f, 1.0f);
+        const vk::Color hot{1, 0.97f, 0.86f, 1}, flame{1, 0.52f, 0.16f, 1};
+        return vk::Color{flame.r + (hot.r - flame.r) * heat, flame.g + (hot.g - flame.g) * heat,
+                         flame.b + (hot.b - flame.b) * heat, std::clamp(std::pow(body, 1.4f) + core, 0.0f, 1.0f)};
+    });
 }
 
 std::shared_ptr<vk::Texture2D> SmokePuffTexture(int size)
 {
-    auto tex = std::make_shared<vk::Texture2D>(size, size, false);
-    tex->SetName("SmokePuff");
-    tex->wrapMode = vk::TextureWrapMode::Clamp;
-    const float c = (static_cast<float>(size) - 1) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (static_cast<float>(x) - c) / c, dy = (static_cast<float>(y) - c) / c;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float n = vk::math::PerlinNoise(static_cast<float>(x) * 0.11f, static_cast<float>(y) * 0.11f);
-            const float edge = std::clamp(1.0f - r, 0.0f, 1.0f);
-            const float alpha = std::clamp(edge * edge * (3 - 2 * edge) * (0.45f + 0.9f * n), 0.0f, 1.0f);
-            const float shade = 0.85f + 0.15f * n;
-            tex->SetPixel(x, y, {shade, shade, shade, alpha});
-        }
-    tex->Apply();
-    return tex;
+    return RadialTexture("SmokePuff", size, [](int x, int y, float, float, float r) {
+        const float n = vk::math::PerlinNoise(static_cast<float>(x) * 0.11f, static_cast<float>(y) * 0.11f);
+        const float edge = std::clamp(1.0f - r, 0.0f, 1.0f);
+        const float alpha = std::clamp(edge * edge * (3 - 2 * edge) * (0.45f + 0.9f * n), 0.0f, 1.0f);
+        const float shade = 0.85f + 0.15f * n;
+        return vk::Color{shade, shade, shade, alpha};
+    });
 }
 
 std::shared_ptr<vk::Material> EffectSpriteMaterial(const char* name, std::shared_ptr<vk::Texture2D> texture)

@@ -44,6 +44,13 @@ private:
     std::shared_ptr<vk::ModelTemplate> model_;
 };
 
+// Placement shorthands the builders share: a translation, and one turned about an axis.
+namespace placement {
+inline constexpr float Pi = 3.14159265358979f;
+inline vk::Mat4 At(vk::Vec3 p) { return glm::translate(vk::Mat4(1.0f), p); }
+inline vk::Mat4 AtTurned(vk::Vec3 p, float degrees, vk::Vec3 axis) { return glm::rotate(At(p), degrees * Pi / 180.0f, axis); }
+} // namespace placement
+
 // Colours used across the models (sRGB). On metal finishes the colour is the metal's reflectance
 // (what it mirrors), on the others the diffuse colour: blued steel mirrors little and bluish, bright
 // steel and brass much.

@@ -14,10 +14,10 @@ using vk::Vec2;
 using vk::Vec3;
 namespace shapes = vk::meshshapes;
 
-constexpr float Pi = 3.14159265358979f;
+using placement::At;
+using placement::AtTurned;
+using placement::Pi;
 
-Mat4 At(Vec3 p) { return glm::translate(Mat4(1.0f), p); }
-Mat4 AtTurned(Vec3 p, float degrees, Vec3 axis) { return glm::rotate(At(p), degrees * Pi / 180.0f, axis); }
 vk::Quat TurnX(float degrees) { return glm::angleAxis(degrees * Pi / 180.0f, Vec3(1, 0, 0)); }
 
 // A cylinder along x (pins, buttons, screw heads) centred at `c` from x0 to x1.

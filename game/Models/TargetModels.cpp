@@ -16,10 +16,10 @@ using vk::Vec2;
 using vk::Vec3;
 namespace shapes = vk::meshshapes;
 
-constexpr float Pi = 3.14159265358979f;
-constexpr float PlateThickness = 0.0095f;
+using placement::At;
+using placement::Pi;
 
-Mat4 At(Vec3 p) { return glm::translate(Mat4(1.0f), p); }
+constexpr float PlateThickness = 0.0095f;
 
 // A flat steel plate: outline in the xy plane (x right, y up), facing -z, centred on z.
 void AddPlate(MeshBuilder& b, const std::vector<Vec2>& outline, Color color, const Mat4& placement = Mat4(1.0f),

@@ -540,8 +540,7 @@ bool BuildStructuredPlinkingCourse(vk::SceneObject* parent, const TargetDefiniti
     }
 
     const auto levelTarget = GetResolvedGameplayTargetDefinition();
-    float distanceSum = 0;
-    int counted = 0;
+    std::vector<vk::Vec3> positions;
     for (const ReactiveCourseTargetHandle& handle : handles) {
         Target* target = handle.target.Get();
         if (!target)
@@ -559,11 +558,10 @@ bool BuildStructuredPlinkingCourse(vk::SceneObject* parent, const TargetDefiniti
         const TargetDefinition* definition = handle.definition ? handle.definition.get() : levelTarget.get();
         target->ConfigureRuntime(definition ? definition : &targetDefinition, summaryIndex, handle.points, onHit);
         target->points = handle.points;
-        distanceSum += std::max(target->transform().position().z - FiringPointZ, 0.5f);
-        ++counted;
+        positions.push_back(target->transform().position());
     }
-    if (counted > 0)
-        state.targetDistance = distanceSum / static_cast<float>(counted);
+    if (!positions.empty())
+        state.targetDistance = MeanDistanceFromFiringLine(positions);
     state.activeTargetTransform = group;
     return true;
 }

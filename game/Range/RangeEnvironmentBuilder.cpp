@@ -193,6 +193,16 @@ bool ShouldUsePlinkingReflectorLighting()
     return IsTimedPlinkingLevel() && target && target->visualStyle == TargetVisualStyle::SteelPlate;
 }
 
+float MeanDistanceFromFiringLine(const std::vector<vk::Vec3>& positions)
+{
+    if (positions.empty())
+        return 0;
+    float sum = 0;
+    for (const vk::Vec3& position : positions)
+        sum += std::max(position.z - FiringPointZ, 0.5f);
+    return sum / static_cast<float>(positions.size());
+}
+
 void BuildEnvironment(vk::SceneObject* parent)
 {
     if (!parent)

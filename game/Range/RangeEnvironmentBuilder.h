@@ -52,6 +52,10 @@ void SetTimedPlinkingCourseHooks(TimedPlinkingCourseHooks hooks);
 // round records the distance the target really stood at.
 float ResolveTargetPlacementDistance();
 
+// The distance a course of targets at several distances stands at: the mean of how far each position
+// lies beyond the firing line (at least 0.5 m each); 0 for none.
+float MeanDistanceFromFiringLine(const std::vector<vk::Vec3>& positions);
+
 // The lane the shooter stands in.
 inline float GetPlayerLaneCenterX() { return 0; }
 

@@ -346,10 +346,10 @@ void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* defini
         for (const ReactiveTargetSpawnPoint& spawn : spawns)
             BuildReactiveTargetStand(parent, spawn.position, diameter);
     if (courseSpawns) {
-        float sum = 0;
+        std::vector<vk::Vec3> positions;
         for (const ReactiveTargetSpawnPoint& s : spawns)
-            sum += std::max(s.position.z - FiringPointZ, 0.5f);
-        state.targetDistance = sum / static_cast<float>(spawns.size());
+            positions.push_back(s.position);
+        state.targetDistance = MeanDistanceFromFiringLine(positions);
     }
     state.activeTargetTransform = group;
 }

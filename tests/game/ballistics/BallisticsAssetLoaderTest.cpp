@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include "ballistics/BallisticsAssetLoader.h"
@@ -10,7 +10,7 @@ namespace {
 
 TEST(BallisticsAssetLoaderTest, MissingMembersKeepDefaultsAndBadTypesAreLogged)
 {
-    test::LogCapture log;
+    vk::test::LogCapture log;
     const auto p = BallisticsAssetLoader::ParseProjectile(
         R"({"projectile": {"MuzzleVelocity": 300, "BallisticCoefficient": "fast", "Direction": [0, 1], "ProjectileMass": -2}})",
         "Test/P");
@@ -46,7 +46,7 @@ TEST(BallisticsAssetLoaderTest, MissingMembersKeepDefaultsAndBadTypesAreLogged)
 TEST(BallisticsAssetLoaderTest, ShippedAssetsLoadAndMissingOnesAreAbsent)
 {
     vk::test::TestWorld world;
-    test::LogCapture log;
+    vk::test::LogCapture log;
     const auto acp = BallisticsAssetLoader::LoadProjectile("Ballistics/Projectile_45ACP");
     ASSERT_TRUE(acp);
     EXPECT_NEAR(acp->projectile.BallisticCoefficient, 1.506f, 0.001f);

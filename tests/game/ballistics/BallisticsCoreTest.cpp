@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include "ballistics/BallisticsAssetLoader.h"
@@ -151,7 +151,7 @@ TEST_F(BallisticsPredictTest, AHitEndsItWithTheDistanceFromTheOrigin)
 
 TEST_F(BallisticsPredictTest, MissingInputsAreLoggedAndGiveNothing)
 {
-    test::LogCapture log;
+    vk::test::LogCapture log;
     EXPECT_FALSE(BallisticsCore::Predict(nullptr, &air, &config));
     EXPECT_FALSE(BallisticsCore::Predict(&bullet, nullptr, &config));
     EXPECT_FALSE(BallisticsCore::Predict(&bullet, &air, nullptr));
@@ -162,7 +162,7 @@ TEST_F(BallisticsPredictTest, MissingInputsAreLoggedAndGiveNothing)
 
 TEST_F(BallisticsPredictTest, DegenerateInputsStillEnd)
 {
-    test::LogCapture log;
+    vk::test::LogCapture log;
     struct Case {
         const char* what;
         Projectile projectile;

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include "ballistics/BallisticsProjectile.h"
@@ -103,7 +103,7 @@ TEST_F(BallisticsProjectileTest, AMissEndsAtTheMaximumDistanceAndPauseHoldsTheBu
 
 TEST_F(BallisticsProjectileTest, MissingAssetsEndTheFlightAtOnce)
 {
-    test::LogCapture log;
+    vk::test::LogCapture log;
     BallisticsProjectile* flight = Launch(SimUpdateFrequency::CustomTiming);
     flight->environmentSO.reset();
     flight->Simulate();
@@ -126,7 +126,7 @@ TEST_F(BallisticsProjectileTest, MissingAssetsEndTheFlightAtOnce)
 
 TEST_F(BallisticsProjectileTest, ABulletWithoutDragDataStillEnds)
 {
-    test::LogCapture log;
+    vk::test::LogCapture log;
     BallisticsProjectile* flight = Launch(SimUpdateFrequency::CustomTiming, 0.01f, 30);
     flight->projectileSO->projectile.BallisticCoefficient = 0;
     flight->Simulate();
