@@ -57,6 +57,8 @@ struct RoomMaterials {
         m->emissionColor = vk::Color(0.9f, 0.9f, 0.85f);
         return m;
     }();
+    std::shared_ptr<vk::Material> divider = LitColor("LaneDivider", {0.36f, 0.39f, 0.42f}, 0.3f);
+    std::shared_ptr<vk::Material> mat = LitColor("FloorMat", {0.07f, 0.07f, 0.075f}, 0.12f);
     std::shared_ptr<vk::Material> fallback = LitColor("FallbackGrey", {0.5f, 0.5f, 0.5f}, 0.1f);
 
     static const RoomMaterials& Get()
@@ -166,6 +168,23 @@ void BuildDecor(vk::SceneObject* root)
     }
 }
 
+// The shooter's booth: painted steel partitions either side of the lane from the rear wall to half a
+// metre past the eye (out of the aiming view, there at the sides), a ribbed rubber mat under the feet,
+// and rows of ceiling lights downrange between the baffles, which the eye sees above the lane.
+void BuildFiringLine(vk::SceneObject* root)
+{
+    const RoomMaterials& m = RoomMaterials::Get();
+    const float lane = GetPlayerLaneCenterX();
+    for (int side : {-1, 1})
+        Box(root, side < 0 ? "LaneDivider_Left" : "LaneDivider_Right",
+            {lane + static_cast<float>(side) * 0.85f, 1.0f, 0.75f}, {0.04f, 1.9f, 1.5f}, m.divider, 0.95f);
+    Box(root, "FiringLineMat", {lane, 0.006f, 0.75f}, {1.6f, 0.012f, 1.4f}, m.mat, 0);
+    for (float z = 10; z < 47; z += 8)
+        for (int side : {-1, 1})
+            Box(root, vk::Format("CeilingLight_{0}_{1}", static_cast<int>(z), side < 0 ? "Left" : "Right"),
+                {static_cast<float>(side) * 1.85f, 2.985f, z}, {0.24f, 0.03f, 1.2f}, m.fixture, 0);
+}
+
 void BuildBulletTrap(vk::SceneObject* root)
 {
     const RoomMaterials& m = RoomMaterials::Get();
@@ -216,6 +235,7 @@ void BuildEnvironment(vk::SceneObject* parent)
     BuildDecor(root);
     BuildBulletTrap(root);
     BuildPrepTable(root);
+    BuildFiringLine(root);
     if (ShouldUsePlinkingReflectorLighting())
         TessellateForSpotLights(root);
     BuildSingleTarget(root);

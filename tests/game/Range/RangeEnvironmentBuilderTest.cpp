@@ -1,4 +1,4 @@
-// The range built in code: room and furniture names, target placement by distance, scoring rings, the
+// The range built in code: room, booth and furniture names, target placement by distance, scoring rings, the
 // generated face, the reactive path, and real shots flown through the solver into the built range.
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace velkaro::test {
@@ -78,10 +79,16 @@ TEST_F(RangeEnvironmentBuilderTest, TheRoomHasItsNamedPartsAndEverySolidTakesMar
                             "TargetCarrierRail", "CeilingBaffle_60", "CeilingBaffle_460", "BulletTrapSlope",
                             "BulletTrapRetainingWall", "RangePrepTableTop", "RangePrepTableLeg_-1_1",
                             "RangePrepTableLeg_1_-1", "RangePrepTableShelf", "TargetBacker", "TargetPostLeft",
-                            "TargetPostRight", "TargetFootLeft", "TargetFootRight"};
+                            "TargetPostRight", "TargetFootLeft", "TargetFootRight", "LaneDivider_Left",
+                            "LaneDivider_Right"};
     for (const char* name : marked)
         EXPECT_NE(Part(name).gameObject().GetComponent<HitSurface>(), nullptr) << name;
-    EXPECT_EQ(Part("FiringLineStripe").gameObject().GetComponent<HitSurface>(), nullptr);
+    for (const char* unmarked : {"FiringLineStripe", "FiringLineMat", "CeilingLight_10_Left", "CeilingLight_42_Right"})
+        EXPECT_EQ(Part(unmarked).gameObject().GetComponent<HitSurface>(), nullptr) << unmarked;
+    // The booth's partitions end beside the shooter, short of the aiming view's edge (29 degrees off
+    // the lane at the eye).
+    const vk::Bounds divider = Part("LaneDivider_Right").gameObject().GetComponent<vk::Renderer>()->bounds();
+    EXPECT_GT(std::atan2(divider.min().x, divider.max().z - FiringPointZ), 0.6f);
     EXPECT_EQ(range->transform().Find("RangeEnvironment/CeilingBaffle_540"), nullptr) << "z = 54 is past the room";
     EXPECT_NEAR(Part("LeftWall").gameObject().GetComponent<HitSurface>()->markerSize, 0.95f * HitSizing::BulletDiameterMeters(), 1e-6f);
     EXPECT_NEAR(Part("BulletTrapSlope").eulerAngles().x, 326, 1e-3f);
