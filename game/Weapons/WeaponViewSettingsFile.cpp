@@ -6,8 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <variant>
 
@@ -219,12 +220,19 @@ bool ReadField(const Json& value, const Field& field, WeaponViewSettings& settin
 }
 
 // The float as its shortest decimal text, so that 0.015f is written as 0.015 (and reads back as the
-// same float) instead of the 0.014999999664... of its double.
+// same float) instead of the 0.014999999664... of its double. (std::to_chars for floats is missing
+// from the web build's library.)
 Json Number(float value)
 {
+    if (value == std::floor(value) && std::fabs(value) < 1e7f)
+        return static_cast<long long>(value);
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof(text), value).ptr;
-    return Json::parse(std::string_view(text, static_cast<size_t>(end - text)));
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof(text), "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value)
+            break;
+    }
+    return Json::parse(text);
 }
 
 Json FieldValue(const Field& field, WeaponViewSettings& settings)
