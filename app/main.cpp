@@ -162,7 +162,7 @@ int main(int argc, char** argv)
         if (watch.focusLost) {
             watch.focusLost = false;
             // The sight calibration round ends on a pause; leaving the window must not throw it away.
-            if (!velkaro::RuntimeBootstrap::state.debugSightAdjustActive)
+            if (!velkaro::RuntimeBootstrap::state.selection.debugSightAdjustActive)
                 velkaro::RuntimeBootstrap::RequestGameplayPause();
         }
         const Uint64 now = SDL_GetPerformanceCounter();

@@ -33,9 +33,9 @@ BenchWorld::BenchWorld(const std::function<void(vk::Engine&)>& prepare) : engine
     if (prepare)
         prepare(*engine_);
     RuntimeBootstrap::Initialize();
-    for (int i = 0; i < 100 && !state.activeMenu; ++i)
+    for (int i = 0; i < 100 && !state.scene.activeMenu; ++i)
         Frames(1);
-    if (!state.activeMenu)
+    if (!state.scene.activeMenu)
         throw std::runtime_error("the menu never showed");
 }
 
@@ -47,7 +47,7 @@ BenchWorld::~BenchWorld()
 
 void BenchWorld::Select(const std::string& levelId, const std::string& targetId, float distanceYards)
 {
-    for (const auto& level : state.availableLevels)
+    for (const auto& level : state.catalog.availableLevels)
         if (level && IdsMatch(level->levelId, levelId)) {
             RuntimeBootstrap::SetActiveLevelDefinition(level);
             RuntimeBootstrap::AlignActiveTargetWithLevel();
@@ -55,23 +55,23 @@ void BenchWorld::Select(const std::string& levelId, const std::string& targetId,
     for (const auto& target : RuntimeBootstrap::GetTargetOptionsForActiveLevel())
         if (target && IdsMatch(target->targetId, targetId))
             RuntimeBootstrap::SetActiveTargetDefinition(target);
-    state.targetDistance = distanceYards * RuntimeBootstrap::YardToMeters;
+    state.selection.targetDistance = distanceYards * RuntimeBootstrap::YardToMeters;
     RuntimeBootstrap::ApplyLevelDistanceDefaults();
-    if (!state.activeLevelDefinition || !IdsMatch(state.activeLevelDefinition->levelId, levelId))
+    if (!state.selection.activeLevelDefinition || !IdsMatch(state.selection.activeLevelDefinition->levelId, levelId))
         throw std::runtime_error("no level " + levelId);
 }
 
 void BenchWorld::StartRange()
 {
     RuntimeBootstrap::StartRange(RuntimeBootstrap::CurrentSessionContext());
-    if (!state.gameStarted)
+    if (!state.round.gameStarted)
         throw std::runtime_error("the range did not start");
 }
 
 void BenchWorld::EndRange()
 {
     RuntimeBootstrap::EndRange();
-    for (int i = 0; i < 100 && (state.gameStarted || !state.activeMenu); ++i)
+    for (int i = 0; i < 100 && (state.round.gameStarted || !state.scene.activeMenu); ++i)
         Frames(1);
 }
 

@@ -200,7 +200,7 @@ void DrawScreenMagnifier(benchmark::State& state)
         world->PressTrigger();
         world->Frames(40);
     }
-    velkaro::TargetMagnifierView* view = velkaro::RuntimeBootstrap::state.magnifierView.Get();
+    velkaro::TargetMagnifierView* view = velkaro::RuntimeBootstrap::state.magnifier.magnifierView.Get();
     velkaro::HoldButton* hold = view ? view->holdButton.Get() : nullptr;
     if (!hold) {
         state.SkipWithError("the round has no target view");

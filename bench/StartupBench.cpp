@@ -18,7 +18,7 @@ void StartupToFirstMenuFrame(benchmark::State& state)
         auto engine = NewBenchEngine();
         velkaro::RuntimeBootstrap::Initialize();
         frames = 0;
-        while (!velkaro::RuntimeBootstrap::state.activeMenu && frames < 100) {
+        while (!velkaro::RuntimeBootstrap::state.scene.activeMenu && frames < 100) {
             engine->Frame(1.0f / 60.0f);
             ++frames;
         }

@@ -173,7 +173,7 @@ CameraRigBuildResult BuildCameraRig(AimSolver* aim, WeaponController* weapon, co
     result.root = scene.CreateObject("CameraRig", parent);
     result.cameraPivot = scene.CreateObject("CameraPivot", &result.root->transform());
     vk::Transform& pivot = result.cameraPivot->transform();
-    pivot.SetPosition({0, state.playerEyeLevelMeters, 1});
+    pivot.SetPosition({0, state.preferences.playerEyeLevelMeters, 1});
     vk::SceneObject* cameraObject = scene.CreateObject("Main Camera", &pivot);
     auto* camera = cameraObject->AddComponent<vk::Camera>();
     camera->taggedMain = true;
@@ -181,11 +181,11 @@ CameraRigBuildResult BuildCameraRig(AimSolver* aim, WeaponController* weapon, co
     camera->fieldOfView = 58;
     camera->nearClipPlane = 0.02f;
     camera->cullingMask = 0xFFFFFFFFu;
-    const bool highQuality = state.graphicsQualityMode == GraphicsQualityMode::High ||
-                             state.graphicsQualityMode == GraphicsQualityMode::ExtraHigh;
+    const bool highQuality = state.preferences.graphicsQualityMode == GraphicsQualityMode::High ||
+                             state.preferences.graphicsQualityMode == GraphicsQualityMode::ExtraHigh;
     camera->allowHDR = highQuality;
     camera->allowMSAA = highQuality;
-    cameraObject->AddComponent<GameplayPresentationFlip>()->Configure(state.gameplayScreenOrientationMode ==
+    cameraObject->AddComponent<GameplayPresentationFlip>()->Configure(state.preferences.gameplayScreenOrientationMode ==
                                                                      GameplayScreenOrientationMode::Inverted);
     if (!scene.FindObjectOfType<vk::AudioListener>(true))
         cameraObject->AddComponent<vk::AudioListener>();

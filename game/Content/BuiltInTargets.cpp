@@ -63,7 +63,7 @@ std::shared_ptr<TargetDefinition> EnsurePaperBullseye(std::string_view targetId,
         return existing;
     }
     auto created = CreatePaperBullseye(targetId, displayName);
-    state.availableTargets.push_back(created);
+    state.catalog.availableTargets.push_back(created);
     return created;
 }
 
@@ -126,7 +126,7 @@ std::shared_ptr<TargetDefinition> EnsureTimedPlinkingTargetDefinition(std::strin
     std::shared_ptr<TargetDefinition> target = FindTargetDefinitionById(targetId);
     if (!target) {
         target = CreateReactiveTarget(targetId, displayName);
-        state.availableTargets.push_back(target);
+        state.catalog.availableTargets.push_back(target);
     }
     // An asset's own colour survives; everything that decides play is the built-in value.
     target->targetId = std::string(targetId);

@@ -71,7 +71,7 @@ bool SetActiveDrill(const std::shared_ptr<DrillDefinition>& drill)
         return true;
     }
     std::shared_ptr<RangeLevelDefinition> level;
-    for (const auto& candidate : state.availableLevels)
+    for (const auto& candidate : state.catalog.availableLevels)
         if (candidate && IdsMatch(candidate->levelId, drill->levelId))
             level = candidate;
     if (!level) {
@@ -92,7 +92,7 @@ void ApplyActiveDrillDistance()
 {
     if (const auto drill = GetActiveDrill()) {
         const int minimum = GetLevelMinimumDistanceYards(), maximum = GetLevelMaximumDistanceYards();
-        state.targetDistance = static_cast<float>(std::clamp(drill->distanceYards, minimum, maximum)) * YardToMeters;
+        state.selection.targetDistance = static_cast<float>(std::clamp(drill->distanceYards, minimum, maximum)) * YardToMeters;
     }
 }
 

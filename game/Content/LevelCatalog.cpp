@@ -73,7 +73,7 @@ std::shared_ptr<RangeLevelDefinition> CreateFallbackLevelDefinition()
 
 void ResolveLevelCatalog(GameConfig* config)
 {
-    auto& levels = state.availableLevels;
+    auto& levels = state.catalog.availableLevels;
     levels.clear();
     if (config)
         AppendDistinct(levels, config->levelDefinitions);
@@ -82,24 +82,24 @@ void ResolveLevelCatalog(GameConfig* config)
     if (levels.empty())
         levels.push_back(CreateFallbackLevelDefinition());
 
-    state.activeLevelIndex = 0;
+    state.selection.activeLevelIndex = 0;
     if (config)
         for (std::size_t i = 0; i < levels.size(); ++i)
             if (IdsMatch(levels[i]->levelId, config->selectedLevelId)) {
-                state.activeLevelIndex = static_cast<int>(i);
+                state.selection.activeLevelIndex = static_cast<int>(i);
                 break;
             }
-    state.activeLevelIndex = ClampIndex(state.activeLevelIndex, levels.size());
-    state.activeLevelDefinition = levels[static_cast<std::size_t>(state.activeLevelIndex)];
+    state.selection.activeLevelIndex = ClampIndex(state.selection.activeLevelIndex, levels.size());
+    state.selection.activeLevelDefinition = levels[static_cast<std::size_t>(state.selection.activeLevelIndex)];
     if (config)
-        config->selectedLevelId = TrimText(state.activeLevelDefinition->levelId);
+        config->selectedLevelId = TrimText(state.selection.activeLevelDefinition->levelId);
 }
 
 void ResolveTargetCatalog(GameConfig* config)
 {
-    auto& targets = state.availableTargets;
+    auto& targets = state.catalog.availableTargets;
     targets.clear();
-    state.activeTargetDefinition = nullptr;
+    state.selection.activeTargetDefinition = nullptr;
     if (config)
         AppendDistinct(targets, config->targetDefinitions);
     if (targets.empty())
@@ -127,26 +127,26 @@ void ResolveTargetCatalog(GameConfig* config)
 
 std::shared_ptr<RangeLevelDefinition> GetActiveLevelDefinition()
 {
-    if (!state.activeLevelDefinition) {
-        if (state.availableLevels.empty()) {
-            state.activeLevelDefinition = CreateFallbackLevelDefinition();
+    if (!state.selection.activeLevelDefinition) {
+        if (state.catalog.availableLevels.empty()) {
+            state.selection.activeLevelDefinition = CreateFallbackLevelDefinition();
         } else {
-            state.activeLevelIndex = ClampIndex(state.activeLevelIndex, state.availableLevels.size());
-            state.activeLevelDefinition = state.availableLevels[static_cast<std::size_t>(state.activeLevelIndex)];
+            state.selection.activeLevelIndex = ClampIndex(state.selection.activeLevelIndex, state.catalog.availableLevels.size());
+            state.selection.activeLevelDefinition = state.catalog.availableLevels[static_cast<std::size_t>(state.selection.activeLevelIndex)];
         }
     }
-    return state.activeLevelDefinition;
+    return state.selection.activeLevelDefinition;
 }
 
 void SetActiveLevelDefinition(const std::shared_ptr<RangeLevelDefinition>& definition)
 {
     if (!definition)
         return;
-    if (const int index = IndexOf(state.availableLevels, definition); index >= 0)
-        state.activeLevelIndex = index;
-    state.activeLevelDefinition = definition;
-    if (state.activeConfig)
-        state.activeConfig->selectedLevelId = TrimText(definition->levelId);
+    if (const int index = IndexOf(state.catalog.availableLevels, definition); index >= 0)
+        state.selection.activeLevelIndex = index;
+    state.selection.activeLevelDefinition = definition;
+    if (state.catalog.activeConfig)
+        state.catalog.activeConfig->selectedLevelId = TrimText(definition->levelId);
     SaveLastLevelPreference();
 }
 
@@ -167,7 +167,7 @@ std::shared_ptr<TargetDefinition> FindTargetDefinitionById(std::string_view targ
 {
     if (IsBlankText(targetId))
         return nullptr;
-    for (const auto& target : state.availableTargets)
+    for (const auto& target : state.catalog.availableTargets)
         if (target && !IsBlankText(target->targetId) && IdsMatch(target->targetId, targetId))
             return target;
     return nullptr;
@@ -175,31 +175,31 @@ std::shared_ptr<TargetDefinition> FindTargetDefinitionById(std::string_view targ
 
 std::shared_ptr<TargetDefinition> GetActiveTargetDefinition()
 {
-    if (!state.activeTargetDefinition) {
-        if (state.availableTargets.empty()) {
-            state.activeTargetDefinition = GetBullseyePaperTargetDefinition();
+    if (!state.selection.activeTargetDefinition) {
+        if (state.catalog.availableTargets.empty()) {
+            state.selection.activeTargetDefinition = GetBullseyePaperTargetDefinition();
         } else {
-            state.activeTargetIndex = ClampIndex(state.activeTargetIndex, state.availableTargets.size());
-            state.activeTargetDefinition = state.availableTargets[static_cast<std::size_t>(state.activeTargetIndex)];
+            state.selection.activeTargetIndex = ClampIndex(state.selection.activeTargetIndex, state.catalog.availableTargets.size());
+            state.selection.activeTargetDefinition = state.catalog.availableTargets[static_cast<std::size_t>(state.selection.activeTargetIndex)];
         }
     }
-    return state.activeTargetDefinition;
+    return state.selection.activeTargetDefinition;
 }
 
 void SetActiveTargetDefinition(const std::shared_ptr<TargetDefinition>& definition)
 {
     if (!definition)
         return;
-    if (const int index = IndexOf(state.availableTargets, definition); index >= 0)
-        state.activeTargetIndex = index;
-    state.activeTargetDefinition = definition;
-    if (state.activeConfig)
-        state.activeConfig->selectedTargetId = TrimText(definition->targetId);
+    if (const int index = IndexOf(state.catalog.availableTargets, definition); index >= 0)
+        state.selection.activeTargetIndex = index;
+    state.selection.activeTargetDefinition = definition;
+    if (state.catalog.activeConfig)
+        state.catalog.activeConfig->selectedTargetId = TrimText(definition->targetId);
 }
 
 std::shared_ptr<TargetDefinition> GetResolvedGameplayTargetDefinition()
 {
-    if (state.debugSightAdjustActive)
+    if (state.selection.debugSightAdjustActive)
         return GetCalibrationTargetDefinition();
     if (IsTimedPlinkingLevel())
         return GetActiveTargetDefinition();
@@ -216,8 +216,8 @@ void AlignActiveTargetWithLevel()
         return;
     if (IsTimedPlinkingLevel()) {
         NormalizeTimedPlinkingTargetSelections(false);
-        if (!state.selectedPlinkingTargetIds.empty())
-            SetActiveTargetDefinition(FindTargetDefinitionById(state.selectedPlinkingTargetIds.front()));
+        if (!state.selection.selectedPlinkingTargetIds.empty())
+            SetActiveTargetDefinition(FindTargetDefinitionById(state.selection.selectedPlinkingTargetIds.front()));
         return;
     }
     if (options.front()->visualStyle != TargetVisualStyle::Paper) {
@@ -230,11 +230,11 @@ void AlignActiveTargetWithLevel()
 
 bool TrySelectActiveLevelRelative(int delta)
 {
-    const int count = static_cast<int>(state.availableLevels.size());
+    const int count = static_cast<int>(state.catalog.availableLevels.size());
     if (delta == 0 || count < 2)
         return false;
-    const int index = Wrap(ClampIndex(state.activeLevelIndex, state.availableLevels.size()) + delta, count);
-    if (auto level = state.availableLevels[static_cast<std::size_t>(index)]) {
+    const int index = Wrap(ClampIndex(state.selection.activeLevelIndex, state.catalog.availableLevels.size()) + delta, count);
+    if (auto level = state.catalog.availableLevels[static_cast<std::size_t>(index)]) {
         SetActiveLevelDefinition(level);
         AlignActiveTargetWithLevel();
         ApplyLevelTargetCountDefaults();
@@ -289,7 +289,7 @@ void RestoreLastMenuSelections()
     vk::SettingsStore* settings = StoredSettings();
     const std::string stored = settings ? TrimText(settings->GetString(LastLevelIdKey)) : std::string();
     if (!stored.empty())
-        for (const auto& level : state.availableLevels)
+        for (const auto& level : state.catalog.availableLevels)
             if (level && !IsBlankText(level->levelId) && IdsMatch(level->levelId, stored)) {
                 SetActiveLevelDefinition(level);
                 AlignActiveTargetWithLevel();
@@ -297,9 +297,9 @@ void RestoreLastMenuSelections()
                 break;
             }
     if (settings) {
-        const int count = settings->GetInt(LastPlinkingTargetCountKey, state.activePlinkingTargetCount);
+        const int count = settings->GetInt(LastPlinkingTargetCountKey, state.selection.activePlinkingTargetCount);
         if (count > 0)
-            state.activePlinkingTargetCount = count;
+            state.selection.activePlinkingTargetCount = count;
     }
     ApplyLevelTargetCountDefaults();
 }
@@ -307,7 +307,7 @@ void RestoreLastMenuSelections()
 void ApplyLevelDistanceDefaults()
 {
     // In float, as the distance is held: 7.5 yd stored as metres converts back to exactly 7.5.
-    const int rounded = vk::math::RoundHalfToEven(state.targetDistance / YardToMeters);
+    const int rounded = vk::math::RoundHalfToEven(state.selection.targetDistance / YardToMeters);
     int yards = 0;
     if (IsDistanceSelectionLockedByLevel()) {
         yards = GetLevelDefaultDistanceYards();
@@ -315,7 +315,7 @@ void ApplyLevelDistanceDefaults()
         yards = rounded > 0 ? rounded : GetLevelDefaultDistanceYards();
         yards = std::clamp(yards, GetLevelMinimumDistanceYards(), GetLevelMaximumDistanceYards());
     }
-    state.targetDistance = static_cast<float>(yards) * YardToMeters;
+    state.selection.targetDistance = static_cast<float>(yards) * YardToMeters;
 }
 
 } // namespace velkaro::RuntimeBootstrap

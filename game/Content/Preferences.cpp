@@ -71,25 +71,25 @@ std::string OptionName(int index, const char* fallback)
 
 void LoadGameplayScreenOrientationPreference()
 {
-    state.gameplayScreenOrientationMode = ReadInt(ScreenOrientationModeKey, 0) != 0 ? GameplayScreenOrientationMode::Inverted
+    state.preferences.gameplayScreenOrientationMode = ReadInt(ScreenOrientationModeKey, 0) != 0 ? GameplayScreenOrientationMode::Inverted
                                                                                    : GameplayScreenOrientationMode::Normal;
 }
 
 void SaveGameplayScreenOrientationPreference(GameplayScreenOrientationMode mode)
 {
-    state.gameplayScreenOrientationMode = mode;
+    state.preferences.gameplayScreenOrientationMode = mode;
     WriteInt(ScreenOrientationModeKey, static_cast<int>(mode));
 }
 
 void LoadAimSensitivityPreference()
 {
     const int raw = ReadInt(AimSensitivityModeKey, 1);
-    state.aimSensitivityMode = IsKnownMode(raw) ? static_cast<AimSensitivityMode>(raw) : AimSensitivityMode::Medium;
+    state.preferences.aimSensitivityMode = IsKnownMode(raw) ? static_cast<AimSensitivityMode>(raw) : AimSensitivityMode::Medium;
 }
 
 void SaveAimSensitivityPreference(AimSensitivityMode mode)
 {
-    state.aimSensitivityMode = mode;
+    state.preferences.aimSensitivityMode = mode;
     WriteInt(AimSensitivityModeKey, static_cast<int>(mode));
 }
 
@@ -106,9 +106,9 @@ float GetAimSensitivityMultiplier(AimSensitivityMode mode)
 
 void ApplyAimSensitivityPreference(AimSolver* aim)
 {
-    AimSolver* target = aim ? aim : state.activeAimSolver.Get();
+    AimSolver* target = aim ? aim : state.scene.activeAimSolver.Get();
     if (target)
-        target->SetGyroSensitivityMultiplier(GetAimSensitivityMultiplier(state.aimSensitivityMode));
+        target->SetGyroSensitivityMultiplier(GetAimSensitivityMultiplier(state.preferences.aimSensitivityMode));
 }
 
 void SetGameplayTutorialEnabled(bool enabled) { WriteInt(GameplayTutorialEnabledKey, enabled ? 1 : 0); }
@@ -117,21 +117,21 @@ bool IsGameplayTutorialEnabled() { return ReadInt(GameplayTutorialEnabledKey, 1)
 
 void ToggleGameplayScreenOrientation()
 {
-    SaveGameplayScreenOrientationPreference(state.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted
+    SaveGameplayScreenOrientationPreference(state.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted
                                                 ? GameplayScreenOrientationMode::Normal
                                                 : GameplayScreenOrientationMode::Inverted);
 }
 
 void CycleAimSensitivityPreference()
 {
-    const int next = (static_cast<int>(state.aimSensitivityMode) + 1) % 4;
+    const int next = (static_cast<int>(state.preferences.aimSensitivityMode) + 1) % 4;
     SaveAimSensitivityPreference(static_cast<AimSensitivityMode>(IsKnownMode(next) ? next : 0));
     ApplyAimSensitivityPreference(nullptr);
 }
 
 void CycleGraphicsQualityPreference()
 {
-    const int next = (ModeIndex(state.graphicsQualityMode) + 1) % 4;
+    const int next = (ModeIndex(state.preferences.graphicsQualityMode) + 1) % 4;
     SaveGraphicsQualityPreference(static_cast<GraphicsQualityMode>(IsKnownMode(next) ? next : 0));
     ApplyGraphicsQualityPreference();
 }
@@ -149,22 +149,22 @@ void LoadGraphicsQualityPreference()
 {
     vk::SettingsStore* store = Store();
     const bool chosen = store && store->HasKey(GraphicsQualityModeKey) && store->GetInt(GraphicsQualityUserOverrideKey, 0) == 1;
-    state.graphicsQualityUserOverride = chosen;
+    state.preferences.graphicsQualityUserOverride = chosen;
     if (chosen) {
-        state.graphicsQualityMode = ParseGraphicsQualityMode(store->GetInt(GraphicsQualityModeKey, 2));
-        vk::Log::Info("GraphicsQuality", "Loaded saved preset " + GetGraphicsQualityOptionLabel(state.graphicsQualityMode) + ".");
+        state.preferences.graphicsQualityMode = ParseGraphicsQualityMode(store->GetInt(GraphicsQualityModeKey, 2));
+        vk::Log::Info("GraphicsQuality", "Loaded saved preset " + GetGraphicsQualityOptionLabel(state.preferences.graphicsQualityMode) + ".");
         return;
     }
     const vk::DeviceInfo device = vk::DeviceInfo::Current();
-    state.graphicsQualityMode = DetectRecommendedGraphicsQuality(device);
-    vk::Log::Info("GraphicsQuality", "Auto-selected " + GetGraphicsQualityOptionLabel(state.graphicsQualityMode) + " based on " +
+    state.preferences.graphicsQualityMode = DetectRecommendedGraphicsQuality(device);
+    vk::Log::Info("GraphicsQuality", "Auto-selected " + GetGraphicsQualityOptionLabel(state.preferences.graphicsQualityMode) + " based on " +
                                          BuildGraphicsQualityDeviceSummary(device) + ".");
 }
 
 void SaveGraphicsQualityPreference(GraphicsQualityMode mode)
 {
-    state.graphicsQualityMode = mode;
-    state.graphicsQualityUserOverride = true;
+    state.preferences.graphicsQualityMode = mode;
+    state.preferences.graphicsQualityUserOverride = true;
     if (vk::SettingsStore* store = Store()) {
         store->SetInt(GraphicsQualityModeKey, ModeIndex(mode));
         store->SetInt(GraphicsQualityUserOverrideKey, 1);
@@ -221,14 +221,14 @@ int GetGraphicsRenderTextureAntiAliasing(GraphicsQualityMode mode)
 
 int GetGraphicsMagnifierRenderHeight()
 {
-    const int index = ModeIndex(state.graphicsQualityMode);
+    const int index = ModeIndex(state.preferences.graphicsQualityMode);
     return IsKnownMode(index) ? 512 + 256 * index : 1024;
 }
 
 int GetGraphicsShowcaseRenderSide(bool compactMenu)
 {
     static constexpr std::array<std::array<int, 2>, 4> sides{{{576, 640}, {768, 832}, {896, 1024}, {1152, 1280}}};
-    const int index = ModeIndex(state.graphicsQualityMode);
+    const int index = ModeIndex(state.preferences.graphicsQualityMode);
     const auto& row = sides[static_cast<size_t>(IsKnownMode(index) ? index : 2)];
     return row[compactMenu ? 1 : 0];
 }
@@ -238,7 +238,7 @@ void ApplyGraphicsQualityPreference()
     vk::Engine* engine = vk::Engine::Current();
     if (!engine)
         return;
-    const GraphicsQualityMode mode = state.graphicsQualityMode;
+    const GraphicsQualityMode mode = state.preferences.graphicsQualityMode;
     vk::PlatformState& p = engine->platform();
     p.qualityLevel = GetPlatformQualityLevelIndex(mode);
     p.resolutionScale = GetGraphicsResolutionScale(mode);
@@ -339,7 +339,7 @@ int LoadPlayerHeightPreference()
 void ApplyPlayerHeightInches(int inches, bool store)
 {
     const int clamped = ClampPlayerHeightInches(inches);
-    state.playerEyeLevelMeters = std::max(0.1f, float(clamped) * InchesToMeters - EyeToTopOffsetMeters);
+    state.preferences.playerEyeLevelMeters = std::max(0.1f, float(clamped) * InchesToMeters - EyeToTopOffsetMeters);
     if (store)
         WriteInt(PlayerHeightInchesKey, clamped);
 }
@@ -347,7 +347,7 @@ void ApplyPlayerHeightInches(int inches, bool store)
 int GetPlayerHeightInches()
 {
     return ClampPlayerHeightInches(
-        vk::math::RoundHalfToEven((double(state.playerEyeLevelMeters) + double(EyeToTopOffsetMeters)) / double(InchesToMeters)));
+        vk::math::RoundHalfToEven((double(state.preferences.playerEyeLevelMeters) + double(EyeToTopOffsetMeters)) / double(InchesToMeters)));
 }
 
 float GetPlayerHeightFeet(int inches)
@@ -389,7 +389,7 @@ std::string GetGraphicsQualityLabel(GraphicsQualityMode mode)
     };
     const int index = IsKnownMode(ModeIndex(mode)) ? ModeIndex(mode) : 2;
     std::string label = "Graphics Quality: <b>" + OptionName(index, "High") + "</b>";
-    if (!state.graphicsQualityUserOverride)
+    if (!state.preferences.graphicsQualityUserOverride)
         label += " (Auto)";
     return label + lines[static_cast<size_t>(index)];
 }

@@ -26,7 +26,7 @@ const RangeLevelDefinition* LevelOrActive(const RangeLevelDefinition* level)
 
 bool IsTimedPlinkingLevel(const RangeLevelDefinition* level)
 {
-    if (state.gameStarted && state.debugSightAdjustActive)
+    if (state.round.gameStarted && state.selection.debugSightAdjustActive)
         return false;
     level = LevelOrActive(level);
     return level && level->gameMode == LevelGameMode::TimedPlinking;
@@ -104,11 +104,11 @@ bool IsTargetSelectionLockedByLevel()
 void ApplyLevelTargetCountDefaults()
 {
     if (!IsTimedPlinkingLevel()) {
-        state.activePlinkingTargetCount = 1;
+        state.selection.activePlinkingTargetCount = 1;
         return;
     }
     NormalizeTimedPlinkingTargetSelections(false);
-    state.activePlinkingTargetCount = std::max(static_cast<int>(state.selectedPlinkingTargetIds.size()), 1);
+    state.selection.activePlinkingTargetCount = std::max(static_cast<int>(state.selection.selectedPlinkingTargetIds.size()), 1);
 }
 
 void SaveLastPlinkingTargetCount()
@@ -117,14 +117,14 @@ void SaveLastPlinkingTargetCount()
     if (!settings)
         return;
     settings->SetInt(LastPlinkingTargetCountKey,
-                     std::clamp(state.activePlinkingTargetCount, GetLevelMinimumTargetCount(), GetLevelMaximumTargetCount()));
+                     std::clamp(state.selection.activePlinkingTargetCount, GetLevelMinimumTargetCount(), GetLevelMaximumTargetCount()));
     settings->Save();
 }
 
 RoundShotBudget GetLevelRoundShotBudget(const RangeLevelDefinition* level, const WeaponDefinition* weaponDefinition)
 {
     level = LevelOrActive(level);
-    if (state.debugSightAdjustActive || IsTimedPlinkingLevel(level))
+    if (state.selection.debugSightAdjustActive || IsTimedPlinkingLevel(level))
         return {weaponDefinition ? std::max(8 * std::max(weaponDefinition->shotsPerRound, 1), 60) : 480, false};
     if (const auto drill = GetActiveDrill())
         return {drill->shotCount, true};

@@ -31,7 +31,7 @@ std::span<const RoundTimeProfile> GetTimeProfilesForLevel(const RangeLevelDefini
 
 int GetSelectedTimeProfileIndexForLevel(const RangeLevelDefinition* level)
 {
-    const int selected = IsTimedPlinkingLevel(level) ? state.selectedPlinkingTimeProfileIndex : state.selectedBullseyeTimeProfileIndex;
+    const int selected = IsTimedPlinkingLevel(level) ? state.selection.selectedPlinkingTimeProfileIndex : state.selection.selectedBullseyeTimeProfileIndex;
     return ClampIntoTable(selected, GetTimeProfilesForLevel(level));
 }
 
@@ -39,7 +39,7 @@ void SetSelectedTimeProfileIndexForLevel(int index, const RangeLevelDefinition* 
 {
     const bool plinking = IsTimedPlinkingLevel(level);
     const int clamped = ClampIntoTable(index, GetTimeProfilesForLevel(level));
-    (plinking ? state.selectedPlinkingTimeProfileIndex : state.selectedBullseyeTimeProfileIndex) = clamped;
+    (plinking ? state.selection.selectedPlinkingTimeProfileIndex : state.selection.selectedBullseyeTimeProfileIndex) = clamped;
     if (vk::SettingsStore* settings = StoredSettings()) {
         settings->SetInt(plinking ? PlinkingProfileKey : BullseyeProfileKey, clamped);
         settings->Save();
@@ -68,11 +68,11 @@ std::string FormatTimeProfileLabel(const RoundTimeProfile& profile)
 void LoadTimeProfilePreferences()
 {
     if (vk::SettingsStore* settings = StoredSettings()) {
-        state.selectedBullseyeTimeProfileIndex = settings->GetInt(BullseyeProfileKey, state.selectedBullseyeTimeProfileIndex);
-        state.selectedPlinkingTimeProfileIndex = settings->GetInt(PlinkingProfileKey, state.selectedPlinkingTimeProfileIndex);
+        state.selection.selectedBullseyeTimeProfileIndex = settings->GetInt(BullseyeProfileKey, state.selection.selectedBullseyeTimeProfileIndex);
+        state.selection.selectedPlinkingTimeProfileIndex = settings->GetInt(PlinkingProfileKey, state.selection.selectedPlinkingTimeProfileIndex);
     }
-    state.selectedBullseyeTimeProfileIndex = ClampIntoTable(state.selectedBullseyeTimeProfileIndex, BullseyeTimeProfiles);
-    state.selectedPlinkingTimeProfileIndex = ClampIntoTable(state.selectedPlinkingTimeProfileIndex, PlinkingTimeProfiles);
+    state.selection.selectedBullseyeTimeProfileIndex = ClampIntoTable(state.selection.selectedBullseyeTimeProfileIndex, BullseyeTimeProfiles);
+    state.selection.selectedPlinkingTimeProfileIndex = ClampIntoTable(state.selection.selectedPlinkingTimeProfileIndex, PlinkingTimeProfiles);
 }
 
 } // namespace velkaro::RuntimeBootstrap

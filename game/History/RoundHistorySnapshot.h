@@ -2,7 +2,7 @@
 // Snapshot pictures of bullseye rounds in the round history: EndRange captures the magnified target
 // view before the range is destroyed (CaptureRoundHistorySnapshot) and records the returned name with
 // the round. The history screen decodes pictures only when it shows them: a card's thumbnail at the size
-// it is shown (LoadRoundHistoryThumbnail, cached in RuntimeBootstrap::state.roundHistoryThumbnailCache
+// it is shown (LoadRoundHistoryThumbnail, cached in RuntimeBootstrap::state.caches.roundHistoryThumbnailCache
 // for the run unless pruned) and the full picture for the preview (LoadRoundHistoryTexture, not cached).
 #include "Session/RuntimeBootstrapState.h"
 

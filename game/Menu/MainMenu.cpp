@@ -76,7 +76,7 @@ void SetVisible(const vk::Ref<vk::SceneObject>& object, bool visible)
 
 int CurrentSnappedDistance()
 {
-    return SnapDistanceYards(vk::math::RoundHalfToEven(double(state.targetDistance) / double(YardToMeters)));
+    return SnapDistanceYards(vk::math::RoundHalfToEven(double(state.selection.targetDistance) / double(YardToMeters)));
 }
 
 // ---------------------------------------------------------------- views and rows
@@ -104,7 +104,7 @@ void RefreshSelectionRows(const Menu& menu)
 
     const auto drill = GetActiveDrill();
     SetRowValue(menu->typeRow, drill ? GetMenuDrillLabel(*drill) : GetMenuTypeLabel(level));
-    menu->typeRow.SetInteractable(state.availableLevels.size() > 1 || !GetDrillCatalog().empty());
+    menu->typeRow.SetInteractable(state.catalog.availableLevels.size() > 1 || !GetDrillCatalog().empty());
 
     SetRowValue(menu->timeRow, drill ? GetMenuDrillParLabel(*drill) : GetMenuTimeLabel(level));
     menu->timeRow.SetInteractable(!drill && GetTimeProfilesForLevel(level).size() > 1);
@@ -192,8 +192,8 @@ void RebuildLevelOptions(const Menu& menu)
     popup.ClearOptions();
     const auto active = GetActiveLevelDefinition();
     const auto activeDrill = GetActiveDrill();
-    for (size_t i = 0; i < state.availableLevels.size(); ++i) {
-        const auto level = state.availableLevels[i];
+    for (size_t i = 0; i < state.catalog.availableLevels.size(); ++i) {
+        const auto level = state.catalog.availableLevels[i];
         if (!level)
             continue;
         AddMenuOption(popup, vk::Format("LevelOption_{0}", int(i)), GetMenuTypeLabel(level.get()), menu->popupOptionHeight,
@@ -203,7 +203,7 @@ void RebuildLevelOptions(const Menu& menu)
     for (const auto& drill : GetDrillCatalog())
         AddMenuOption(popup, "DrillOption_" + drill->drillId, GetMenuDrillLabel(*drill), menu->popupOptionHeight,
                       menu->popupOptionFontSize, drill == activeDrill, [menu, drill] { ChooseDrill(menu, drill); });
-    popup.FitToOptions(int(state.availableLevels.size() + GetDrillCatalog().size()), menu->popupOptionHeight, MaxPopupHeight);
+    popup.FitToOptions(int(state.catalog.availableLevels.size() + GetDrillCatalog().size()), menu->popupOptionHeight, MaxPopupHeight);
 }
 
 void RebuildTimeOptions(const Menu& menu)
@@ -321,7 +321,7 @@ void RebuildTargetCountOptions(const Menu& menu)
     const auto options = GetTimedPlinkingTargetOptions();
     const int cap = std::min(5, int(options.size()));
     const int selectedCount = int(GetSelectedTimedPlinkingTargetSelections().size());
-    const int backCount = int(state.selectedPlinkingBackRowTargetIds.size());
+    const int backCount = int(state.selection.selectedPlinkingBackRowTargetIds.size());
     if (vk::Text* title = popup.title.Get())
         title->text = vk::Format("Plinking Targets ({0}/{1}, x2 {2}/{3})", selectedCount, cap, backCount, 2);
     for (const auto& target : options)
@@ -380,18 +380,18 @@ void StartGame(const Menu& menu, bool debugPreset)
     menu->started = true;
     LoadPlayerHeightPreference();
     if (debugPreset) {
-        state.targetDistance = 25 * YardToMeters;
+        state.selection.targetDistance = 25 * YardToMeters;
     } else {
         AlignActiveTargetWithLevel();
-        state.targetDistance = GetMenuStartDistanceMeters(menu->selectedDistanceYards);
+        state.selection.targetDistance = GetMenuStartDistanceMeters(menu->selectedDistanceYards);
     }
-    state.debugSightAdjustActive = debugPreset;
+    state.selection.debugSightAdjustActive = debugPreset;
     // Switched off now, gone at the end of the frame: this may run inside one of the menu's own buttons.
     if (vk::SceneObject* root = menu->root.Get()) {
         root->SetActive(false);
         root->scene().Destroy(root);
-        if (state.activeMenu.Get() == root)
-            state.activeMenu = nullptr;
+        if (state.scene.activeMenu.Get() == root)
+            state.scene.activeMenu = nullptr;
     }
     if (menu->onStart)
         menu->onStart();
@@ -532,7 +532,7 @@ void BuildMainPanel(const Menu& menu, vk::SceneObject* safeArea, int finalScore,
 
     std::string last;
     if (finalScore >= 0)
-        last = state.lastRoundWasTimedPlinking ? vk::Format("Last Round: Plinking Score {0}", finalScore)
+        last = state.round.lastRoundWasTimedPlinking ? vk::Format("Last Round: Plinking Score {0}", finalScore)
                                                : "Last Round: Score " + FormatScore(finalScore, finalXCount);
     vk::Text* lastText = CreateMenuText(p, "LastRoundText", last, 20, vk::TextAnchor::MiddleCenter, MenuColours::Muted);
     PlaceFromTop(lastText->rectTransform(), y, 56, Inset);
@@ -580,11 +580,11 @@ void BuildSettingsPanel(const Menu& menu, vk::SceneObject* safeArea)
 
     menu->orientationRow = BuildMenuRow(p, "ScreenOrientationRow", "", "Change", 19, [menu] {
         ToggleGameplayScreenOrientation();
-        SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(state.gameplayScreenOrientationMode));
+        SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(state.preferences.gameplayScreenOrientationMode));
     });
     menu->sensitivityRow = BuildMenuRow(p, "AimSensitivityRow", "", "Change", 19, [menu] {
         CycleAimSensitivityPreference();
-        SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(state.aimSensitivityMode));
+        SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(state.preferences.aimSensitivityMode));
     });
     menu->heightRow = BuildMenuRow(p, "PlayerHeightRow", "", "Change", 19, [menu] {
         RebuildHeightOptions(menu);
@@ -593,7 +593,7 @@ void BuildSettingsPanel(const Menu& menu, vk::SceneObject* safeArea)
     menu->ironSightRow = BuildMenuRow(p, "IronSightRow", "", "Calibrate", 19, [menu] { StartGame(menu, true); });
     menu->qualityRow = BuildMenuRow(p, "GraphicsQualityRow", "", "Change", 19, [menu] {
         CycleGraphicsQualityPreference();
-        SetRowValue(menu->qualityRow, GetGraphicsQualityLabel(state.graphicsQualityMode));
+        SetRowValue(menu->qualityRow, GetGraphicsQualityLabel(state.preferences.graphicsQualityMode));
     });
     menu->tutorialRow = BuildMenuRow(p, "GameplayTutorialRow", "", "Toggle", 19, [menu] {
         ToggleGameplayTutorial();
@@ -684,9 +684,9 @@ vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStar
 
     // The stored preferences on the settings rows, without storing them again.
     const int inches = LoadPlayerHeightPreference();
-    SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(state.gameplayScreenOrientationMode));
-    SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(state.aimSensitivityMode));
-    SetRowValue(menu->qualityRow, GetGraphicsQualityLabel(state.graphicsQualityMode));
+    SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(state.preferences.gameplayScreenOrientationMode));
+    SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(state.preferences.aimSensitivityMode));
+    SetRowValue(menu->qualityRow, GetGraphicsQualityLabel(state.preferences.graphicsQualityMode));
     // Only shown: the tenth of a foot is coarser than the stored inch (69 in shows as 5.8 ft, which
     // would read back as 70 in), so the stored height is applied as it is.
     ShowHeight(menu, GetPlayerHeightFeet(inches));

@@ -249,7 +249,7 @@ vk::SceneObject* BuildMenuWeaponShowcase(vk::SceneObject* parent, bool compactMe
 
     const int side = GetGraphicsShowcaseRenderSide(compactMenu);
     auto texture = std::make_shared<vk::RenderTexture>(side, side, 16,
-                                                       GetGraphicsRenderTextureAntiAliasing(state.graphicsQualityMode));
+                                                       GetGraphicsRenderTextureAntiAliasing(state.preferences.graphicsQualityMode));
     vk::SceneObject* rig = BuildRig(scene, *showcase, texture);
     image->texture = texture;
     BuildModel(*showcase);

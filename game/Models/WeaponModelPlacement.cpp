@@ -98,8 +98,8 @@ void ApplyWeaponModelOverrides(vk::SceneObject* gunObject, const WeaponDefinitio
 
 float GetM1911ReferenceBoundsMagnitude()
 {
-    if (state.m1911ReferenceBoundsMagnitude > 0)
-        return state.m1911ReferenceBoundsMagnitude;
+    if (state.caches.m1911ReferenceBoundsMagnitude > 0)
+        return state.caches.m1911ReferenceBoundsMagnitude;
     const std::shared_ptr<WeaponDefinition> m1911 = FindWeaponDefinitionById(M1911WeaponId);
     vk::Engine* engine = vk::Engine::Current();
     if (!m1911 || !engine)
@@ -116,7 +116,7 @@ float GetM1911ReferenceBoundsMagnitude()
         ApplyWeaponModelOverrides(gun, m1911.get());
         vk::Bounds bounds;
         if (GetRenderBounds(gun, bounds))
-            result = state.m1911ReferenceBoundsMagnitude = std::max(Diagonal(bounds), 0.01f);
+            result = state.caches.m1911ReferenceBoundsMagnitude = std::max(Diagonal(bounds), 0.01f);
     }
     scene.DestroyImmediate(reference);
     return result;

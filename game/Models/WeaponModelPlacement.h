@@ -5,7 +5,7 @@
 // steps in order); the menu showcase uses ApplyWeaponModelOverrides and
 // NormalizeWeaponScaleAgainstM1911 on their own. The M1911 reference size (the M1911 model placed by
 // its definition, measured once by GetM1911ReferenceBoundsMagnitude, never by what a screen shows) is
-// cached in RuntimeBootstrap::state.m1911ReferenceBoundsMagnitude; the two Glock materials are loaded once.
+// cached in RuntimeBootstrap::state.caches.m1911ReferenceBoundsMagnitude; the two Glock materials are loaded once.
 #include "engine/render/Bounds.h"
 #include "engine/render/ModelTemplate.h"
 

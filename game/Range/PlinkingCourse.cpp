@@ -266,7 +266,7 @@ void AddSpinner(vk::SceneObject& unit, std::string_view hubName, float speedDegr
     const vk::Vec3 pivot = hub->transform().position();
     vk::Vec3 axis(GetPlayerLaneCenterX() - pivot.x, 0, FiringPointZ - pivot.z);
     axis = glm::dot(axis, axis) <= 1e-8f ? hub->transform().forward() : glm::normalize(axis);
-    const vk::Vec3 eye(GetPlayerLaneCenterX(), state.playerEyeLevelMeters, FiringPointZ);
+    const vk::Vec3 eye(GetPlayerLaneCenterX(), state.preferences.playerEyeLevelMeters, FiringPointZ);
     if (glm::dot(axis, eye - pivot) < 0)
         axis = -axis;
     hub->AddComponent<ReactiveSteelSpinner>()->Configure(hub, -std::abs(speedDegreesPerSecond), axis, pivot);
@@ -561,8 +561,8 @@ bool BuildStructuredPlinkingCourse(vk::SceneObject* parent, const TargetDefiniti
         positions.push_back(target->transform().position());
     }
     if (!positions.empty())
-        state.targetDistance = MeanDistanceFromFiringLine(positions);
-    state.activeTargetTransform = group;
+        state.selection.targetDistance = MeanDistanceFromFiringLine(positions);
+    state.range.activeTargetTransform = group;
     return true;
 }
 

@@ -103,7 +103,7 @@ std::vector<float> BuildTimedPlinkingDistancePlanYards(int targetCount)
 bool IsTimedPlinkingSpawnPositionValid(vk::Vec3 candidate, const std::vector<ReactiveTargetSpawnPoint>& existingPoints,
                                        float diameter)
 {
-    const float eye = state.playerEyeLevelMeters;
+    const float eye = state.preferences.playerEyeLevelMeters;
     const float dc = SightDistance(candidate);
     for (const ReactiveTargetSpawnPoint& point : existingPoints) {
         const vk::Vec3& q = point.position;

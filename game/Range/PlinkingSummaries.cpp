@@ -24,12 +24,12 @@ void AddSummary(std::string label, int points, bool doublePoints)
     summary->label = std::move(label);
     summary->pointsPerHit = std::max(points, 1);
     summary->isDoublePoints = doublePoints;
-    state.plinkingTargetSummaries.push_back(std::move(summary));
+    state.plinking.plinkingTargetSummaries.push_back(std::move(summary));
 }
 
 bool IsRoundCompletePanelShown()
 {
-    const vk::SceneObject* panel = state.roundCompletePanel.Get();
+    const vk::SceneObject* panel = state.hud.roundCompletePanel.Get();
     return panel && panel->activeInHierarchy();
 }
 
@@ -37,7 +37,7 @@ bool IsRoundCompletePanelShown()
 
 void InitializePlinkingTargetSummariesFromSelections(const std::vector<TimedPlinkingSelectionEntry>& courseTargets)
 {
-    state.plinkingTargetSummaries.clear();
+    state.plinking.plinkingTargetSummaries.clear();
     for (std::size_t i = 0; i < courseTargets.size(); ++i) {
         const TimedPlinkingSelectionEntry& entry = courseTargets[i];
         std::string label = TrimText(GetTimedPlinkingSelectionLabel(entry.definition.get(), entry.isBackRow));
@@ -50,7 +50,7 @@ void InitializePlinkingTargetSummariesFromSelections(const std::vector<TimedPlin
 
 void InitializePlinkingTargetSummariesFromPoints(const std::vector<int>& pointsPerTarget)
 {
-    state.plinkingTargetSummaries.clear();
+    state.plinking.plinkingTargetSummaries.clear();
     for (std::size_t i = 0; i < pointsPerTarget.size(); ++i)
         AddSummary(NumberedTargetLabel(i), pointsPerTarget[i], false);
     BuildPlinkingTargetGridTexts();
@@ -59,7 +59,7 @@ void InitializePlinkingTargetSummariesFromPoints(const std::vector<int>& pointsP
 
 void ClearPlinkingTargetSummaries()
 {
-    state.plinkingTargetSummaries.clear();
+    state.plinking.plinkingTargetSummaries.clear();
     BuildPlinkingTargetGridTexts();
     RefreshPlinkingTargetGridTexts();
 }
@@ -69,9 +69,9 @@ void ResetPlinkingTargetSummaries() { ClearPlinkingTargetSummaries(); }
 void RecordPlinkingTargetHit(int summaryIndex)
 {
     if (!IsTimedPlinkingLevel() || summaryIndex < 0 ||
-        summaryIndex >= static_cast<int>(state.plinkingTargetSummaries.size()))
+        summaryIndex >= static_cast<int>(state.plinking.plinkingTargetSummaries.size()))
         return;
-    if (const auto& summary = state.plinkingTargetSummaries[static_cast<std::size_t>(summaryIndex)])
+    if (const auto& summary = state.plinking.plinkingTargetSummaries[static_cast<std::size_t>(summaryIndex)])
         ++summary->hitCount;
     RefreshPlinkingTargetGridTexts();
 }
@@ -84,7 +84,7 @@ void HandlePlinkingTargetHit(Target* target, int /*score*/, bool /*isX*/)
 std::vector<int> GetPlinkingTargetDisplayOrder()
 {
     std::vector<int> order;
-    const auto& summaries = state.plinkingTargetSummaries;
+    const auto& summaries = state.plinking.plinkingTargetSummaries;
     for (bool backRow : {false, true})
         for (std::size_t i = 0; i < summaries.size(); ++i)
             if (summaries[i] && summaries[i]->isDoublePoints == backRow)
@@ -96,32 +96,32 @@ std::vector<PlinkingTargetSummary> GetPlinkingTargetSummariesInDisplayOrder()
 {
     std::vector<PlinkingTargetSummary> out;
     for (int index : GetPlinkingTargetDisplayOrder())
-        out.push_back(*state.plinkingTargetSummaries[static_cast<std::size_t>(index)]);
+        out.push_back(*state.plinking.plinkingTargetSummaries[static_cast<std::size_t>(index)]);
     return out;
 }
 
 void BuildPlinkingTargetGridTexts()
 {
-    state.plinkingTargetGridTexts.clear();
-    for (std::size_t i = 0; i < state.plinkingTargetSummaries.size(); ++i) {
+    state.plinking.plinkingTargetGridTexts.clear();
+    for (std::size_t i = 0; i < state.plinking.plinkingTargetSummaries.size(); ++i) {
         auto cell = std::make_shared<PlinkingTargetGridCell>();
         cell->name = vk::Format("PlinkingTargetLabel_{0}", static_cast<long long>(i + 1));
-        state.plinkingTargetGridTexts.push_back(std::move(cell));
+        state.plinking.plinkingTargetGridTexts.push_back(std::move(cell));
     }
 }
 
 void RefreshPlinkingTargetGridTexts()
 {
-    const bool shown = IsTimedPlinkingLevel() && !state.plinkingTargetSummaries.empty() &&
-                       (state.magnifierTargetHeld || IsRoundCompletePanelShown());
-    state.plinkingTargetGridOverlayVisible = shown;
-    const float w = state.plinkingTargetGridOverlayWidth, h = state.plinkingTargetGridOverlayHeight;
+    const bool shown = IsTimedPlinkingLevel() && !state.plinking.plinkingTargetSummaries.empty() &&
+                       (state.magnifier.magnifierTargetHeld || IsRoundCompletePanelShown());
+    state.plinking.plinkingTargetGridOverlayVisible = shown;
+    const float w = state.plinking.plinkingTargetGridOverlayWidth, h = state.plinking.plinkingTargetGridOverlayHeight;
     if (!shown || w <= 0 || h <= 0)
         return;
 
     std::vector<int> front, back;
     for (int index : GetPlinkingTargetDisplayOrder())
-        (state.plinkingTargetSummaries[static_cast<std::size_t>(index)]->isDoublePoints ? back : front).push_back(index);
+        (state.plinking.plinkingTargetSummaries[static_cast<std::size_t>(index)]->isDoublePoints ? back : front).push_back(index);
     std::vector<float> frontOffsets, backOffsets;
     switch (front.size()) {
     case 1: frontOffsets = {0}; break;
@@ -135,14 +135,14 @@ void RefreshPlinkingTargetGridTexts()
     default: break;
     }
 
-    auto& cells = state.plinkingTargetGridTexts;
+    auto& cells = state.plinking.plinkingTargetGridTexts;
     std::size_t next = 0;
     auto place = [&](const std::vector<int>& row, const std::vector<float>& offsets, vk::Vec2 size, float y) {
         for (std::size_t i = 0; i < row.size() && next < cells.size(); ++i, ++next) {
             PlinkingTargetGridCell* cell = cells[next].get();
             if (!cell)
                 continue;
-            const PlinkingTargetSummary& summary = *state.plinkingTargetSummaries[static_cast<std::size_t>(row[i])];
+            const PlinkingTargetSummary& summary = *state.plinking.plinkingTargetSummaries[static_cast<std::size_t>(row[i])];
             if (i < offsets.size()) {
                 cell->hasLayout = true;
                 cell->anchoredPosition = {offsets[i], y};

@@ -1,6 +1,6 @@
 #pragma once
-// The current round's per-target summaries (RuntimeBootstrap::state.plinkingTargetSummaries) and the
-// grid overlay cells that show them (state.plinkingTargetGridTexts).
+// The current round's per-target summaries (RuntimeBootstrap::state.plinking.plinkingTargetSummaries) and the
+// grid overlay cells that show them (state.plinking.plinkingTargetGridTexts).
 //
 // Lifecycle: the round start clears them (ResetPlinkingTargetSummaries); the course builder initialises
 // them once its targets stand, giving each target its summary index (its position in course order);
@@ -40,7 +40,7 @@ std::vector<PlinkingTargetSummary> GetPlinkingTargetSummariesInDisplayOrder();
 
 // One empty, hidden cell "PlinkingTargetLabel_{n}" per summary, replacing the old cells.
 void BuildPlinkingTargetGridTexts();
-// Shows the overlay (state.plinkingTargetGridOverlayVisible) only in the timed plinking mode with
+// Shows the overlay (state.plinking.plinkingTargetGridOverlayVisible) only in the timed plinking mode with
 // summaries while the magnifier is held or the round-complete panel is visible, and then lays the
 // cells out on the overlay's size: up to three front cells above the middle, two back cells below.
 void RefreshPlinkingTargetGridTexts();

@@ -2,7 +2,7 @@
 // Scene construction of a range session: the indoor range built in code under the session's root - the
 // room boxes, the furniture, the lights, the target at the selected distance - and the fallback
 // materials. Called by the session start; reads the session state (active level and target, target
-// distance) and records the scored target as state.activeTargetTransform. Every solid surface a bullet
+// distance) and records the scored target as state.range.activeTargetTransform. Every solid surface a bullet
 // can strike carries a HitSurface so a stray shot leaves a mark. A null parent builds nothing.
 #include "Targets/Target.h"
 
@@ -47,7 +47,7 @@ struct TimedPlinkingCourseHooks {
 };
 void SetTimedPlinkingCourseHooks(TimedPlinkingCourseHooks hooks);
 
-// The selected distance (state.targetDistance) where the range can place a target: at most
+// The selected distance (state.selection.targetDistance) where the range can place a target: at most
 // MaxTargetDistanceMeters. A farther one is clamped, says so in the log, and is written back so the
 // round records the distance the target really stood at.
 float ResolveTargetPlacementDistance();

@@ -209,13 +209,13 @@ void BuildReactiveTargetStand(vk::SceneObject* parent, vk::Vec3 position, float 
 
 float ResolveTargetPlacementDistance()
 {
-    if (!(state.targetDistance > MaxTargetDistanceMeters))
-        return state.targetDistance;
+    if (!(state.selection.targetDistance > MaxTargetDistanceMeters))
+        return state.selection.targetDistance;
     vk::Log::Warning(Tag, vk::Format("Target distance {0:0} yd is beyond the range's farthest stand; the target stands at {1:0} yd, "
                                      "in front of the bullet trap.",
-                                     state.targetDistance / YardToMeters, MaxTargetDistanceMeters / YardToMeters));
-    state.targetDistance = MaxTargetDistanceMeters;
-    return state.targetDistance;
+                                     state.selection.targetDistance / YardToMeters, MaxTargetDistanceMeters / YardToMeters));
+    state.selection.targetDistance = MaxTargetDistanceMeters;
+    return state.selection.targetDistance;
 }
 
 void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definition)
@@ -267,7 +267,7 @@ void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definitio
     for (const Part& part : parts)
         StandBox(parent, part.name, part.center, part.size, wood, markerSize);
 
-    state.activeTargetTransform = face;
+    state.range.activeTargetTransform = face;
     Target* target = face->GetComponent<Target>();
     if (!target)
         target = face->AddComponent<Target>();
@@ -296,7 +296,7 @@ void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* defini
     std::vector<ReactiveTargetSpawnPoint> spawns;
     const bool courseSpawns = plinking && hooks.generateSpawns;
     if (courseSpawns)
-        spawns = hooks.generateSpawns(std::max(state.activePlinkingTargetCount, 1), diameter, target);
+        spawns = hooks.generateSpawns(std::max(state.selection.activePlinkingTargetCount, 1), diameter, target);
     if (spawns.empty()) {
         const float centerHeight = target.centerHeightMeters >= 0.1f ? target.centerHeightMeters : TargetCenterHeightMeters;
         const float distance = ResolveTargetPlacementDistance();
@@ -349,23 +349,23 @@ void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* defini
         std::vector<vk::Vec3> positions;
         for (const ReactiveTargetSpawnPoint& s : spawns)
             positions.push_back(s.position);
-        state.targetDistance = MeanDistanceFromFiringLine(positions);
+        state.selection.targetDistance = MeanDistanceFromFiringLine(positions);
     }
-    state.activeTargetTransform = group;
+    state.range.activeTargetTransform = group;
 }
 
 vk::Vec3 GetSightZeroPoint()
 {
     if (!IsTimedPlinkingLevel())
-        if (const vk::SceneObject* target = state.activeTargetTransform.Get())
+        if (const vk::SceneObject* target = state.range.activeTargetTransform.Get())
             return target->transform().position();
-    const float distance = std::clamp(state.targetDistance, 1.0f, MaxTargetDistanceMeters);
-    return {GetPlayerLaneCenterX(), state.playerEyeLevelMeters, FiringPointZ + distance};
+    const float distance = std::clamp(state.selection.targetDistance, 1.0f, MaxTargetDistanceMeters);
+    return {GetPlayerLaneCenterX(), state.preferences.playerEyeLevelMeters, FiringPointZ + distance};
 }
 
 void ClearActiveTargetHits()
 {
-    if (vk::SceneObject* active = state.activeTargetTransform.Get())
+    if (vk::SceneObject* active = state.range.activeTargetTransform.Get())
         if (Target* target = active->GetComponentInParent<Target>())
             target->ClearHits();
     if (vk::Engine* engine = vk::Engine::Current())

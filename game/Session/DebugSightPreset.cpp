@@ -24,7 +24,7 @@ void ApplyDebugPreset(bool enabled, AimSolver* aim, vk::Transform* cameraPivot, 
         }
         return;
     }
-    const vk::SceneObject* target = state.activeTargetTransform.Get();
+    const vk::SceneObject* target = state.range.activeTargetTransform.Get();
     if (!target)
         return;
     const vk::Vec3 toTarget = target->transform().position() - cameraPivot->position();

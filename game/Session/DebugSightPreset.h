@@ -1,6 +1,6 @@
 #pragma once
 // The fixed-aim state of the sight calibration round. The round start applies it once per round,
-// after the weapon view is bound, with RuntimeBootstrap::state.debugSightAdjustActive: enabled, the aim
+// after the weapon view is bound, with RuntimeBootstrap::state.selection.debugSightAdjustActive: enabled, the aim
 // is pinned on the session's target from the camera pivot, the weapon view enters its sight adjustment
 // mode and swipes can neither aim nor turn the gun; disabled, all of that is undone, so a normal round
 // after a calibration round aims freely again. Every reference is optional and not owned.
@@ -17,7 +17,7 @@ class WeaponView;
 namespace RuntimeBootstrap {
 
 // Nothing without an aim solver or a camera pivot; the enabled state also needs the session's target
-// (state.activeTargetTransform) and otherwise leaves everything as it is.
+// (state.range.activeTargetTransform) and otherwise leaves everything as it is.
 void ApplyDebugPreset(bool enabled, AimSolver* aim, vk::Transform* cameraPivot, WeaponView* weaponView,
                       RangeGestureInput* gestureInput);
 

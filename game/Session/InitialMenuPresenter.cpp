@@ -48,14 +48,14 @@ vk::Routine InitialMenuPresenter::BuildWhenDisplayIsReady(int version)
     if (version != requestVersion || !menuParent)
         co_return;
     auto& state = RuntimeBootstrap::state;
-    if (vk::SceneObject* menu = state.activeMenu.Get()) {
+    if (vk::SceneObject* menu = state.scene.activeMenu.Get()) {
         scene().Destroy(menu);
-        state.activeMenu = nullptr;
+        state.scene.activeMenu = nullptr;
         co_await vk::NextFrame();
         if (!menuParent)
             co_return;
     }
-    state.activeMenu = RuntimeBootstrap::BuildMenu(menuParent.Get(), onStart, finalScore, finalXCount);
+    state.scene.activeMenu = RuntimeBootstrap::BuildMenu(menuParent.Get(), onStart, finalScore, finalXCount);
 }
 
 } // namespace velkaro

@@ -99,7 +99,7 @@ vk::Routine CompleteRoundWhenTargetsAreDown(std::vector<vk::Ref<Target>> targets
 {
     for (;;) {
         co_await vk::NextFrame();
-        if (!state.gameStarted)
+        if (!state.round.gameStarted)
             co_return;
         bool standing = false;
         for (const vk::Ref<Target>& target : targets)
@@ -107,7 +107,7 @@ vk::Routine CompleteRoundWhenTargetsAreDown(std::vector<vk::Ref<Target>> targets
         if (standing)
             continue;
         RangeTargetsDown() = true;
-        if (!state.roundCompleteSequenceActive)
+        if (!state.round.roundCompleteSequenceActive)
             RequestRoundComplete();
         else if (IsRoundCompletePanelVisible())
             ShowRoundComplete();
@@ -130,9 +130,9 @@ std::vector<PlinkingTargetSummary> GoneTargetSummary(const RangeSessionContext* 
 vk::Routine ShowRoundCompleteAfterCeaseFire()
 {
     co_await vk::WaitForSecondsRealtime(CeaseFireCallSeconds);
-    if (!state.gameStarted || !state.roundCompleteSequenceActive)
+    if (!state.round.gameStarted || !state.round.roundCompleteSequenceActive)
         co_return;
-    if (vk::SceneObject* ceaseFire = state.ceaseFireOverlay.Get())
+    if (vk::SceneObject* ceaseFire = state.hud.ceaseFireOverlay.Get())
         ceaseFire->SetActive(false);
     ShowRoundComplete();
 }
@@ -151,14 +151,14 @@ void StopRoundTimer(RangeSessionContext& context)
 {
     if (context.roundTimerRoutine == 0)
         return;
-    if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get())
+    if (RoundCompleteRunner* runner = state.hud.roundCompleteRunner.Get())
         runner->StopRoutine(context.roundTimerRoutine);
     context.roundTimerRoutine = 0;
 }
 
 bool IsUntimedPlinkingRound()
 {
-    return IsTimedPlinkingLevel(state.activeLevelDefinition.get()) && GetLevelTimeLimitSeconds() <= 0.1f;
+    return IsTimedPlinkingLevel(state.selection.activeLevelDefinition.get()) && GetLevelTimeLimitSeconds() <= 0.1f;
 }
 
 void RefreshUntimedPlinkingBackButton()
@@ -196,9 +196,9 @@ vk::Routine WatchUntimedPlinkingScore(std::weak_ptr<RangeSessionContext> weak, s
     for (;;) {
         {
             const auto context = weak.lock();
-            if (!context || !state.gameStarted || back != BackButtonState())
+            if (!context || !state.round.gameStarted || back != BackButtonState())
                 co_return;
-            if (!state.roundCompleteSequenceActive && CurrentScore(*context) > 0) {
+            if (!state.round.roundCompleteSequenceActive && CurrentScore(*context) > 0) {
                 back->canEndRound = true;
                 RefreshUntimedPlinkingBackButton();
                 co_return;
@@ -211,9 +211,9 @@ vk::Routine WatchUntimedPlinkingScore(std::weak_ptr<RangeSessionContext> weak, s
 void DestroyAllCameraRigs()
 {
     vk::Scene& scene = CurrentScene();
-    if (vk::SceneObject* rig = state.activeCameraRig.Get())
+    if (vk::SceneObject* rig = state.scene.activeCameraRig.Get())
         scene.DestroyImmediate(rig);
-    state.activeCameraRig = nullptr;
+    state.scene.activeCameraRig = nullptr;
     for (CameraRig* rig : scene.FindObjectsOfType<CameraRig>(true))
         scene.DestroyImmediate(rig->gameObject());
 }
@@ -251,8 +251,8 @@ void ResetWorld(RoundStart& start)
     context.gameplayPauseOverlay = nullptr;
     context.gameplayPauseActive = false;
     context.roundCompleteAwaitsResume = false;
-    state.gameStarted = true;
-    state.magnifierTargetHeld = false;
+    state.round.gameStarted = true;
+    state.magnifier.magnifierTargetHeld = false;
     if (!start.calibration)
         ApplyActiveDrillDistance(); // a drill is shot at its own distance
 }
@@ -262,7 +262,7 @@ void CaptureTriggerInput(const RoundStart& start)
 {
     const RangeSessionContext& context = start.context;
     SetVolumeTriggerCapture(true);
-    const bool inverted = state.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
+    const bool inverted = state.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
     if (VolumeButtonInput* input = context.input.Get())
         input->presentationInverted = inverted;
     if (RangeGestureInput* gestures = context.gestureInput.Get())
@@ -274,17 +274,17 @@ void CaptureTriggerInput(const RoundStart& start)
 // so the menu is switched off now and goes at the end of the frame.
 void ClearPreviousScreens(RoundStart& start)
 {
-    for (vk::SceneObject* old : {state.activeMenu.Get(), state.activeHud.Get()})
+    for (vk::SceneObject* old : {state.scene.activeMenu.Get(), state.scene.activeHud.Get()})
         if (old) {
             old->SetActive(false);
             start.scene.Destroy(old);
         }
-    state.activeMenu = nullptr;
-    state.activeHud = nullptr;
+    state.scene.activeMenu = nullptr;
+    state.scene.activeHud = nullptr;
     DestroyAllCameraRigs();
     // Everything the round builds hangs under one root, so ending the round is one destroy.
     start.range = start.scene.CreateObject("RangeRuntime");
-    state.activeRange = start.range;
+    state.scene.activeRange = start.range;
 }
 
 // Score, summaries and hole numbers start afresh. A course of plates has no group to measure: marked
@@ -293,7 +293,7 @@ void ResetScores(const RoundStart& start)
 {
     if (ScoreSystem* scoreSystem = start.context.scoreSystem.Get()) {
         scoreSystem->ResetScore();
-        if (IsTimedPlinkingLevel(state.activeLevelDefinition.get()))
+        if (IsTimedPlinkingLevel(state.selection.activeLevelDefinition.get()))
             scoreSystem->RegisterOffTargetShot();
     }
     ResetPlinkingTargetSummaries();
@@ -308,7 +308,7 @@ void ArmWeapon(RoundStart& start)
     start.definition = start.definitionRef.get();
     if (WeaponState* weaponState = start.weaponState()) {
         weaponState->ConfigureWeapon(start.definition);
-        ApplyLevelRoundRulesToWeaponState(weaponState, state.activeLevelDefinition.get(), start.definition);
+        ApplyLevelRoundRulesToWeaponState(weaponState, state.selection.activeLevelDefinition.get(), start.definition);
         weaponState->ResetWeapon();
         if (!start.calibration)
             weaponState->TryEjectMagazine();
@@ -334,7 +334,7 @@ void BuildRig(RoundStart& start)
     start.rig = BuildCameraRig(start.context.aim.Get(), start.controller(), start.definition, nullptr);
     if (start.rig.root)
         start.rig.root->transform().SetParent(&start.range->transform(), true);
-    state.activeCameraRig = start.rig.root;
+    state.scene.activeCameraRig = start.rig.root;
     start.mainCamera = vk::Camera::main(start.scene);
 }
 
@@ -345,8 +345,8 @@ void ArmController(const RoundStart& start)
     if (WeaponController* controller = start.controller()) {
         controller->Configure(context.input.Get(), context.gestureInput.Get(), start.weaponState(),
                               start.rig.muzzle ? &start.rig.muzzle->transform() : nullptr,
-                              GetWeaponFireCooldown(start.definition, state.activeConfig.get()));
-        controller->ApplyWeaponDefinition(start.definition, state.activeConfig.get());
+                              GetWeaponFireCooldown(start.definition, state.catalog.activeConfig.get()));
+        controller->ApplyWeaponDefinition(start.definition, state.catalog.activeConfig.get());
         controller->SetShotDispersionEnabled(!start.calibration);
         controller->SetEnabled(true);
     }
@@ -378,7 +378,7 @@ void ApplyRoundFallbackMaterials(const RoundStart& start)
 // The magnifier's cameras look at the target (and, when calibrating, along the sights).
 void BuildMagnifierCameras(RoundStart& start)
 {
-    if (vk::SceneObject* target = state.activeTargetTransform.Get()) {
+    if (vk::SceneObject* target = state.range.activeTargetTransform.Get()) {
         start.targetMagnifier = BuildTargetCamera(start.range, target);
         if (start.calibration)
             start.sightMagnifier = BuildSightCamera(start.range, start.mainCamera);
@@ -406,11 +406,11 @@ void ConfigureWeaponComponents(const RoundStart& start)
         haptics->ApplyWeaponDefinition(start.definition);
         haptics->Configure(controller);
     }
-    if (view && state.activeTargetTransform)
+    if (view && state.range.activeTargetTransform)
         view->LoadCalibrationFromPrefs(GetSightZeroPoint());
     // Recentering (the start-up settling, RESET VIEW) puts the zeroed sights on this round's target.
     if (AimSolver* aim = context.aim.Get()) {
-        if (start.rig.cameraPivot && state.activeTargetTransform)
+        if (start.rig.cameraPivot && state.range.activeTargetTransform)
             aim->SetRestAimToward(start.rig.cameraPivot->transform().position(), GetSightZeroPoint());
         else
             aim->restAngles = {0, 0};
@@ -438,8 +438,8 @@ void BuildHud(RoundStart& start)
                                  start.controller(), context.gestureInput.Get(), context.weaponView.Get(),
                                  [] { RequestGameplayPause(); }, start.targetMagnifier.camera,
                                  start.targetMagnifier.texture, start.sightMagnifier.camera,
-                                 start.sightMagnifier.texture, !start.calibration, state.activeTargetTransform.Get());
-    state.activeHud = start.hud;
+                                 start.sightMagnifier.texture, !start.calibration, state.range.activeTargetTransform.Get());
+    state.scene.activeHud = start.hud;
     start.tutorial = start.hud ? start.hud->GetComponent<GameplayTutorialOverlay>() : nullptr;
     BuildGameplayPauseUi();
 }
@@ -453,8 +453,8 @@ void WireRoundCompletion(const RoundStart& start)
     DetachShotHandlers(context);
     if (start.tutorial)
         start.tutorial->SetRoundCompleteCallback([] { RequestRoundComplete(); });
-    state.roundCompleteSequenceActive = false;
-    state.activeRoundCompletedByRules = false;
+    state.round.roundCompleteSequenceActive = false;
+    state.round.activeRoundCompletedByRules = false;
 
     // Every shot is timed from the round's clock, or from the gun's first ready moment without one; the
     // timer hears each shot before the handler below may complete the round with it.
@@ -465,7 +465,7 @@ void WireRoundCompletion(const RoundStart& start)
                                     tutorialRef = vk::Ref<GameplayTutorialOverlay>(start.tutorial)](vk::Vec3, vk::Vec3) {
             WeaponState* s = weaponRef.Get();
             const GameplayTutorialOverlay* t = tutorialRef.Get();
-            if (s && s->IsRoundComplete() && !state.roundCompleteSequenceActive && !(t && t->ShouldDelayRoundCompletion()))
+            if (s && s->IsRoundComplete() && !state.round.roundCompleteSequenceActive && !(t && t->ShouldDelayRoundCompletion()))
                 RequestRoundComplete();
         };
         RoundShotHandle() = controller->ShotFired.Add(context.roundShotHandler);
@@ -488,7 +488,7 @@ void WireUntimedPlinkingBackButton(const RoundStart& start, const std::shared_pt
     back->canEndRound = CurrentScore(start.context) > 0;
     BackButtonState() = back;
     RefreshUntimedPlinkingBackButton();
-    if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get(); runner && !back->canEndRound)
+    if (RoundCompleteRunner* runner = state.hud.roundCompleteRunner.Get(); runner && !back->canEndRound)
         runner->StartRoutine(WatchUntimedPlinkingScore(contextPtr, back));
 }
 
@@ -497,25 +497,25 @@ void WireUntimedPlinkingBackButton(const RoundStart& start, const std::shared_pt
 void StartTimer(const RoundStart& start)
 {
     RangeSessionContext& context = start.context;
-    state.activeRoundTimeProfileLabel = FormatTimeProfileLabel(GetActiveTimeProfile(state.activeLevelDefinition.get()));
-    state.activeRoundStartedAtTime = Now();
+    state.round.activeRoundTimeProfileLabel = FormatTimeProfileLabel(GetActiveTimeProfile(state.selection.activeLevelDefinition.get()));
+    state.round.activeRoundStartedAtTime = Now();
     const float limit = GetLevelTimeLimitSeconds();
     if (!start.calibration && limit > 0.1f) {
-        state.activeRoundUsesTimer = true;
-        state.activeRoundTimeLimitSeconds = limit;
-        state.activeRoundTimeRemainingSeconds = limit;
-        if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get())
+        state.round.activeRoundUsesTimer = true;
+        state.round.activeRoundTimeLimitSeconds = limit;
+        state.round.activeRoundTimeRemainingSeconds = limit;
+        if (RoundCompleteRunner* runner = state.hud.roundCompleteRunner.Get())
             context.roundTimerRoutine = runner->StartRoutine(RunTimedRound(limit));
     } else {
-        state.activeRoundUsesTimer = false;
-        state.activeRoundTimeLimitSeconds = 0;
-        state.activeRoundTimeRemainingSeconds = 0;
+        state.round.activeRoundUsesTimer = false;
+        state.round.activeRoundTimeLimitSeconds = 0;
+        state.round.activeRoundTimeRemainingSeconds = 0;
     }
 
     RangeTargetsDown() = false;
-    if (vk::SceneObject* target = state.activeTargetTransform.Get();
-        target && !start.calibration && FindLevelReactiveTarget(state.activeLevelDefinition.get()))
-        if (RoundCompleteRunner* runner = state.roundCompleteRunner.Get()) {
+    if (vk::SceneObject* target = state.range.activeTargetTransform.Get();
+        target && !start.calibration && FindLevelReactiveTarget(state.selection.activeLevelDefinition.get()))
+        if (RoundCompleteRunner* runner = state.hud.roundCompleteRunner.Get()) {
             std::vector<Target*> found;
             target->GetComponentsInChildren<Target>(found, true);
             if (!found.empty())
@@ -526,7 +526,7 @@ void StartTimer(const RoundStart& start)
 // The result panel's button leads back to the menu.
 void WireResultMenuButton()
 {
-    if (vk::Button* menuButton = state.roundCompleteMenuButton.Get()) {
+    if (vk::Button* menuButton = state.hud.roundCompleteMenuButton.Get()) {
         menuButton->onClick.Clear();
         menuButton->onClick.Add([] { EndRange(); });
     }
@@ -539,7 +539,7 @@ const std::shared_ptr<RangeSessionContext>& CurrentSessionContext() { return Ses
 
 void SetVolumeTriggerCapture(bool enabled)
 {
-    if (VolumeButtonInput* input = state.volumeInputBridge.Get())
+    if (VolumeButtonInput* input = state.scene.volumeInputBridge.Get())
         input->SetVolumeCaptureEnabled(enabled);
 }
 
@@ -551,10 +551,10 @@ bool IsGameplayPaused()
 
 void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
 {
-    if (state.gameStarted || !contextPtr)
+    if (state.round.gameStarted || !contextPtr)
         return;
     SetSessionContext(contextPtr);
-    RoundStart start{.context = *contextPtr, .calibration = state.debugSightAdjustActive, .scene = CurrentScene()};
+    RoundStart start{.context = *contextPtr, .calibration = state.selection.debugSightAdjustActive, .scene = CurrentScene()};
 
     // The order matters: the weapon is armed before the rig reads its definition, hits are sized before
     // the targets are built, the target exists before the magnifier and the sights look at it, and the
@@ -583,23 +583,23 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
 vk::Routine RunTimedRound(float limitSeconds)
 {
     const float start = Now();
-    while (state.gameStarted && !state.roundCompleteSequenceActive) {
+    while (state.round.gameStarted && !state.round.roundCompleteSequenceActive) {
         const float remaining = std::max(limitSeconds - (Now() - start), 0.0f);
-        state.activeRoundTimeRemainingSeconds = remaining;
+        state.round.activeRoundTimeRemainingSeconds = remaining;
         if (remaining <= 0)
             break;
         co_await vk::NextFrame();
     }
-    state.activeRoundTimeRemainingSeconds = std::max(state.activeRoundTimeRemainingSeconds, 0.0f);
+    state.round.activeRoundTimeRemainingSeconds = std::max(state.round.activeRoundTimeRemainingSeconds, 0.0f);
     if (auto context = SessionContext())
         context->roundTimerRoutine = 0;
-    if (state.gameStarted && !state.roundCompleteSequenceActive)
+    if (state.round.gameStarted && !state.round.roundCompleteSequenceActive)
         RequestRoundComplete();
 }
 
 void RequestRoundComplete()
 {
-    if (state.roundCompleteSequenceActive)
+    if (state.round.roundCompleteSequenceActive)
         return;
     const auto context = SessionContext();
     if (context && context->gameplayPauseActive) {
@@ -610,10 +610,10 @@ void RequestRoundComplete()
         context->roundCompleteAwaitsResume = false;
     if (context)
         StopRoundTimer(*context);
-    state.activeRoundUsesTimer = false;
-    state.activeRoundTimeRemainingSeconds = 0;
-    state.activeRoundCompletedByRules = true;
-    state.roundCompleteSequenceActive = true;
+    state.round.activeRoundUsesTimer = false;
+    state.round.activeRoundTimeRemainingSeconds = 0;
+    state.round.activeRoundCompletedByRules = true;
+    state.round.roundCompleteSequenceActive = true;
     SetVolumeTriggerCapture(false);
     if (context && context->weapon)
         context->weapon->SetEnabled(false);
@@ -630,9 +630,9 @@ void BeginRoundCompleteSequence()
     // A plinking course, or a target shot down, ends as a range officer ends it: the cease-fire call over
     // the range first, then the result. The back key does nothing in between (no panel yet, a sequence
     // active).
-    vk::SceneObject* ceaseFire = state.ceaseFireOverlay.Get();
-    RoundCompleteRunner* runner = state.roundCompleteRunner.Get();
-    if (ceaseFire && runner && (IsTimedPlinkingLevel(state.activeLevelDefinition.get()) || RangeTargetsDown())) {
+    vk::SceneObject* ceaseFire = state.hud.ceaseFireOverlay.Get();
+    RoundCompleteRunner* runner = state.hud.roundCompleteRunner.Get();
+    if (ceaseFire && runner && (IsTimedPlinkingLevel(state.selection.activeLevelDefinition.get()) || RangeTargetsDown())) {
         ceaseFire->SetActive(true);
         ceaseFire->transform().SetAsLastSibling();
         runner->StartRoutine(ShowRoundCompleteAfterCeaseFire());
@@ -643,16 +643,16 @@ void BeginRoundCompleteSequence()
 
 void HideRoundCompleteUi()
 {
-    vk::SceneObject* hud = state.activeHud.Get();
+    vk::SceneObject* hud = state.scene.activeHud.Get();
     if (!hud)
         return;
     // Keep the panels of the result and everything on the way to them; switch off the rest.
     std::vector<vk::Transform*> keep;
-    for (vk::SceneObject* o : {state.roundCompletePanel.Get(), state.ceaseFireOverlay.Get(), state.magnifierOverlay.Get(),
-                               state.magnifierBackdrop.Get(), state.plinkingTargetGridOverlay.Get()})
+    for (vk::SceneObject* o : {state.hud.roundCompletePanel.Get(), state.hud.ceaseFireOverlay.Get(), state.magnifier.magnifierOverlay.Get(),
+                               state.magnifier.magnifierBackdrop.Get(), state.plinking.plinkingTargetGridOverlay.Get()})
         if (o)
             keep.push_back(&o->transform());
-    if (vk::Text* preview = state.previewScoreText.Get())
+    if (vk::Text* preview = state.hud.previewScoreText.Get())
         keep.push_back(&preview->transform());
     std::vector<vk::Transform*> stack(hud->transform().children().begin(), hud->transform().children().end());
     while (!stack.empty()) {
@@ -677,7 +677,7 @@ void HideRoundCompleteUi()
 void ShowRoundComplete()
 {
     HideRoundCompleteUi();
-    const bool course = IsTimedPlinkingLevel(state.activeLevelDefinition.get());
+    const bool course = IsTimedPlinkingLevel(state.selection.activeLevelDefinition.get());
     const auto context = SessionContext();
     const int score = context ? CurrentScore(*context) : 0;
     // A burst watermelon leaves nothing to magnify: its round reads out as a line, as a course's does.
@@ -687,7 +687,7 @@ void ShowRoundComplete()
         ForceRoundCompleteTargetView();
     SetMagnifierActive(!lineResult);
     SetMagnifierButtonsEnabled(false);
-    vk::Text* scoreText = state.roundCompleteScoreText.Get();
+    vk::Text* scoreText = state.hud.roundCompleteScoreText.Get();
     if (scoreText) {
         scoreText->supportRichText = true;
         if (lineResult) {
@@ -703,7 +703,7 @@ void ShowRoundComplete()
             scoreText->gameObject()->SetActive(false);
         }
     }
-    vk::SceneObject* panel = state.roundCompletePanel.Get();
+    vk::SceneObject* panel = state.hud.roundCompletePanel.Get();
     if (panel) {
         panel->SetActive(true);
         std::vector<vk::SceneObject*> stack{panel};
@@ -734,13 +734,13 @@ void ShowRoundComplete()
             rect->sizeDelta = {width, height};
         }
         if (lineResult)
-            if (vk::RectTransform* textRect = state.roundCompleteScoreRect.Get()) {
+            if (vk::RectTransform* textRect = state.hud.roundCompleteScoreRect.Get()) {
                 textRect->anchorMin = {0, 0};
                 textRect->anchorMax = {1, 1};
                 textRect->SetOffsetMin({28, 132});
                 textRect->SetOffsetMax({-28, -24});
             }
-        if (vk::RectTransform* menuRect = state.roundCompleteMenuRect.Get()) {
+        if (vk::RectTransform* menuRect = state.hud.roundCompleteMenuRect.Get()) {
             menuRect->anchorMin = menuRect->anchorMax = menuRect->pivot = {0.5f, 0};
             menuRect->sizeDelta = {420, 92};
             menuRect->anchoredPosition = {0, lineResult ? 22.0f : 24.0f};
@@ -755,85 +755,85 @@ void ShowRoundComplete()
 
 void HideRoundComplete()
 {
-    if (vk::SceneObject* panel = state.roundCompletePanel.Get())
+    if (vk::SceneObject* panel = state.hud.roundCompletePanel.Get())
         panel->SetActive(false);
-    if (vk::SceneObject* cease = state.ceaseFireOverlay.Get())
+    if (vk::SceneObject* cease = state.hud.ceaseFireOverlay.Get())
         cease->SetActive(false);
     HideMagnifier();
 }
 
 bool IsRoundCompletePanelVisible()
 {
-    vk::SceneObject* panel = state.roundCompletePanel.Get();
+    vk::SceneObject* panel = state.hud.roundCompletePanel.Get();
     return panel && panel->activeInHierarchy();
 }
 
 void EndRange()
 {
-    if (!state.gameStarted)
+    if (!state.round.gameStarted)
         return;
     const auto contextPtr = SessionContext();
-    state.gameStarted = false;
+    state.round.gameStarted = false;
     if (IsGameplayPaused())
         SetGameplayPauseState(false);
     vk::Scene& scene = CurrentScene();
     scene.time().timeScale = 1;
     vk::AudioListener::SetPause(false);
-    state.magnifierTargetHeld = false;
+    state.magnifier.magnifierTargetHeld = false;
     SetVolumeTriggerCapture(false);
 
     const ScoreSystem* scoreSystem = contextPtr ? contextPtr->scoreSystem.Get() : nullptr;
-    state.lastScore = scoreSystem ? scoreSystem->Score : 0;
-    state.lastXCount = scoreSystem ? scoreSystem->XCount : 0;
+    state.round.lastScore = scoreSystem ? scoreSystem->Score : 0;
+    state.round.lastXCount = scoreSystem ? scoreSystem->XCount : 0;
     if (contextPtr)
         StopRoundTimer(*contextPtr);
 
-    const bool plinking = IsTimedPlinkingLevel(state.activeLevelDefinition.get());
+    const bool plinking = IsTimedPlinkingLevel(state.selection.activeLevelDefinition.get());
     const WeaponState* weaponState = contextPtr ? contextPtr->weaponState.Get() : nullptr;
-    const bool finished = state.activeRoundCompletedByRules || (weaponState && weaponState->IsRoundComplete());
-    const bool untimedPlinking = plinking && state.activeRoundTimeLimitSeconds <= 0.1f;
-    if (!state.debugSightAdjustActive && finished && !untimedPlinking) {
-        const int yards = vk::math::RoundHalfToEven(state.targetDistance / YardToMeters);
+    const bool finished = state.round.activeRoundCompletedByRules || (weaponState && weaponState->IsRoundComplete());
+    const bool untimedPlinking = plinking && state.round.activeRoundTimeLimitSeconds <= 0.1f;
+    if (!state.selection.debugSightAdjustActive && finished && !untimedPlinking) {
+        const int yards = vk::math::RoundHalfToEven(state.selection.targetDistance / YardToMeters);
         const std::string snapshot = CaptureRoundHistorySnapshot(GetMagnifierTargetCamera());
         const auto target = GetResolvedGameplayTargetDefinition();
-        const float completion = !plinking && state.activeRoundStartedAtTime > 0
-                                     ? std::max(Now() - state.activeRoundStartedAtTime, 0.0f)
+        const float completion = !plinking && state.round.activeRoundStartedAtTime > 0
+                                     ? std::max(Now() - state.round.activeRoundStartedAtTime, 0.0f)
                                      : 0.0f;
         const std::string summary = plinking ? SerializePlinkingSummary(GetPlinkingTargetSummariesInDisplayOrder()) : "";
-        RecordRoundHistory(state.lastScore, state.lastXCount, scoreSystem && scoreSystem->HasGroup(), yards, snapshot,
-                           state.activeLevelDefinition.get(), target.get(), state.activePlinkingTargetCount,
-                           scoreSystem ? scoreSystem->GroupInches : 0, state.activeRoundTimeLimitSeconds, completion,
-                           plinking, state.activeRoundTimeProfileLabel, summary, GetRoundShotRecords());
+        RecordRoundHistory(state.round.lastScore, state.round.lastXCount, scoreSystem && scoreSystem->HasGroup(), yards, snapshot,
+                           state.selection.activeLevelDefinition.get(), target.get(), state.selection.activePlinkingTargetCount,
+                           scoreSystem ? scoreSystem->GroupInches : 0, state.round.activeRoundTimeLimitSeconds, completion,
+                           plinking, state.round.activeRoundTimeProfileLabel, summary, GetRoundShotRecords());
     }
-    state.lastRoundWasTimedPlinking = plinking;
+    state.round.lastRoundWasTimedPlinking = plinking;
 
-    state.activeRoundUsesTimer = false;
-    state.activeRoundTimeLimitSeconds = state.activeRoundTimeRemainingSeconds = 0;
-    state.activeRoundTimeProfileLabel.clear();
-    state.activeRoundStartedAtTime = 0;
-    state.roundCompleteSequenceActive = false;
-    state.activeRoundCompletedByRules = false;
-    state.debugSightAdjustActive = false;
+    state.round.activeRoundUsesTimer = false;
+    state.round.activeRoundTimeLimitSeconds = state.round.activeRoundTimeRemainingSeconds = 0;
+    state.round.activeRoundTimeProfileLabel.clear();
+    state.round.activeRoundStartedAtTime = 0;
+    state.round.roundCompleteSequenceActive = false;
+    state.round.activeRoundCompletedByRules = false;
+    state.selection.debugSightAdjustActive = false;
     RangeTargetsDown() = false;
     if (contextPtr)
         DetachShotHandlers(*contextPtr);
     BackButtonState() = nullptr;
 
     HideRoundComplete();
-    if (vk::SceneObject* hud = state.activeHud.Get())
+    if (vk::SceneObject* hud = state.scene.activeHud.Get())
         scene.Destroy(hud);
-    state.activeHud = nullptr;
+    state.scene.activeHud = nullptr;
     if (contextPtr) {
         contextPtr->gameplayPauseOverlay = nullptr;
         contextPtr->gameplayPauseActive = false;
         contextPtr->roundCompleteAwaitsResume = false;
     }
-    if (vk::SceneObject* range = state.activeRange.Get())
+    if (vk::SceneObject* range = state.scene.activeRange.Get())
         scene.Destroy(range);
-    state.activeRange = nullptr;
-    if (vk::SceneObject* rig = state.activeCameraRig.Get())
+    state.scene.activeRange = nullptr;
+    if (vk::SceneObject* rig = state.scene.activeCameraRig.Get())
         scene.Destroy(rig);
-    state.activeCameraRig = nullptr;
+    state.scene.activeCameraRig = nullptr;
 
     if (contextPtr) {
         if (VolumeButtonInput* input = contextPtr->input.Get())
@@ -846,10 +846,10 @@ void EndRange()
 
     vk::SceneObject* root = contextPtr ? contextPtr->root.Get() : nullptr;
     std::weak_ptr<RangeSessionContext> weak = contextPtr;
-    state.activeMenu = BuildMenu(root, [weak] {
+    state.scene.activeMenu = BuildMenu(root, [weak] {
         if (auto ctx = weak.lock())
             StartRange(ctx);
-    }, state.lastScore, state.lastXCount);
+    }, state.round.lastScore, state.round.lastXCount);
 }
 
 // ---- pause ----
@@ -869,24 +869,24 @@ void SetGameplayPauseState(bool paused)
     if (WeaponController* weapon = context->weapon.Get()) {
         if (paused)
             weapon->SetEnabled(false);
-        else if (state.gameStarted && !state.roundCompleteSequenceActive)
+        else if (state.round.gameStarted && !state.round.roundCompleteSequenceActive)
             weapon->SetEnabled(true);
     }
-    SetVolumeTriggerCapture(state.gameStarted && !paused && !state.roundCompleteSequenceActive);
+    SetVolumeTriggerCapture(state.round.gameStarted && !paused && !state.round.roundCompleteSequenceActive);
     if (vk::SceneObject* overlay = context->gameplayPauseOverlay.Get()) {
         overlay->SetActive(paused);
         if (paused)
             overlay->transform().SetAsLastSibling();
     }
-    if (!paused && context->roundCompleteAwaitsResume && state.gameStarted)
+    if (!paused && context->roundCompleteAwaitsResume && state.round.gameStarted)
         RequestRoundComplete();
 }
 
 void RequestGameplayPause()
 {
-    if (IsGameplayPaused() || !state.gameStarted || state.roundCompleteSequenceActive || IsRoundCompletePanelVisible())
+    if (IsGameplayPaused() || !state.round.gameStarted || state.round.roundCompleteSequenceActive || IsRoundCompletePanelVisible())
         return;
-    if (state.debugSightAdjustActive) {
+    if (state.selection.debugSightAdjustActive) {
         EndRange();
         return;
     }
@@ -895,21 +895,21 @@ void RequestGameplayPause()
 
 void ResumeGameplay()
 {
-    if (state.gameStarted && IsGameplayPaused())
+    if (state.round.gameStarted && IsGameplayPaused())
         SetGameplayPauseState(false);
 }
 
 void ReturnToMenuFromPause()
 {
-    if (state.gameStarted)
+    if (state.round.gameStarted)
         EndRange();
 }
 
 void HandleGameplayBackGesture()
 {
-    if (!state.gameStarted)
+    if (!state.round.gameStarted)
         return;
-    if (state.debugSightAdjustActive) {
+    if (state.selection.debugSightAdjustActive) {
         EndRange();
         return;
     }
@@ -921,13 +921,13 @@ void HandleGameplayBackGesture()
         EndRange();
         return;
     }
-    if (!state.roundCompleteSequenceActive)
+    if (!state.round.roundCompleteSequenceActive)
         RequestGameplayPause();
 }
 
 void BuildGameplayPauseUi()
 {
-    vk::SceneObject* hud = state.activeHud.Get();
+    vk::SceneObject* hud = state.scene.activeHud.Get();
     const auto context = SessionContext();
     if (!hud || !context)
         return;

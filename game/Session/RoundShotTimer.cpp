@@ -69,8 +69,8 @@ ShotTimer* BuildRoundShotTimer(vk::SceneObject* range, const RangeSessionContext
     vk::SceneObject* object = range->scene().CreateObject("ShotTimer", &range->transform());
     auto* timer = object->AddComponent<ShotTimer>();
     timer->Configure(context.weapon.Get(), context.ballistics.Get(), context.scoreSystem.Get(),
-                     context.weaponState.Get(), context.gestureInput.Get(), state.activeTargetTransform.Get());
-    const auto drill = state.debugSightAdjustActive ? nullptr : GetActiveDrill();
+                     context.weaponState.Get(), context.gestureInput.Get(), state.range.activeTargetTransform.Get());
+    const auto drill = state.selection.debugSightAdjustActive ? nullptr : GetActiveDrill();
     if (drill)
         timer->SetParSeconds(drill->parSeconds);
     // A range timer beeps the start of a timed round or a drill, and a drill's par.
@@ -94,7 +94,7 @@ ShotTimer* BuildRoundShotTimer(vk::SceneObject* range, const RangeSessionContext
 
 ShotTimer* FindRoundShotTimer()
 {
-    vk::SceneObject* range = state.activeRange.Get();
+    vk::SceneObject* range = state.scene.activeRange.Get();
     return range ? range->GetComponentInChildren<ShotTimer>(true) : nullptr;
 }
 
@@ -115,7 +115,7 @@ float ListHeight(std::size_t shots) { return static_cast<float>(shots + 1 + Summ
 
 void FillResult(vk::SceneObject* panel, const ShotTimer* timer)
 {
-    ShotTraceLines::Build(state.activeTargetTransform.Get(), timer->Shots());
+    ShotTraceLines::Build(state.range.activeTargetTransform.Get(), timer->Shots());
 
     if (vk::Transform* old = panel->transform().Find("ShotTimerList"))
         panel->scene().DestroyImmediate(&old->gameObject());
@@ -178,7 +178,7 @@ void FillResult(vk::SceneObject* panel, const ShotTimer* timer)
 
 void ShowRoundShotTimerResult()
 {
-    vk::SceneObject* panel = state.roundCompletePanel.Get();
+    vk::SceneObject* panel = state.hud.roundCompletePanel.Get();
     const ShotTimer* timer = FindRoundShotTimer();
     if (!panel || !timer || timer->Shots().empty())
         return;
@@ -209,7 +209,7 @@ void ShowRoundShotTimerResult()
 
 void RefreshRoundShotTimerResult()
 {
-    vk::SceneObject* panel = state.roundCompletePanel.Get();
+    vk::SceneObject* panel = state.hud.roundCompletePanel.Get();
     const ShotTimer* timer = FindRoundShotTimer();
     if (panel && timer && panel->transform().Find("ShotTimerList"))
         FillResult(panel, timer);

@@ -91,7 +91,7 @@ std::shared_ptr<GameConfig> ResolveGameConfig(AppBootstrap* app)
 void ConfigureSensorInput(SensorInputService* sensor)
 {
     if (sensor)
-        sensor->upsideDownMode = state.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
+        sensor->upsideDownMode = state.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
 }
 
 float GetWeaponFireCooldown(const WeaponDefinition* definition, const GameConfig* config)
@@ -144,7 +144,7 @@ GameState* CreateSessionComponents(RangeSessionContext& context)
     GameState* gameState = FindOrCreateComponent<GameState>(root);
     context.sensor = FindOrCreateComponent<SensorInputService>(root);
     context.aim = FindOrCreateComponent<AimSolver>(root);
-    state.activeAimSolver = context.aim;
+    state.scene.activeAimSolver = context.aim;
     context.gestureInput = FindOrCreateComponent<RangeGestureInput>(root);
     context.weaponState = FindOrCreateComponent<WeaponState>(root);
     context.weapon = FindOrCreateComponent<WeaponController>(root);
@@ -160,7 +160,7 @@ GameState* CreateSessionComponents(RangeSessionContext& context)
 void CreateVolumeInput(RangeSessionContext& context)
 {
     VolumeButtonInput* volume = EnsureVolumeInput(context.root.Get());
-    state.volumeInputBridge = volume;
+    state.scene.volumeInputBridge = volume;
     context.input = volume;
     volume->presentationInverted = false;
     volume->SetVolumeCaptureEnabled(false);
@@ -170,12 +170,12 @@ void CreateVolumeInput(RangeSessionContext& context)
 // catalogs are read from the configuration, and the selections name catalog entries.
 void LoadSessionData(AppBootstrap* app, GameState* gameState)
 {
-    state.activeConfig = ResolveGameConfig(app);
-    app->Configure(state.activeConfig, gameState);
+    state.catalog.activeConfig = ResolveGameConfig(app);
+    app->Configure(state.catalog.activeConfig, gameState);
 
-    ResolveWeaponCatalog(state.activeConfig.get());
-    ResolveLevelCatalog(state.activeConfig.get());
-    ResolveTargetCatalog(state.activeConfig.get());
+    ResolveWeaponCatalog(state.catalog.activeConfig.get());
+    ResolveLevelCatalog(state.catalog.activeConfig.get());
+    ResolveTargetCatalog(state.catalog.activeConfig.get());
     InstallTimedPlinkingCourse();
 
     LoadTimeProfilePreferences();
@@ -209,9 +209,9 @@ void ConfigureWeapon(const RangeSessionContext& context, const WeaponDefinition*
     WeaponController* controller = context.weapon.Get();
     context.weaponState->ConfigureWeapon(definition);
     controller->Configure(context.input.Get(), context.gestureInput.Get(), context.weaponState.Get(), nullptr,
-                          GetWeaponFireCooldown(definition, state.activeConfig.get()));
-    controller->ApplyWeaponDefinition(definition, state.activeConfig.get());
-    controller->shotDispersionEnabled = !state.debugSightAdjustActive;
+                          GetWeaponFireCooldown(definition, state.catalog.activeConfig.get()));
+    controller->ApplyWeaponDefinition(definition, state.catalog.activeConfig.get());
+    controller->shotDispersionEnabled = !state.selection.debugSightAdjustActive;
 
     context.ballistics->Configure(controller, definition);
     context.weaponView->ApplyWeaponDefinition(definition);
@@ -239,12 +239,12 @@ void BuildRuntimeScene()
     // No round is running yet; the menu shows once the display is ready.
     SetSessionContext(context);
     vk::SceneObject* root = context->root.Get();
-    BuildInitialMenuWhenDisplayReady(root, [context] { StartRange(context); }, state.lastScore, state.lastXCount);
+    BuildInitialMenuWhenDisplayReady(root, [context] { StartRange(context); }, state.round.lastScore, state.round.lastXCount);
 
     // Without a sensor the pointer aims, captured, in the aiming pose of a running round only.
     FindOrCreateComponent<PointerAimCapture>(root)->Configure(context->gestureInput.Get(), context->aim.Get(), [] {
         const auto& session = CurrentSessionContext();
-        return session && state.gameStarted && !session->gameplayPauseActive && !state.roundCompleteSequenceActive;
+        return session && state.round.gameStarted && !session->gameplayPauseActive && !state.round.roundCompleteSequenceActive;
     });
 }
 

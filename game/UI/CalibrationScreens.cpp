@@ -166,7 +166,7 @@ void CalibrationScreens::HandleCalibrateClick()
 void CalibrationScreens::UpdateVisibility()
 {
     const RangeGestureInput* gestures = gestureInput.Get();
-    const bool visible = !RuntimeBootstrap::state.magnifierTargetHeld && !(gestures && gestures->IsGunRotated());
+    const bool visible = !RuntimeBootstrap::state.magnifier.magnifierTargetHeld && !(gestures && gestures->IsGunRotated());
     for (vk::SceneObject* part : {pads.Get(), buttonObject.Get()})
         if (part && part->activeSelf() != visible)
             part->SetActive(visible);

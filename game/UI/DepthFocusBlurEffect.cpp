@@ -89,7 +89,7 @@ void DepthFocusBlurEffect::ApplySettings()
     if (!dof)
         return;
     const bool run = available && effectEnabled && IsActiveAndEnabled() &&
-                     IsBlurAllowedByQuality(RuntimeBootstrap::state.graphicsQualityMode);
+                     IsBlurAllowedByQuality(RuntimeBootstrap::state.preferences.graphicsQualityMode);
     dof->SetEnabled(run);
     if (!run)
         return;
@@ -98,7 +98,7 @@ void DepthFocusBlurEffect::ApplySettings()
     dof->aperture = GetAperture(s);
     dof->focalLength = GetFocalLength(s);
     dof->kernelSize = GetKernelSize(s);
-    dof->region = GetBlurRegion(RuntimeBootstrap::state.graphicsQualityMode);
+    dof->region = GetBlurRegion(RuntimeBootstrap::state.preferences.graphicsQualityMode);
     dof->regionFeather = SightBandFeather;
 }
 

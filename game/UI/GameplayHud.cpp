@@ -76,11 +76,11 @@ void BuildRoundCompletePanel(vk::SceneObject* parent)
     label->text = "Back To Menu";
 
     panel->gameObject()->SetActive(false);
-    state.roundCompletePanel = panel->gameObject();
-    state.roundCompleteScoreText = score;
-    state.roundCompleteScoreRect = score->rectTransform();
-    state.roundCompleteMenuButton = menuButton;
-    state.roundCompleteMenuRect = button;
+    state.hud.roundCompletePanel = panel->gameObject();
+    state.hud.roundCompleteScoreText = score;
+    state.hud.roundCompleteScoreRect = score->rectTransform();
+    state.hud.roundCompleteMenuButton = menuButton;
+    state.hud.roundCompleteMenuRect = button;
 }
 
 void BuildCeaseFireOverlay(vk::SceneObject* parent)
@@ -101,8 +101,8 @@ void BuildCeaseFireOverlay(vk::SceneObject* parent)
     outline->effectColor = {0, 0, 0, 0.85f};
     outline->effectDistance = {3, -3};
     overlay->gameObject()->SetActive(false);
-    state.ceaseFireOverlay = overlay->gameObject();
-    state.ceaseFireText = text;
+    state.hud.ceaseFireOverlay = overlay->gameObject();
+    state.hud.ceaseFireText = text;
 }
 
 vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSystem, WeaponState* weaponState,
@@ -119,9 +119,9 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
 
     vk::Canvas* canvas = vk::ui::CreateCanvas(scene, "HUD", parent, {1080, 1920}, 0.5f);
     vk::SceneObject* hud = canvas->gameObject();
-    state.roundCompleteRunner = hud->AddComponent<RoundCompleteRunner>();
+    state.hud.roundCompleteRunner = hud->AddComponent<RoundCompleteRunner>();
 
-    const bool inverted = state.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
+    const bool inverted = state.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
     vk::RectTransform* overlayRoot = CreateFullscreenRectTransform(hud, "HudOverlayRoot");
     vk::RectTransform* safeRoot = CreateSafeAreaRoot(hud, "HudSafeArea", inverted);
     vk::RectTransform* content = CreateFullscreenRectTransform(safeRoot->gameObject(), "HudContentRoot");
@@ -149,8 +149,8 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
     vk::Text* preview = CreateBottomText(overlayRoot->gameObject(), "PreviewScoreText", 36, vk::TextAnchor::MiddleCenter,
                                          {0.5f, 0.5f}, {0.5f, 0.5f}, {680, 70}, {0, 0}, PanelTextColour);
     preview->gameObject()->SetActive(false);
-    state.previewScoreText = preview;
-    state.previewScoreRect = preview->rectTransform();
+    state.hud.previewScoreText = preview;
+    state.hud.previewScoreRect = preview->rectTransform();
     vk::Text* warning = CreateBottomText(barObject, "WarningText", 40, vk::TextAnchor::MiddleCenter, {0.5f, 0.5f},
                                          {0.5f, 0.5f}, {640, 64}, {0, 0}, {1, 0.25f, 0.2f, 0.95f});
     warning->gameObject()->SetActive(false);
@@ -186,10 +186,10 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
             const vk::EventSystem* events = vk::EventSystem::Current();
             return events && events->IsScreenPointOverGameObject(touch.position);
         };
-    if (state.debugSightAdjustActive) {
-        state.debugGestureInput = gestureInput;
+    if (state.selection.debugSightAdjustActive) {
+        state.hud.debugGestureInput = gestureInput;
         BuildCalibrationScreens(content->gameObject(), barHeight, weaponView, weaponState, gestureInput,
-                                state.activeTargetTransform.Get());
+                                state.range.activeTargetTransform.Get());
     }
 
     BuildMagnifierUi(overlayRoot->gameObject(), targetCamera, std::move(targetRenderTexture), sightCamera,

@@ -123,7 +123,7 @@ bool GameplayTutorialOverlay::ShouldDelayRoundCompletion() const
 void GameplayTutorialOverlay::Update()
 {
     // Once the round is over (its time ran out, say) the result owns the screen.
-    if (RuntimeBootstrap::state.roundCompleteSequenceActive)
+    if (RuntimeBootstrap::state.round.roundCompleteSequenceActive)
         ShowMessage("");
     else if (tutorialActive)
         EvaluateStep();
@@ -142,7 +142,7 @@ void GameplayTutorialOverlay::OnDestroy()
 void GameplayTutorialOverlay::UpdateHotspotOutlines()
 {
     // No step asks for the slide release; the magazine release is the last thing the tutorial asks for.
-    const bool asking = tutorialActive && !RuntimeBootstrap::state.roundCompleteSequenceActive;
+    const bool asking = tutorialActive && !RuntimeBootstrap::state.round.roundCompleteSequenceActive;
     if (HotspotIndicator* slide = slideReleaseIndicator.Get())
         slide->outlined = false;
     if (HotspotIndicator* magazine = magazineReleaseIndicator.Get())

@@ -20,7 +20,7 @@ GameplayTutorialOverlay* BuildGameplayTutorialOverlay(vk::SceneObject* host, vk:
                                                       WeaponController* weapon, WeaponState* weaponState,
                                                       RangeGestureInput* gestureInput, WeaponView* weaponView)
 {
-    if (!host || !parent || state.debugSightAdjustActive || !IsGameplayTutorialEnabled())
+    if (!host || !parent || state.selection.debugSightAdjustActive || !IsGameplayTutorialEnabled())
         return nullptr;
     vk::Scene& scene = parent->scene();
     float safeWidth = 1080;

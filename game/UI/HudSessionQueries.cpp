@@ -10,25 +10,25 @@ namespace velkaro::RuntimeBootstrap {
 
 bool TryGetRoundTimerSeconds(float& remaining)
 {
-    remaining = state.activeRoundUsesTimer ? std::max(state.activeRoundTimeRemainingSeconds, 0.0f) : 0.0f;
-    return state.activeRoundUsesTimer;
+    remaining = state.round.activeRoundUsesTimer ? std::max(state.round.activeRoundTimeRemainingSeconds, 0.0f) : 0.0f;
+    return state.round.activeRoundUsesTimer;
 }
 
-bool IsTimedPlinkingRoundActive() { return state.gameStarted && IsTimedPlinkingLevel(state.activeLevelDefinition.get()); }
+bool IsTimedPlinkingRoundActive() { return state.round.gameStarted && IsTimedPlinkingLevel(state.selection.activeLevelDefinition.get()); }
 
-bool IsCalibrationModeActive() { return state.gameStarted && state.debugSightAdjustActive; }
+bool IsCalibrationModeActive() { return state.round.gameStarted && state.selection.debugSightAdjustActive; }
 
 bool ShouldShowGameplayScoreHud()
 {
-    if (!state.gameStarted || IsTimedPlinkingRoundActive() || IsCalibrationModeActive())
+    if (!state.round.gameStarted || IsTimedPlinkingRoundActive() || IsCalibrationModeActive())
         return false;
-    const vk::SceneObject* magnifier = state.magnifierOverlay.Get();
+    const vk::SceneObject* magnifier = state.magnifier.magnifierOverlay.Get();
     if (!magnifier || !magnifier->activeInHierarchy())
         return false;
-    const vk::SceneObject* panel = state.roundCompletePanel.Get();
+    const vk::SceneObject* panel = state.hud.roundCompletePanel.Get();
     if (panel && panel->activeInHierarchy())
         return true;
-    return state.magnifierTargetHeld;
+    return state.magnifier.magnifierTargetHeld;
 }
 
 } // namespace velkaro::RuntimeBootstrap

@@ -83,9 +83,9 @@ vk::RectTransform* CreateFullscreenRectTransform(vk::SceneObject* parent, std::s
 
 std::shared_ptr<vk::Sprite> GetRoundedSprite()
 {
-    if (!state.roundedSprite)
-        state.roundedSprite = vk::Sprite::CreateRoundedRect(64, 11.5f, 12, "RuntimeRoundedSprite");
-    return state.roundedSprite;
+    if (!state.hud.roundedSprite)
+        state.hud.roundedSprite = vk::Sprite::CreateRoundedRect(64, 11.5f, 12, "RuntimeRoundedSprite");
+    return state.hud.roundedSprite;
 }
 
 void EnsureEventSystem(vk::SceneObject* parent)

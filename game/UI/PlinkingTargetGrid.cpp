@@ -49,13 +49,13 @@ void PlinkingTargetGrid::LateUpdate()
     vk::SceneObject* grid = overlay.Get();
     if (!grid)
         return;
-    const bool visible = state.plinkingTargetGridOverlayVisible;
+    const bool visible = state.plinking.plinkingTargetGridOverlayVisible;
     if (grid->activeSelf() != visible)
         grid->SetActive(visible);
     if (!visible)
         return;
 
-    const auto& cells = state.plinkingTargetGridTexts;
+    const auto& cells = state.plinking.plinkingTargetGridTexts;
     bool same = texts_.size() == cells.size();
     for (size_t i = 0; same && i < cells.size(); ++i)
         same = texts_[i] && cells[i] && texts_[i]->gameObject()->name() == cells[i]->name;
@@ -108,8 +108,8 @@ namespace RuntimeBootstrap {
 
 void BuildPlinkingTargetGridOverlay(vk::SceneObject* parent)
 {
-    state.plinkingTargetGridOverlay = nullptr;
-    state.plinkingTargetGridOverlayVisible = false;
+    state.plinking.plinkingTargetGridOverlay = nullptr;
+    state.plinking.plinkingTargetGridOverlayVisible = false;
     if (!parent)
         return;
     vk::Scene& scene = parent->scene();
@@ -132,9 +132,9 @@ void BuildPlinkingTargetGridOverlay(vk::SceneObject* parent)
     backing->SetSprite(GetRoundedSprite(), vk::ImageType::Sliced);
     backing->raycastTarget = false;
     rect->gameObject()->SetActive(false);
-    state.plinkingTargetGridOverlay = rect->gameObject();
-    state.plinkingTargetGridOverlayWidth = size.x;
-    state.plinkingTargetGridOverlayHeight = size.y;
+    state.plinking.plinkingTargetGridOverlay = rect->gameObject();
+    state.plinking.plinkingTargetGridOverlayWidth = size.x;
+    state.plinking.plinkingTargetGridOverlayHeight = size.y;
     parent->AddComponent<PlinkingTargetGrid>()->overlay = rect->gameObject();
     RefreshPlinkingTargetGridTexts();
 }

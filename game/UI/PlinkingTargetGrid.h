@@ -1,7 +1,7 @@
 #pragma once
 // The plinking grid overlay on screen: one text control "PlinkingTargetLabel_{n}" per cell of
-// RuntimeBootstrap::state.plinkingTargetGridTexts (PlinkingSummaries.h lays the cells out), shown while
-// state.plinkingTargetGridOverlayVisible. BuildPlinkingTargetGridOverlay puts the overlay under the
+// RuntimeBootstrap::state.plinking.plinkingTargetGridTexts (PlinkingSummaries.h lays the cells out), shown while
+// state.plinking.plinkingTargetGridOverlayVisible. BuildPlinkingTargetGridOverlay puts the overlay under the
 // heads-up display beside the magnified view, not inside it: a plinking round never shows that view,
 // and the per-target cells are the plinking result's own picture. The component sits on the overlay's
 // parent, which stays active while the overlay comes and goes, and syncs the controls after all
@@ -33,8 +33,8 @@ private:
 namespace RuntimeBootstrap {
 
 // Under `parent`: the hidden overlay "PlinkingTargetGridOverlay", a dimmed square of the screen's
-// shorter side at the centre (recorded as state.plinkingTargetGridOverlay, its size in canvas units as
-// state.plinkingTargetGridOverlayWidth/Height), with the PlinkingTargetGrid that shows it. Replaces an
+// shorter side at the centre (recorded as state.plinking.plinkingTargetGridOverlay, its size in canvas units as
+// state.plinking.plinkingTargetGridOverlayWidth/Height), with the PlinkingTargetGrid that shows it. Replaces an
 // earlier one; nothing without a parent.
 void BuildPlinkingTargetGridOverlay(vk::SceneObject* parent);
 

@@ -26,7 +26,7 @@ std::shared_ptr<vk::RenderTexture> MakePicture(const char* name, float aspect)
     const int height = std::max(1, GetGraphicsMagnifierRenderHeight());
     auto texture = std::make_shared<vk::RenderTexture>(GetMagnifierTextureWidth(aspect, height), height,
                                                        MagnifierDepthBits,
-                                                       GetGraphicsRenderTextureAntiAliasing(state.graphicsQualityMode));
+                                                       GetGraphicsRenderTextureAntiAliasing(state.preferences.graphicsQualityMode));
     texture->SetName(name);
     texture->wrapMode = vk::TextureWrapMode::Clamp;
     return texture;

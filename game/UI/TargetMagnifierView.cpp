@@ -112,7 +112,7 @@ void TargetMagnifierView::ShowPicture(bool target)
     SetCameraEnabled(targetCamera, target);
     SetCameraEnabled(sightCamera, !target);
     shownCamera = target ? targetCamera : sightCamera;
-    state.magnifierTargetHeld = target;
+    state.magnifier.magnifierTargetHeld = target;
     SetActive(true);
 }
 
@@ -123,7 +123,7 @@ void TargetMagnifierView::Hide()
     SetCameraEnabled(targetCamera, false);
     SetCameraEnabled(sightCamera, false);
     shownCamera = targetCamera;
-    state.magnifierTargetHeld = false;
+    state.magnifier.magnifierTargetHeld = false;
     SetActive(false);
 }
 
@@ -133,7 +133,7 @@ void TargetMagnifierView::ShowRoundResult()
     targetHeld = false;
     if (HoldButton* button = holdButton.Get())
         button->SetHeld(false);
-    state.magnifierTargetHeld = false;
+    state.magnifier.magnifierTargetHeld = false;
     SetCameraEnabled(sightCamera, false);
     shownCamera = targetCamera;
     HitVisibility::SetMagnifierCamera(targetCamera.Get());
@@ -167,7 +167,7 @@ void TargetMagnifierView::Release()
     targetHeld = false;
     if (HoldButton* button = holdButton.Get())
         button->SetHeld(false);
-    state.magnifierTargetHeld = false;
+    state.magnifier.magnifierTargetHeld = false;
 }
 
 void TargetMagnifierView::SizeFor(const vk::RenderTexture* texture, bool plinking)
@@ -193,7 +193,7 @@ void TargetMagnifierView::PlacePreviewScore(vk::Vec2 viewSize, float screenHeigh
     previewViewSize_ = viewSize;
     previewScreenHeight_ = screenHeight;
     previewPlaced_ = true;
-    if (vk::SceneObject* hud = state.activeHud.Get()) {
+    if (vk::SceneObject* hud = state.scene.activeHud.Get()) {
         if (!tutorialPanel_)
             if (vk::Transform* panel = hud->transform().Find("HudOverlayRoot/GameplayTutorialOverlay"))
                 tutorialPanel_ = &panel->gameObject();
@@ -206,7 +206,7 @@ void TargetMagnifierView::PlacePreviewScore(vk::Vec2 viewSize, float screenHeigh
 
 void TargetMagnifierView::KeepPreviewScoreClear()
 {
-    vk::RectTransform* preview = state.previewScoreRect.Get();
+    vk::RectTransform* preview = state.hud.previewScoreRect.Get();
     if (!preview || !previewPlaced_)
         return;
     if (preview->anchorMin != vk::Vec2(0.5f) || preview->anchorMax != vk::Vec2(0.5f) || preview->pivot != vk::Vec2(0.5f))
@@ -235,7 +235,7 @@ void TargetMagnifierView::KeepPreviewScoreClear()
 void TargetMagnifierView::LateUpdate()
 {
     // The tutorial's panel comes and goes with its steps.
-    if (const vk::RectTransform* preview = state.previewScoreRect.Get(); preview && preview->gameObject()->activeInHierarchy())
+    if (const vk::RectTransform* preview = state.hud.previewScoreRect.Get(); preview && preview->gameObject()->activeInHierarchy())
         KeepPreviewScoreClear();
     // The sight picture gives way while the gun is turned side-on.
     if (const RangeGestureInput* gestures = gestureInput.Get()) {

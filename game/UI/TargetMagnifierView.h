@@ -3,7 +3,7 @@
 // sight camera) shown over the range, with the hold-to-view "TARGET" button that opens the target
 // view while pressed. The component sits on the "MagnifierView" image that BuildMagnifierUi creates
 // under the heads-up display (TargetMagnifierUi.h) and is destroyed with it; it owns the per-round
-// choice of what is shown and keeps RuntimeBootstrap::state.magnifierTargetHeld in step, which the
+// choice of what is shown and keeps RuntimeBootstrap::state.magnifier.magnifierTargetHeld in step, which the
 // score preview, the plinking grid and the calibration pads read. The cameras belong to the range root.
 //
 // What is shown: nothing in a timed plinking round; otherwise the target picture while the button is

@@ -56,7 +56,7 @@ VisionFocusController* BuildVisionFocusSelector(vk::SceneObject* host, vk::Scene
     vk::Button* back = BuildRow(panel->gameObject(), "FocusBack", "back", 114);
 
     auto* focus = host->AddComponent<VisionFocusController>();
-    focus->SetPresentationInverted(state.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted);
+    focus->SetPresentationInverted(state.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted);
     focus->Configure(vk::Camera::main(host->scene()), gestureInput, weaponView, farFocusTarget, panel->gameObject(),
                      target, front, back, enabled);
     return focus;

@@ -37,7 +37,7 @@ TEST(RulesCommand, PrintsTheDerivedRoundForEveryShippedLevel)
         auto config = GameConfig::Load();
         ASSERT_TRUE(config);
         RuntimeBootstrap::ResolveLevelCatalog(config.get());
-        levels = RuntimeBootstrap::state.availableLevels;
+        levels = RuntimeBootstrap::state.catalog.availableLevels;
         RuntimeBootstrap::state = {};
     }
     ASSERT_EQ(levels.size(), 3u);

@@ -59,22 +59,22 @@ int RunCalibrationShot(const SimArgs& args)
         return 1;
     RuntimeBootstrap::Initialize();
     // The menu comes up once the display has settled; the round starts from it.
-    for (int i = 0; i < MenuWaitFrames && !state.activeMenu; ++i)
+    for (int i = 0; i < MenuWaitFrames && !state.scene.activeMenu; ++i)
         engine.RunFrames(1, SimSession::FrameDelta);
 
     if (const auto weaponId = args.Get("--weapon")) {
         bool found = false;
-        for (size_t i = 0; i < state.availableWeapons.size() && !found; ++i)
-            if (state.availableWeapons[i] && IdsMatch(state.availableWeapons[i]->weaponId, *weaponId)) {
-                state.activeWeaponIndex = static_cast<int>(i);
-                state.activeWeaponDefinition = state.availableWeapons[i];
+        for (size_t i = 0; i < state.catalog.availableWeapons.size() && !found; ++i)
+            if (state.catalog.availableWeapons[i] && IdsMatch(state.catalog.availableWeapons[i]->weaponId, *weaponId)) {
+                state.selection.activeWeaponIndex = static_cast<int>(i);
+                state.selection.activeWeaponDefinition = state.catalog.availableWeapons[i];
                 found = true;
             }
         if (!found)
             return UsageError("no weapon \"" + *weaponId + "\"");
     }
-    state.debugSightAdjustActive = true;
-    state.targetDistance = 25 * RuntimeBootstrap::YardToMeters;
+    state.selection.debugSightAdjustActive = true;
+    state.selection.targetDistance = 25 * RuntimeBootstrap::YardToMeters;
     RuntimeBootstrap::StartRange(RuntimeBootstrap::CurrentSessionContext());
     engine.RunFrames(SettleFrames, SimSession::FrameDelta);
 
@@ -87,7 +87,7 @@ int RunCalibrationShot(const SimArgs& args)
     engine.RunFrames(3, SimSession::FrameDelta);
 
     vk::Camera* camera = vk::Camera::main(scene);
-    const vk::SceneObject* target = state.activeTargetTransform.Get();
+    const vk::SceneObject* target = state.range.activeTargetTransform.Get();
     if (!camera || !view || !target) {
         std::cerr << "velkaro-sim: the calibration round has no camera, gun view or target\n";
         return 1;
@@ -98,7 +98,7 @@ int RunCalibrationShot(const SimArgs& args)
         return 1;
     out["round"] = round;
     out["weapon"] = view->GetCalibrationScopeId();
-    const AimSolver* aim = state.activeAimSolver.Get();
+    const AimSolver* aim = state.scene.activeAimSolver.Get();
     out["fixedAim"] = aim && aim->IsFixedAim();
     const vk::Vec3 aimEuler = aim ? vk::math::EulerAngles(aim->AimRotation()) : vk::Vec3(0);
     out["aim"] = nlohmann::ordered_json::array(
@@ -109,7 +109,7 @@ int RunCalibrationShot(const SimArgs& args)
     // The sight picture: a narrow view along the same line of sight, the interface out of the way.
     const float fov = camera->fieldOfView;
     camera->fieldOfView = SightPictureFov;
-    if (vk::SceneObject* hud = state.activeHud.Get())
+    if (vk::SceneObject* hud = state.scene.activeHud.Get())
         hud->SetActive(false);
     engine.RunFrames(1, SimSession::FrameDelta);
     const std::string sights = (dir / "calibration_sights.png").string();

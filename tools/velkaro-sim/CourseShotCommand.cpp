@@ -68,7 +68,7 @@ int RunCourseShot(const SimArgs& args)
 
     using namespace RuntimeBootstrap;
     std::shared_ptr<RangeLevelDefinition> plinking;
-    for (const auto& level : state.availableLevels)
+    for (const auto& level : state.catalog.availableLevels)
         if (level && IsTimedPlinkingLevel(level.get()))
             plinking = level;
     if (!plinking) {
@@ -78,11 +78,11 @@ int RunCourseShot(const SimArgs& args)
     SetActiveLevelDefinition(plinking);
     AlignActiveTargetWithLevel();
     if (args.Has("--front") || args.Has("--back")) {
-        state.selectedPlinkingTargetIds = SplitIds(args.GetOr("--front", ""));
-        state.selectedPlinkingBackRowTargetIds = SplitIds(args.GetOr("--back", ""));
-        state.selectedPlinkingTargetIds.insert(state.selectedPlinkingTargetIds.end(),
-                                               state.selectedPlinkingBackRowTargetIds.begin(),
-                                               state.selectedPlinkingBackRowTargetIds.end());
+        state.selection.selectedPlinkingTargetIds = SplitIds(args.GetOr("--front", ""));
+        state.selection.selectedPlinkingBackRowTargetIds = SplitIds(args.GetOr("--back", ""));
+        state.selection.selectedPlinkingTargetIds.insert(state.selection.selectedPlinkingTargetIds.end(),
+                                               state.selection.selectedPlinkingBackRowTargetIds.begin(),
+                                               state.selection.selectedPlinkingBackRowTargetIds.end());
     }
     const std::filesystem::path assets = engine.resources().root();
     std::filesystem::path emptyRoot;
@@ -93,7 +93,7 @@ int RunCourseShot(const SimArgs& args)
     }
 
     vk::SceneObject* range = engine.scene().CreateObject("RangeRuntime");
-    state.activeRange = range;
+    state.scene.activeRange = range;
     BuildEnvironment(range);
     engine.resources().SetRoot(assets);
     if (!emptyRoot.empty()) {
@@ -103,8 +103,8 @@ int RunCourseShot(const SimArgs& args)
 
     // The shooter's eye on the firing line, looking at the middle of the course.
     vk::SceneObject* eye = engine.scene().CreateObject("CourseCamera");
-    eye->transform().SetPosition({GetPlayerLaneCenterX(), state.playerEyeLevelMeters, FiringPointZ - 0.6f});
-    eye->transform().LookAt({GetPlayerLaneCenterX(), 0.95f, FiringPointZ + std::max(state.targetDistance, 4.0f)});
+    eye->transform().SetPosition({GetPlayerLaneCenterX(), state.preferences.playerEyeLevelMeters, FiringPointZ - 0.6f});
+    eye->transform().LookAt({GetPlayerLaneCenterX(), 0.95f, FiringPointZ + std::max(state.selection.targetDistance, 4.0f)});
     auto* camera = eye->AddComponent<vk::Camera>();
     camera->taggedMain = true;
     camera->fieldOfView = 40;
@@ -121,7 +121,7 @@ int RunCourseShot(const SimArgs& args)
         return 1;
     nlohmann::ordered_json out;
     out["screenshot"] = file;
-    vk::SceneObject* group = state.activeTargetTransform.Get();
+    vk::SceneObject* group = state.range.activeTargetTransform.Get();
     nlohmann::ordered_json units = nlohmann::ordered_json::array();
     if (group)
         for (vk::Transform* child : group->transform().children())
@@ -132,7 +132,7 @@ int RunCourseShot(const SimArgs& args)
     out["fallback"] = group && group->transform().Find("PlinkingTarget_1") != nullptr;
     out["units"] = units;
     out["plates"] = plates;
-    out["targetDistance"] = state.targetDistance;
+    out["targetDistance"] = state.selection.targetDistance;
     std::cout << out.dump() << std::endl;
     return 0;
 }

@@ -74,7 +74,7 @@ bool Select(const SimArgs& args, std::string& error)
     using namespace RuntimeBootstrap;
     if (const auto levelId = args.Get("--level")) {
         std::shared_ptr<RangeLevelDefinition> level;
-        for (const auto& l : state.availableLevels)
+        for (const auto& l : state.catalog.availableLevels)
             if (l && IdsMatch(l->levelId, *levelId))
                 level = l;
         if (!level) {
@@ -92,7 +92,7 @@ bool Select(const SimArgs& args, std::string& error)
         }
         SetActiveTargetDefinition(target);
         // The calibration bullseye is shot in the sight calibration round.
-        state.debugSightAdjustActive = IdsMatch(target->targetId, GetCalibrationTargetDefinition()->targetId);
+        state.selection.debugSightAdjustActive = IdsMatch(target->targetId, GetCalibrationTargetDefinition()->targetId);
         const auto resolved = GetResolvedGameplayTargetDefinition();
         if (!resolved || !IdsMatch(resolved->targetId, target->targetId)) {
             error = "target " + *targetId + " is not played on level " + GetActiveLevelDefinition()->levelId;
@@ -105,10 +105,10 @@ bool Select(const SimArgs& args, std::string& error)
             error = "unknown weapon " + *weaponId;
             return false;
         }
-        for (size_t i = 0; i < state.availableWeapons.size(); ++i)
-            if (state.availableWeapons[i] == weapon)
-                state.activeWeaponIndex = static_cast<int>(i);
-        state.activeWeaponDefinition = weapon;
+        for (size_t i = 0; i < state.catalog.availableWeapons.size(); ++i)
+            if (state.catalog.availableWeapons[i] == weapon)
+                state.selection.activeWeaponIndex = static_cast<int>(i);
+        state.selection.activeWeaponDefinition = weapon;
     }
     return true;
 }
@@ -133,7 +133,7 @@ int RunFireAt(const SimArgs& args)
         return UsageError(error);
     auto& state = RuntimeBootstrap::state;
     if (yards > 0)
-        state.targetDistance = static_cast<float>(yards) * RuntimeBootstrap::YardToMeters;
+        state.selection.targetDistance = static_cast<float>(yards) * RuntimeBootstrap::YardToMeters;
 
     auto* scores = scene.FindObjectOfType<ScoreSystem>(true);
     auto* ballistics = scene.FindObjectOfType<BallisticsSystem>(true);
@@ -151,10 +151,10 @@ int RunFireAt(const SimArgs& args)
     scores->ResetScore();
     HitIndex::Reset();
     vk::SceneObject* range = scene.CreateObject("RangeRuntime");
-    state.activeRange = range;
+    state.scene.activeRange = range;
     RuntimeBootstrap::BuildEnvironment(range);
     ballistics->Configure(controller, weapon.get(), &launch);
-    vk::SceneObject* face = state.activeTargetTransform.Get();
+    vk::SceneObject* face = state.range.activeTargetTransform.Get();
     if (!face) {
         std::cerr << "velkaro-sim: the range has no target\n";
         return 1;
@@ -196,7 +196,7 @@ int RunFireAt(const SimArgs& args)
     out["displayScore"] = scores->DisplayScore();
     out["displayGroup"] = scores->DisplayGroup();
     out["target"] = face->name();
-    out["distanceYards"] = state.targetDistance / RuntimeBootstrap::YardToMeters;
+    out["distanceYards"] = state.selection.targetDistance / RuntimeBootstrap::YardToMeters;
     out["hits"] = hits;
     std::cout << out.dump() << std::endl;
     return 0;

@@ -126,7 +126,7 @@ int RunFocusShot(const SimArgs& args)
     const auto drawing = OffscreenDrawing::Open(engine, width, height, 1);
     if (!drawing)
         return 1;
-    RuntimeBootstrap::state.graphicsQualityMode = quality;
+    RuntimeBootstrap::state.preferences.graphicsQualityMode = quality;
 
     const FocusScene scene = BuildFocusScene(engine.scene());
     auto* focus = engine.scene().CreateObject("VisionFocus")->AddComponent<VisionFocusController>();

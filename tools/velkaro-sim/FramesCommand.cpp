@@ -39,7 +39,7 @@ int RunFrames(const SimArgs& args)
     auto active = RuntimeBootstrap::GetActiveWeaponDefinition();
     out["activeWeaponId"] = active ? active->weaponId : "";
     nlohmann::ordered_json weapons = nlohmann::ordered_json::array();
-    for (const auto& w : state.availableWeapons)
+    for (const auto& w : state.catalog.availableWeapons)
         weapons.push_back(w ? w->weaponId : "");
     out["weapons"] = weapons;
     AppendWeaponState(out, session.engine().scene());

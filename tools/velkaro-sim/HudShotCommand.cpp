@@ -57,9 +57,9 @@ int RunHudScreenshot(const SimArgs& args)
     auto* weapon = scene.FindObjectOfType<WeaponState>(true);
     auto* controller = scene.FindObjectOfType<WeaponController>(true);
     vk::SceneObject* root = score ? score->gameObject() : scene.CreateObject("HudShotRoot");
-    RuntimeBootstrap::state.gameStarted = true;
-    RuntimeBootstrap::state.activeRoundUsesTimer = true;
-    RuntimeBootstrap::state.activeRoundTimeRemainingSeconds = 37.4f;
+    RuntimeBootstrap::state.round.gameStarted = true;
+    RuntimeBootstrap::state.round.activeRoundUsesTimer = true;
+    RuntimeBootstrap::state.round.activeRoundTimeRemainingSeconds = 37.4f;
     if (weapon) {
         weapon->ResetWeapon();
         if (!weapon->HasMagazine())
@@ -85,7 +85,7 @@ int RunHudScreenshot(const SimArgs& args)
     out["hud"] = hud ? hud->name() : "";
     out["overlayDraws"] = drawing->renderer().lastOverlay().size();
     std::cout << out.dump() << std::endl;
-    RuntimeBootstrap::state.gameStarted = false;
+    RuntimeBootstrap::state.round.gameStarted = false;
     return 0;
 }
 

@@ -158,10 +158,10 @@ int RunMagnifierShot(const SimArgs& args)
     auto* controller = scene.FindObjectOfType<WeaponController>(true);
     auto* weapon = scene.FindObjectOfType<WeaponState>(true);
     auto* scores = scene.FindObjectOfType<ScoreSystem>(true);
-    vk::SceneObject* face = state.activeTargetTransform.Get();
-    TargetMagnifierView* view = state.magnifierView.Get();
+    vk::SceneObject* face = state.range.activeTargetTransform.Get();
+    TargetMagnifierView* view = state.magnifier.magnifierView.Get();
     HoldButton* hold = view ? view->holdButton.Get() : nullptr;
-    if (!state.gameStarted || !controller || !weapon || !scores || !face || !hold) {
+    if (!state.round.gameStarted || !controller || !weapon || !scores || !face || !hold) {
         std::cerr << "velkaro-sim: the round lacks its weapon, target or magnifier\n";
         return 1;
     }
@@ -214,7 +214,7 @@ int RunMagnifierShot(const SimArgs& args)
     if (const vk::Camera* camera = RuntimeBootstrap::GetMagnifierTargetCamera(); camera && camera->targetTexture)
         out["magnifierPicture"] = {camera->targetTexture->width(), camera->targetTexture->height()};
 
-    if (vk::Button* menu = state.roundCompleteMenuButton.Get(); menu && RuntimeBootstrap::IsRoundCompletePanelVisible()) {
+    if (vk::Button* menu = state.hud.roundCompleteMenuButton.Get(); menu && RuntimeBootstrap::IsRoundCompletePanelVisible()) {
         menu->onClick.Invoke();
         engine.RunFrames(1, SimSession::FrameDelta);
         const auto history = RuntimeBootstrap::LoadRoundHistory();

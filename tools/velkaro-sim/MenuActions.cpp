@@ -109,7 +109,7 @@ bool Shown(vk::SceneObject* root, const char* path)
 bool RunMenuState(ScriptContext& context, const nlohmann::json&, std::string&)
 {
     nlohmann::ordered_json out;
-    vk::SceneObject* menu = RuntimeBootstrap::state.activeMenu.Get();
+    vk::SceneObject* menu = RuntimeBootstrap::state.scene.activeMenu.Get();
     if (!menu || !menu->activeInHierarchy()) {
         out["menu"] = nullptr;
         context.out << out.dump() << std::endl;

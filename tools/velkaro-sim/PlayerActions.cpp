@@ -187,7 +187,7 @@ struct Player {
 
 bool Find(ScriptContext& context, Player& player, std::string& error)
 {
-    if (!RuntimeBootstrap::state.gameStarted)
+    if (!RuntimeBootstrap::state.round.gameStarted)
         return Fail(context, error, "no round is running");
     vk::Scene& scene = context.engine.scene();
     player.gestures = scene.FindObjectOfType<RangeGestureInput>(true);
@@ -410,7 +410,7 @@ bool RunAimAt(ScriptContext& context, const nlohmann::json& line, std::string& e
         const vk::Vec3 right = glm::normalize(glm::cross(normal, vk::Vec3(0, 1, 0)));
         point += right * offset.x + glm::cross(right, normal) * offset.y;
     } else {
-        const vk::SceneObject* face = RuntimeBootstrap::state.activeTargetTransform.Get();
+        const vk::SceneObject* face = RuntimeBootstrap::state.range.activeTargetTransform.Get();
         if (!face)
             return Fail(context, error, "the round has no target to aim at");
         // Right and up as the shooter sees the face, whichever way its quad is turned.

@@ -37,10 +37,10 @@ void SelectCourseOfSize(int count)
     const int wanted = std::clamp(count, 1, std::min<int>(TimedPlinkingSelectionMaxCount, static_cast<int>(options.size())));
     if (wanted != count)
         Note("A course holds 1 to " + std::to_string(TimedPlinkingSelectionMaxCount) + " plates; using " + std::to_string(wanted) + ".");
-    state.selectedPlinkingTargetIds.clear();
-    state.selectedPlinkingBackRowTargetIds.clear();
+    state.selection.selectedPlinkingTargetIds.clear();
+    state.selection.selectedPlinkingBackRowTargetIds.clear();
     for (int i = 0; i < wanted; ++i)
-        state.selectedPlinkingTargetIds.push_back(options[static_cast<std::size_t>(i)]->targetId);
+        state.selection.selectedPlinkingTargetIds.push_back(options[static_cast<std::size_t>(i)]->targetId);
     NormalizeTimedPlinkingTargetSelections(false);
     ApplyLevelTargetCountDefaults();
 }
@@ -55,8 +55,8 @@ int RunRules(const SimArgs& args)
         return UsageError(error);
 
     SimSession session("");
-    state.activeConfig = ResolveGameConfig(nullptr);
-    GameConfig* config = state.activeConfig.get();
+    state.catalog.activeConfig = ResolveGameConfig(nullptr);
+    GameConfig* config = state.catalog.activeConfig.get();
     const auto level = args.Get("--level");
     if (level)
         config->selectedLevelId = *level;
@@ -89,10 +89,10 @@ int RunRules(const SimArgs& args)
                  GetResolvedGameplayTargetDefinition()->targetId + "'.");
     }
     if (args.Has("--distance-yards")) {
-        state.targetDistance = distanceYards * YardToMeters;
+        state.selection.targetDistance = distanceYards * YardToMeters;
         ApplyLevelDistanceDefaults();
     }
-    const int yards = vk::math::RoundHalfToEven(state.targetDistance / YardToMeters);
+    const int yards = vk::math::RoundHalfToEven(state.selection.targetDistance / YardToMeters);
     if (args.Has("--distance-yards") && static_cast<float>(yards) != distanceYards)
         Note("Distance " + args.GetOr("--distance-yards", "") + " yd plays as " + std::to_string(yards) + " yd.");
     if (args.Has("--time-profile")) {
@@ -117,9 +117,9 @@ int RunRules(const SimArgs& args)
     out["timeLimitSeconds"] = GetLevelTimeLimitSeconds();
     out["timeProfileLabel"] = FormatTimeProfileLabel(GetActiveTimeProfile());
     out["distanceYards"] = yards;
-    out["targetCount"] = state.activePlinkingTargetCount;
-    out["plinkingTargetIds"] = plinking ? state.selectedPlinkingTargetIds : std::vector<std::string>{};
-    out["backRowTargetIds"] = plinking ? state.selectedPlinkingBackRowTargetIds : std::vector<std::string>{};
+    out["targetCount"] = state.selection.activePlinkingTargetCount;
+    out["plinkingTargetIds"] = plinking ? state.selection.selectedPlinkingTargetIds : std::vector<std::string>{};
+    out["backRowTargetIds"] = plinking ? state.selection.selectedPlinkingBackRowTargetIds : std::vector<std::string>{};
     std::cout << out.dump() << std::endl;
     return 0;
 }

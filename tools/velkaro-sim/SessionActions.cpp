@@ -56,22 +56,22 @@ bool SelectById(const nlohmann::json& line, const char* key, std::string& error,
 
 bool RunSelect(ScriptContext&, const nlohmann::json& line, std::string& error)
 {
-    if (state.gameStarted) {
+    if (state.round.gameStarted) {
         error = "select needs the menu (a round is running)";
         return false;
     }
     const bool ok =
         SelectById(line, "weapon", error, [](const std::string& id) {
-            for (size_t i = 0; i < state.availableWeapons.size(); ++i)
-                if (state.availableWeapons[i] && IdsMatch(state.availableWeapons[i]->weaponId, id)) {
-                    state.activeWeaponIndex = static_cast<int>(i);
-                    state.activeWeaponDefinition = state.availableWeapons[i];
+            for (size_t i = 0; i < state.catalog.availableWeapons.size(); ++i)
+                if (state.catalog.availableWeapons[i] && IdsMatch(state.catalog.availableWeapons[i]->weaponId, id)) {
+                    state.selection.activeWeaponIndex = static_cast<int>(i);
+                    state.selection.activeWeaponDefinition = state.catalog.availableWeapons[i];
                     return true;
                 }
             return false;
         }) &&
         SelectById(line, "level", error, [](const std::string& id) {
-            for (const auto& level : state.availableLevels)
+            for (const auto& level : state.catalog.availableLevels)
                 if (level && IdsMatch(level->levelId, id)) {
                     RuntimeBootstrap::SetActiveDrill(nullptr);
                     RuntimeBootstrap::SetActiveLevelDefinition(level);
@@ -100,7 +100,7 @@ bool RunSelect(ScriptContext&, const nlohmann::json& line, std::string& error)
             error = "\"distanceYards\" must be a number";
             return false;
         }
-        state.targetDistance = it->get<float>() * RuntimeBootstrap::YardToMeters;
+        state.selection.targetDistance = it->get<float>() * RuntimeBootstrap::YardToMeters;
         RuntimeBootstrap::ApplyLevelDistanceDefaults();
     }
     if (const auto it = line.find("timeProfile"); it != line.end()) {
@@ -108,14 +108,14 @@ bool RunSelect(ScriptContext&, const nlohmann::json& line, std::string& error)
             error = "\"timeProfile\" must be a whole number";
             return false;
         }
-        RuntimeBootstrap::SetSelectedTimeProfileIndexForLevel(it->get<int>(), state.activeLevelDefinition.get());
+        RuntimeBootstrap::SetSelectedTimeProfileIndexForLevel(it->get<int>(), state.selection.activeLevelDefinition.get());
     }
     if (const auto it = line.find("plinkingCount"); it != line.end()) {
         if (!it->is_number_integer()) {
             error = "\"plinkingCount\" must be a whole number";
             return false;
         }
-        state.activePlinkingTargetCount = it->get<int>();
+        state.selection.activePlinkingTargetCount = it->get<int>();
         RuntimeBootstrap::ApplyLevelTargetCountDefaults();
     }
     if (const auto it = line.find("calibration"); it != line.end()) {
@@ -123,24 +123,24 @@ bool RunSelect(ScriptContext&, const nlohmann::json& line, std::string& error)
             error = "\"calibration\" must be true or false";
             return false;
         }
-        state.debugSightAdjustActive = it->get<bool>();
-        if (state.debugSightAdjustActive)
-            state.targetDistance = 25 * RuntimeBootstrap::YardToMeters;
+        state.selection.debugSightAdjustActive = it->get<bool>();
+        if (state.selection.debugSightAdjustActive)
+            state.selection.targetDistance = 25 * RuntimeBootstrap::YardToMeters;
     }
     return true;
 }
 
 bool RunStart(ScriptContext& context, const nlohmann::json&, std::string& error)
 {
-    if (state.gameStarted) {
+    if (state.round.gameStarted) {
         error = "a round is already running";
         return false;
     }
     // The start button lives on the menu, which start-up shows once the display has settled; a start
     // before it would have the menu appear over the round.
-    for (int frame = 0; !state.activeMenu && frame < 600; ++frame)
+    for (int frame = 0; !state.scene.activeMenu && frame < 600; ++frame)
         context.engine.RunFrames(1, SimSession::FrameDelta);
-    if (!state.activeMenu) {
+    if (!state.scene.activeMenu) {
         context.actionFailed = true;
         error = "the menu did not show";
         return false;
@@ -191,7 +191,7 @@ bool RunBack(ScriptContext& context, const nlohmann::json&, std::string&)
 
 bool RunEndRange(ScriptContext& context, const nlohmann::json&, std::string& error)
 {
-    vk::Button* button = state.roundCompleteMenuButton.Get();
+    vk::Button* button = state.hud.roundCompleteMenuButton.Get();
     if (!RuntimeBootstrap::IsRoundCompletePanelVisible() || !button) {
         error = "the round-complete panel is not showing";
         return false;
@@ -216,10 +216,10 @@ double Rounded(double v, double scale = 1000.0) { return std::round(v * scale) /
 void AppendSessionState(nlohmann::ordered_json& line, vk::Scene& scene)
 {
     const char* screen = "menu";
-    if (state.gameStarted)
+    if (state.round.gameStarted)
         screen = RuntimeBootstrap::IsGameplayPaused()                        ? "paused"
                  : RuntimeBootstrap::IsRoundCompletePanelVisible()             ? "roundComplete"
-                 : state.ceaseFireOverlay && state.ceaseFireOverlay->activeSelf() ? "ceaseFire"
+                 : state.hud.ceaseFireOverlay && state.hud.ceaseFireOverlay->activeSelf() ? "ceaseFire"
                                                                                  : "range";
     line["screen"] = screen;
     if (const ScoreSystem* score = scene.FindObjectOfType<ScoreSystem>(true)) {
@@ -229,19 +229,19 @@ void AppendSessionState(nlohmann::ordered_json& line, vk::Scene& scene)
         line["hasGroup"] = score->HasGroup();
         line["displayScore"] = score->DisplayScore();
     }
-    line["usesTimer"] = state.activeRoundUsesTimer;
-    line["timeRemaining"] = Rounded(state.activeRoundTimeRemainingSeconds);
+    line["usesTimer"] = state.round.activeRoundUsesTimer;
+    line["timeRemaining"] = Rounded(state.round.activeRoundTimeRemainingSeconds);
     const RangeGestureInput* gestures = scene.FindObjectOfType<RangeGestureInput>(true);
     line["gunRotated"] = gestures && gestures->IsGunRotated();
     if (const GameplayTutorialOverlay* tutorial = scene.FindObjectOfType<GameplayTutorialOverlay>()) {
         line["tutorialStep"] = static_cast<int>(tutorial->Step());
         line["tutorialMessage"] = tutorial->CurrentMessage();
     }
-    if (const vk::SceneObject* hud = state.activeHud.Get())
+    if (const vk::SceneObject* hud = state.scene.activeHud.Get())
         if (const vk::Transform* label = hud->transform().Find("HudSafeArea/HudContentRoot/BottomBar/BackButton/Label"))
             if (const vk::Text* text = label->gameObject().GetComponent<vk::Text>())
                 line["hudBackLabel"] = text->text;
-    if (const ShotTimer* timer = RuntimeBootstrap::FindRoundShotTimer(); timer && state.gameStarted) {
+    if (const ShotTimer* timer = RuntimeBootstrap::FindRoundShotTimer(); timer && state.round.gameStarted) {
         const auto target = RuntimeBootstrap::GetResolvedGameplayTargetDefinition();
         const bool ringScored = !target || target->scoringMode == TargetScoringMode::RingScore;
         nlohmann::ordered_json shots = nlohmann::ordered_json::array();
@@ -262,7 +262,7 @@ void AppendSessionState(nlohmann::ordered_json& line, vk::Scene& scene)
     }
     if (const auto drill = RuntimeBootstrap::GetActiveDrill())
         line["drill"] = drill->drillId;
-    line["lastScore"] = state.lastScore;
+    line["lastScore"] = state.round.lastScore;
     line["historyCount"] = RuntimeBootstrap::LoadRoundHistory().size();
 }
 

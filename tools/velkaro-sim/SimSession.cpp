@@ -43,9 +43,9 @@ SimSession::~SimSession()
 void SimSession::StartWithoutMenu()
 {
     RuntimeBootstrap::Initialize();
-    for (int frame = 0; frame < 20 && !RuntimeBootstrap::state.activeMenu; ++frame)
+    for (int frame = 0; frame < 20 && !RuntimeBootstrap::state.scene.activeMenu; ++frame)
         engine_->RunFrames(1, FrameDelta);
-    if (vk::SceneObject* menu = RuntimeBootstrap::state.activeMenu.Get())
+    if (vk::SceneObject* menu = RuntimeBootstrap::state.scene.activeMenu.Get())
         engine_->scene().DestroyImmediate(menu);
 }
 

@@ -56,7 +56,7 @@ std::string WeaponInvariantBroken(const WeaponState& weapon)
 
 const char* ScreenName()
 {
-    if (!state.gameStarted)
+    if (!state.round.gameStarted)
         return "menu";
     if (RuntimeBootstrap::IsGameplayPaused())
         return "paused";
@@ -78,7 +78,7 @@ public:
         RandomKeysAndMouse();
         if (random_.Value() < 0.05f)
             RandomAttitude();
-        if (state.gameStarted && random_.Value() < 0.03f)
+        if (state.round.gameStarted && random_.Value() < 0.03f)
             engine_.scene().PostMessage("VolumeInputBridge", "OnVolumeKey", random_.Value() < 0.5f ? "VolumeUp" : "VolumeDown");
         SessionStep(frame);
     }
@@ -151,8 +151,8 @@ private:
 
     void RandomSelection()
     {
-        if (!state.availableLevels.empty()) {
-            const auto& level = state.availableLevels[static_cast<size_t>(random_.Range(0, static_cast<int>(state.availableLevels.size())))];
+        if (!state.catalog.availableLevels.empty()) {
+            const auto& level = state.catalog.availableLevels[static_cast<size_t>(random_.Range(0, static_cast<int>(state.catalog.availableLevels.size())))];
             if (level) {
                 RuntimeBootstrap::SetActiveLevelDefinition(level);
                 RuntimeBootstrap::AlignActiveTargetWithLevel();
@@ -162,17 +162,17 @@ private:
         if (!targets.empty())
             if (const auto& target = targets[static_cast<size_t>(random_.Range(0, static_cast<int>(targets.size())))])
                 RuntimeBootstrap::SetActiveTargetDefinition(target);
-        state.targetDistance = random_.Range(5.0f, 60.0f) * RuntimeBootstrap::YardToMeters;
+        state.selection.targetDistance = random_.Range(5.0f, 60.0f) * RuntimeBootstrap::YardToMeters;
         RuntimeBootstrap::ApplyLevelDistanceDefaults();
-        state.activePlinkingTargetCount = random_.Range(0, 12);
+        state.selection.activePlinkingTargetCount = random_.Range(0, 12);
         RuntimeBootstrap::ApplyLevelTargetCountDefaults();
     }
 
     void SessionStep(int frame)
     {
-        if (!state.gameStarted) {
+        if (!state.round.gameStarted) {
             // Rounds are spread over the run; the rest of the time goes to the menu's screens.
-            if (roundsStarted_ < rounds_ && frame >= roundsStarted_ * framesPerRound_ && state.activeMenu &&
+            if (roundsStarted_ < rounds_ && frame >= roundsStarted_ * framesPerRound_ && state.scene.activeMenu &&
                 random_.Value() < 0.05f) {
                 RandomSelection();
                 RuntimeBootstrap::StartRange(RuntimeBootstrap::CurrentSessionContext());
@@ -182,7 +182,7 @@ private:
             return;
         }
         if (RuntimeBootstrap::IsRoundCompletePanelVisible()) {
-            if (vk::Button* button = state.roundCompleteMenuButton.Get(); button && random_.Value() < 0.05f)
+            if (vk::Button* button = state.hud.roundCompleteMenuButton.Get(); button && random_.Value() < 0.05f)
                 button->onClick.Invoke();
             return;
         }

@@ -139,14 +139,14 @@ int RunWeaponOps(const SimArgs& args)
 
     SimSession session(args.GetOr("--data-dir", ""));
     auto& state = RuntimeBootstrap::state;
-    state.activeConfig = RuntimeBootstrap::ResolveGameConfig(nullptr);
-    RuntimeBootstrap::ResolveWeaponCatalog(state.activeConfig.get());
+    state.catalog.activeConfig = RuntimeBootstrap::ResolveGameConfig(nullptr);
+    RuntimeBootstrap::ResolveWeaponCatalog(state.catalog.activeConfig.get());
     std::shared_ptr<WeaponDefinition> definition = RuntimeBootstrap::GetActiveWeaponDefinition();
     if (const auto id = args.Get("--weapon")) {
         definition = RuntimeBootstrap::FindWeaponDefinitionById(*id);
         if (!definition) {
             std::string known;
-            for (const auto& w : state.availableWeapons)
+            for (const auto& w : state.catalog.availableWeapons)
                 known += (known.empty() ? "" : ", ") + (w ? w->weaponId : std::string());
             return UsageError("unknown weapon '" + *id + "' (catalog: " + known + ")");
         }

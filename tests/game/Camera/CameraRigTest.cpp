@@ -66,8 +66,8 @@ protected:
 
 TEST_F(CameraRigTest, BuildsThePivotAtEyeHeightWithTheCameraMountGunAndLights)
 {
-    RuntimeBootstrap::state.playerEyeLevelMeters = 1.52f;
-    RuntimeBootstrap::state.graphicsQualityMode = GraphicsQualityMode::Low;
+    RuntimeBootstrap::state.preferences.playerEyeLevelMeters = 1.52f;
+    RuntimeBootstrap::state.preferences.graphicsQualityMode = GraphicsQualityMode::Low;
     WeaponDefinition def;
     const CameraRigBuildResult r = Build(&def);
     ASSERT_NE(r.root, nullptr);
@@ -216,7 +216,7 @@ TEST_F(CameraRigTest, TheInvertedPresentationTurnsThePictureBy180Degrees)
         bool enabled;
     };
     for (const Case c : {Case{GameplayScreenOrientationMode::Inverted, true}, Case{GameplayScreenOrientationMode::Normal, false}}) {
-        RuntimeBootstrap::state.gameplayScreenOrientationMode = c.mode;
+        RuntimeBootstrap::state.preferences.gameplayScreenOrientationMode = c.mode;
         const CameraRigBuildResult r = Build(nullptr);
         auto* flip = r.cameraPivot->transform().Find("Main Camera")->gameObject().GetComponent<GameplayPresentationFlip>();
         ASSERT_NE(flip, nullptr);

@@ -22,15 +22,15 @@ protected:
 
     void ResolveShippedCatalogs()
     {
-        RuntimeBootstrap::state.activeConfig = GameConfig::Load();
-        ASSERT_TRUE(RuntimeBootstrap::state.activeConfig);
-        RuntimeBootstrap::ResolveLevelCatalog(RuntimeBootstrap::state.activeConfig.get());
-        RuntimeBootstrap::ResolveTargetCatalog(RuntimeBootstrap::state.activeConfig.get());
+        RuntimeBootstrap::state.catalog.activeConfig = GameConfig::Load();
+        ASSERT_TRUE(RuntimeBootstrap::state.catalog.activeConfig);
+        RuntimeBootstrap::ResolveLevelCatalog(RuntimeBootstrap::state.catalog.activeConfig.get());
+        RuntimeBootstrap::ResolveTargetCatalog(RuntimeBootstrap::state.catalog.activeConfig.get());
     }
 
     void ActivateLevel(const std::string& levelId)
     {
-        for (const auto& level : RuntimeBootstrap::state.availableLevels)
+        for (const auto& level : RuntimeBootstrap::state.catalog.availableLevels)
             if (level->levelId == levelId) {
                 RuntimeBootstrap::SetActiveLevelDefinition(level);
                 return;

@@ -52,10 +52,10 @@ TEST_F(DrillCatalogTest, ShippedDrillsLoadAndSetUpTheirRound)
     EXPECT_EQ(weapon->ShotsRemaining(), 10) << "the level's own budget outside a drill";
 
     ASSERT_TRUE(SetActiveDrill(FindDrillById("nra_slow_fire")));
-    EXPECT_NEAR(state.targetDistance, 50 * 0.9144f, 1e-4f);
+    EXPECT_NEAR(state.selection.targetDistance, 50 * 0.9144f, 1e-4f);
     EXPECT_EQ(GetLevelTimeLimitSeconds(), 0.0f) << "a drill runs against its par, not a round timer";
     ASSERT_TRUE(SetActiveDrill(rapid));
-    EXPECT_NEAR(state.targetDistance, 25 * 0.9144f, 1e-4f);
+    EXPECT_NEAR(state.selection.targetDistance, 25 * 0.9144f, 1e-4f);
     ApplyLevelRoundRulesToWeaponState(weapon, nullptr, nullptr);
     EXPECT_EQ(weapon->ShotsRemaining(), 5);
     EXPECT_EQ(GetMenuDrillLabel(*rapid), "Drill: NRA Rapid Fire (5 shots)");

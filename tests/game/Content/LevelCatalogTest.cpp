@@ -25,7 +25,7 @@ TEST_F(LevelCatalogTest, WithoutAnyAssetTheBuiltInCatalogsArePlayable)
     ResolveTargetCatalog(nullptr);
     std::filesystem::remove_all(empty);
 
-    ASSERT_EQ(state.availableLevels.size(), 1u);
+    ASSERT_EQ(state.catalog.availableLevels.size(), 1u);
     const RangeLevelDefinition& level = *GetActiveLevelDefinition();
     EXPECT_EQ(level.levelId, "indoor_range");
     EXPECT_EQ(level.displayName, "Indoor Range - Bullseye 10 shots");
@@ -33,7 +33,7 @@ TEST_F(LevelCatalogTest, WithoutAnyAssetTheBuiltInCatalogsArePlayable)
     EXPECT_EQ(level.minimumTargetCount, 4);
     EXPECT_EQ(level.maximumTargetCount, 9);
     // The three fallback targets, then the missing plinking plates in the order they are ensured.
-    EXPECT_EQ(TargetIds(state.availableTargets),
+    EXPECT_EQ(TargetIds(state.catalog.availableTargets),
               (std::vector<std::string>{"b6", "plinking_steel", "watermelon", Popper, DuelTree, Steel66, PlateRack, Hostage,
                                         Steel10, Spinning, TexasStar}));
     const TargetDefinition& melon = *FindTargetDefinitionById("watermelon");
@@ -42,24 +42,24 @@ TEST_F(LevelCatalogTest, WithoutAnyAssetTheBuiltInCatalogsArePlayable)
     EXPECT_FLOAT_EQ(melon.explosionScale, 0.75f);
     EXPECT_EQ(melon.visualStyle, TargetVisualStyle::Watermelon);
     EXPECT_EQ(GetActiveTargetDefinition()->targetId, "b6");
-    EXPECT_EQ(state.activePlinkingTargetCount, 1) << "a bullseye level plays one target";
+    EXPECT_EQ(state.selection.activePlinkingTargetCount, 1) << "a bullseye level plays one target";
 }
 
 TEST_F(LevelCatalogTest, ShippedCatalogsKeepTheConfigOrder)
 {
     ResolveShippedCatalogs();
-    ASSERT_EQ(state.availableLevels.size(), 3u);
-    EXPECT_EQ(state.availableLevels[0]->levelId, "indoor_range");
-    EXPECT_EQ(state.availableLevels[1]->levelId, "indoor_range_plinking");
-    EXPECT_EQ(state.availableLevels[1]->gameMode, LevelGameMode::TimedPlinking);
-    EXPECT_EQ(state.availableLevels[2]->levelId, "indoor_range_watermelon");
-    EXPECT_EQ(state.availableLevels[2]->gameMode, LevelGameMode::Bullseye);
-    EXPECT_EQ(TargetIds(state.availableTargets),
+    ASSERT_EQ(state.catalog.availableLevels.size(), 3u);
+    EXPECT_EQ(state.catalog.availableLevels[0]->levelId, "indoor_range");
+    EXPECT_EQ(state.catalog.availableLevels[1]->levelId, "indoor_range_plinking");
+    EXPECT_EQ(state.catalog.availableLevels[1]->gameMode, LevelGameMode::TimedPlinking);
+    EXPECT_EQ(state.catalog.availableLevels[2]->levelId, "indoor_range_watermelon");
+    EXPECT_EQ(state.catalog.availableLevels[2]->gameMode, LevelGameMode::Bullseye);
+    EXPECT_EQ(TargetIds(state.catalog.availableTargets),
               (std::vector<std::string>{"b6", "b8p", Hostage, TexasStar, Spinning, PlateRack, DuelTree, Popper, Steel66, Steel10,
                                         "plinking_steel", "watermelon"}));
-    EXPECT_EQ(GetActiveLevelDefinition(), state.availableLevels[0]);
+    EXPECT_EQ(GetActiveLevelDefinition(), state.catalog.availableLevels[0]);
     EXPECT_EQ(GetActiveTargetDefinition()->targetId, "b6");
-    EXPECT_EQ(GetCalibrationTargetDefinition(), state.availableTargets[1]) << "the asset's b8p is the calibration target";
+    EXPECT_EQ(GetCalibrationTargetDefinition(), state.catalog.availableTargets[1]) << "the asset's b8p is the calibration target";
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
@@ -85,7 +85,7 @@ TEST_F(LevelCatalogTest, AssetsNamingBuiltInIdsGetTheBuiltInValues)
     ResolveLevelCatalog(nullptr);
     ResolveTargetCatalog(&config);
 
-    EXPECT_EQ(TargetIds(state.availableTargets),
+    EXPECT_EQ(TargetIds(state.catalog.availableTargets),
               (std::vector<std::string>{"b6", Popper, "club_plate", DuelTree, Steel66, PlateRack, Hostage, Steel10, Spinning,
                                         TexasStar}))
         << "the same definition twice is one entry; missing plates are appended";
@@ -128,24 +128,24 @@ TEST_F(LevelCatalogTest, CyclingLevelsWrapsStoresAndRealignsTheTarget)
     ASSERT_TRUE(TrySelectActiveLevelRelative(1));
     EXPECT_EQ(GetActiveLevelDefinition()->levelId, "indoor_range_plinking");
     EXPECT_EQ(settings().GetString("gyro.menu.last_level_id"), "indoor_range_plinking");
-    EXPECT_EQ(state.activeConfig->selectedLevelId, "indoor_range_plinking");
+    EXPECT_EQ(state.catalog.activeConfig->selectedLevelId, "indoor_range_plinking");
     EXPECT_EQ(GetActiveTargetDefinition()->targetId, Hostage) << "the first plate of the default course";
-    EXPECT_EQ(state.activePlinkingTargetCount, 5);
+    EXPECT_EQ(state.selection.activePlinkingTargetCount, 5);
 
     ASSERT_TRUE(TrySelectActiveLevelRelative(1));
     EXPECT_EQ(GetActiveLevelDefinition()->levelId, "indoor_range_watermelon");
     EXPECT_EQ(GetActiveTargetDefinition()->targetId, "watermelon") << "the level's one reactive target";
-    EXPECT_EQ(state.activePlinkingTargetCount, 1);
+    EXPECT_EQ(state.selection.activePlinkingTargetCount, 1);
 
     ASSERT_TRUE(TrySelectActiveLevelRelative(1));
     EXPECT_EQ(GetActiveLevelDefinition()->levelId, "indoor_range");
     EXPECT_EQ(GetActiveTargetDefinition()->targetId, "b6");
-    EXPECT_EQ(state.activePlinkingTargetCount, 1);
+    EXPECT_EQ(state.selection.activePlinkingTargetCount, 1);
 
     ASSERT_TRUE(TrySelectActiveLevelRelative(-2));
     EXPECT_EQ(GetActiveLevelDefinition()->levelId, "indoor_range_plinking");
 
-    state.availableLevels.resize(1);
+    state.catalog.availableLevels.resize(1);
     EXPECT_FALSE(TrySelectActiveLevelRelative(1)) << "one level leaves nothing to cycle";
 }
 
@@ -156,7 +156,7 @@ TEST_F(LevelCatalogTest, CyclingTargetsFollowsTheLevelsOptions)
     EXPECT_FALSE(TrySelectActiveTargetRelative(1)) << "a bullseye level offers only the B6";
 
     ActivateLevel("indoor_range_plinking");
-    state.activeLevelDefinition->lockTargetSelection = true; // ignored on a plinking level
+    state.selection.activeLevelDefinition->lockTargetSelection = true; // ignored on a plinking level
     EXPECT_EQ(TargetIds(GetTargetOptionsForActiveLevel()), MenuOrder);
     SetActiveTargetDefinition(FindTargetDefinitionById(Hostage));
     struct Step {
@@ -176,7 +176,7 @@ TEST_F(LevelCatalogTest, CyclingTargetsFollowsTheLevelsOptions)
 TEST_F(LevelCatalogTest, PlinkingOptionsSkipMissingPlates)
 {
     ResolveShippedCatalogs();
-    std::erase_if(state.availableTargets, [](const auto& t) { return t->targetId == TexasStar || t->targetId == Steel66; });
+    std::erase_if(state.catalog.availableTargets, [](const auto& t) { return t->targetId == TexasStar || t->targetId == Steel66; });
     EXPECT_EQ(TargetIds(GetTimedPlinkingTargetOptions()),
               (std::vector<std::string>{Hostage, Spinning, PlateRack, DuelTree, Popper, Steel10}));
 }
@@ -200,11 +200,11 @@ TEST_F(LevelCatalogTest, GameplayTargetDependsOnModeAndLevel)
     for (const Case& c : cases) {
         ActivateLevel(c.level);
         AlignActiveTargetWithLevel();
-        state.debugSightAdjustActive = c.calibration;
-        state.gameStarted = c.sessionRunning;
+        state.selection.debugSightAdjustActive = c.calibration;
+        state.round.gameStarted = c.sessionRunning;
         EXPECT_EQ(GetResolvedGameplayTargetDefinition()->targetId, c.target) << c.level << " calibration " << c.calibration;
         EXPECT_EQ(IsTimedPlinkingLevel(), c.timedPlinking) << c.level << " calibration " << c.calibration;
-        state.debugSightAdjustActive = state.gameStarted = false;
+        state.selection.debugSightAdjustActive = state.round.gameStarted = false;
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(LevelCatalogTest, StoredPlinkingTargetCountGivesWayToTheCourse)
     settings().SetString("gyro.plinking.selected_targets", Popper + "|" + Steel66);
     ResolveShippedCatalogs();
     RestoreLastMenuSelections();
-    EXPECT_EQ(state.activePlinkingTargetCount, 2);
+    EXPECT_EQ(state.selection.activePlinkingTargetCount, 2);
 }
 
 TEST_F(LevelCatalogTest, DistanceIsRoundedToWholeYardsThenClamped)
@@ -248,7 +248,7 @@ TEST_F(LevelCatalogTest, DistanceIsRoundedToWholeYardsThenClamped)
     level->minimumDistanceYards = 3; // treated as 5
     level->maximumDistanceYards = 50;
     level->defaultDistanceYards = 25;
-    state.availableLevels.push_back(level);
+    state.catalog.availableLevels.push_back(level);
     SetActiveLevelDefinition(level);
     struct Case {
         float storedYards;
@@ -256,22 +256,22 @@ TEST_F(LevelCatalogTest, DistanceIsRoundedToWholeYardsThenClamped)
     };
     const Case cases[] = {{7.5f, 8}, {6.5f, 6}, {0, 25}, {-3, 25}, {0.4f, 25}, {4.4f, 5}, {49.5f, 50}, {50.5f, 50}, {80, 50}};
     for (const Case& c : cases) {
-        state.targetDistance = c.storedYards * YardToMeters;
+        state.selection.targetDistance = c.storedYards * YardToMeters;
         ApplyLevelDistanceDefaults();
-        EXPECT_FLOAT_EQ(state.targetDistance, c.yards * YardToMeters) << c.storedYards << " yd";
+        EXPECT_FLOAT_EQ(state.selection.targetDistance, c.yards * YardToMeters) << c.storedYards << " yd";
     }
 
     level->lockDistanceToDefault = true;
-    state.targetDistance = 7.5f * YardToMeters;
+    state.selection.targetDistance = 7.5f * YardToMeters;
     ApplyLevelDistanceDefaults();
-    EXPECT_FLOAT_EQ(state.targetDistance, 25 * YardToMeters) << "a locked level always plays its default";
+    EXPECT_FLOAT_EQ(state.selection.targetDistance, 25 * YardToMeters) << "a locked level always plays its default";
 
     level->lockDistanceToDefault = false;
     level->minimumDistanceYards = 20;
     level->maximumDistanceYards = 10; // raised to the minimum
-    state.targetDistance = 7.5f * YardToMeters;
+    state.selection.targetDistance = 7.5f * YardToMeters;
     ApplyLevelDistanceDefaults();
-    EXPECT_FLOAT_EQ(state.targetDistance, 20 * YardToMeters);
+    EXPECT_FLOAT_EQ(state.selection.targetDistance, 20 * YardToMeters);
 }
 
 TEST_F(LevelCatalogTest, StartUpPicksTheDefaultDistanceAndProfiles)
@@ -281,7 +281,7 @@ TEST_F(LevelCatalogTest, StartUpPicksTheDefaultDistanceAndProfiles)
     LoadTimeProfilePreferences();
     RestoreLastMenuSelections();
     ApplyLevelDistanceDefaults();
-    EXPECT_FLOAT_EQ(state.targetDistance, 25 * YardToMeters);
+    EXPECT_FLOAT_EQ(state.selection.targetDistance, 25 * YardToMeters);
     EXPECT_EQ(FormatTimeProfileLabel(GetActiveTimeProfile()), "Slow Fire (No timer)");
     ActivateLevel("indoor_range_plinking");
     EXPECT_EQ(FormatTimeProfileLabel(GetActiveTimeProfile()), "Drill (60s)");

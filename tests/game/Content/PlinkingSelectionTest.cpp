@@ -93,9 +93,9 @@ TEST_F(PlinkingSelectionTest, StoredSelectionsAreNormalised)
     };
     for (const Case& c : cases) {
         Store(c.selected, c.back);
-        EXPECT_EQ(state.selectedPlinkingTargetIds, c.expectedSelected) << c.name;
-        EXPECT_EQ(state.selectedPlinkingBackRowTargetIds, c.expectedBack) << c.name;
-        EXPECT_EQ(state.activePlinkingTargetCount, static_cast<int>(c.expectedSelected.size())) << c.name;
+        EXPECT_EQ(state.selection.selectedPlinkingTargetIds, c.expectedSelected) << c.name;
+        EXPECT_EQ(state.selection.selectedPlinkingBackRowTargetIds, c.expectedBack) << c.name;
+        EXPECT_EQ(state.selection.activePlinkingTargetCount, static_cast<int>(c.expectedSelected.size())) << c.name;
         EXPECT_EQ(GetActiveTargetDefinition()->targetId, c.expectedSelected.front()) << c.name;
         EXPECT_EQ(settings().GetString("gyro.plinking.selected_targets"), c.selected) << "loading stores nothing: " << c.name;
     }
@@ -118,40 +118,40 @@ TEST_F(PlinkingSelectionTest, TogglingPlatesIsStoredAndBounded)
     EXPECT_EQ(BuildTimedPlinkingMenuLabel(), "Plinking Targets: 5 selected | 2 x2");
 
     ASSERT_TRUE(Toggle(TexasStar));
-    EXPECT_EQ(state.selectedPlinkingBackRowTargetIds, Ids{DuelTree}) << "a removed plate leaves the back row too";
+    EXPECT_EQ(state.selection.selectedPlinkingBackRowTargetIds, Ids{DuelTree}) << "a removed plate leaves the back row too";
     ASSERT_TRUE(Toggle(DuelTree));
     ASSERT_TRUE(Toggle(Steel10));
-    EXPECT_EQ(state.selectedPlinkingTargetIds, (Ids{Popper, Steel66}));
+    EXPECT_EQ(state.selection.selectedPlinkingTargetIds, (Ids{Popper, Steel66}));
     EXPECT_FALSE(settings().HasKey("gyro.plinking.selected_back_targets")) << "an empty back row deletes its key";
     EXPECT_EQ(BuildTimedPlinkingMenuLabel(), "Plinking Targets: 2 selected | 0 x2");
 
     // What was stored is what the next start loads.
-    state.selectedPlinkingTargetIds.clear();
+    state.selection.selectedPlinkingTargetIds.clear();
     LoadTimedPlinkingTargetSelectionPreferences();
-    EXPECT_EQ(state.selectedPlinkingTargetIds, (Ids{Popper, Steel66}));
+    EXPECT_EQ(state.selection.selectedPlinkingTargetIds, (Ids{Popper, Steel66}));
 }
 
 TEST_F(PlinkingSelectionTest, TogglingTheBackRow)
 {
     Store(Join({Popper, Steel66, Steel10, DuelTree, TexasStar}), "");
-    ASSERT_EQ(state.selectedPlinkingBackRowTargetIds, (Ids{DuelTree, TexasStar}));
+    ASSERT_EQ(state.selection.selectedPlinkingBackRowTargetIds, (Ids{DuelTree, TexasStar}));
     EXPECT_FALSE(ToggleBack(Hostage)) << "only selected plates can stand at the back";
 
     ASSERT_TRUE(ToggleBack(Popper));
-    EXPECT_EQ(state.selectedPlinkingBackRowTargetIds, (Ids{TexasStar, Popper})) << "a full back row gives up its first plate";
+    EXPECT_EQ(state.selection.selectedPlinkingBackRowTargetIds, (Ids{TexasStar, Popper})) << "a full back row gives up its first plate";
     EXPECT_TRUE(IsTimedPlinkingTargetInBackRow(" PLINKING_POPPER"));
     EXPECT_EQ(settings().GetString("gyro.plinking.selected_back_targets"), Join({TexasStar, Popper}));
 
     ASSERT_TRUE(ToggleBack(Popper));
-    EXPECT_EQ(state.selectedPlinkingBackRowTargetIds, (Ids{TexasStar, DuelTree}))
+    EXPECT_EQ(state.selection.selectedPlinkingBackRowTargetIds, (Ids{TexasStar, DuelTree}))
         << "five plates need two at the back, so the 4th steps in";
 
     Toggle(TexasStar);
     Toggle(DuelTree);
     ASSERT_TRUE(ToggleBack(Steel66));
-    EXPECT_EQ(state.selectedPlinkingBackRowTargetIds, Ids{Steel66});
+    EXPECT_EQ(state.selection.selectedPlinkingBackRowTargetIds, Ids{Steel66});
     ASSERT_TRUE(ToggleBack(Steel66));
-    EXPECT_TRUE(state.selectedPlinkingBackRowTargetIds.empty()) << "three plates fit the front row";
+    EXPECT_TRUE(state.selection.selectedPlinkingBackRowTargetIds.empty()) << "three plates fit the front row";
 }
 
 TEST_F(PlinkingSelectionTest, SelectionEntriesCarryTheirRow)
@@ -161,7 +161,7 @@ TEST_F(PlinkingSelectionTest, SelectionEntriesCarryTheirRow)
     ASSERT_EQ(entries.size(), 4u);
     const bool backRows[] = {false, true, false, false};
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i].definition->targetId, state.selectedPlinkingTargetIds[i]);
+        EXPECT_EQ(entries[i].definition->targetId, state.selection.selectedPlinkingTargetIds[i]);
         EXPECT_EQ(entries[i].isBackRow, backRows[i]) << i;
     }
     EXPECT_EQ(TargetIds(GetSelectedTimedPlinkingTargetDefinitions()), (Ids{Popper, Steel66, Steel10, DuelTree}));
@@ -172,11 +172,11 @@ TEST_F(PlinkingSelectionTest, SelectionEntriesCarryTheirRow)
 TEST_F(PlinkingSelectionTest, NoPlinkingPlatesLeaveAnEmptyCourse)
 {
     Store(Popper, Popper);
-    std::erase_if(state.availableTargets, [](const auto& t) { return t->targetId.starts_with("plinking_"); });
+    std::erase_if(state.catalog.availableTargets, [](const auto& t) { return t->targetId.starts_with("plinking_"); });
     NormalizeTimedPlinkingTargetSelections(true);
-    EXPECT_TRUE(state.selectedPlinkingTargetIds.empty());
-    EXPECT_TRUE(state.selectedPlinkingBackRowTargetIds.empty());
-    EXPECT_EQ(state.activePlinkingTargetCount, 0);
+    EXPECT_TRUE(state.selection.selectedPlinkingTargetIds.empty());
+    EXPECT_TRUE(state.selection.selectedPlinkingBackRowTargetIds.empty());
+    EXPECT_EQ(state.selection.activePlinkingTargetCount, 0);
     EXPECT_EQ(settings().GetString("gyro.plinking.selected_targets"), Popper) << "nothing is stored";
     EXPECT_TRUE(GetSelectedTimedPlinkingTargetSelections().empty());
     EXPECT_FALSE(Toggle("plinking_steel"));

@@ -66,11 +66,11 @@ TEST_F(PreferencesTest, StoredOrientationAndSensitivityFallBackWhenOutOfRange)
             store().SetInt(rb::ScreenOrientationModeKey, *c.stored);
             store().SetInt(rb::AimSensitivityModeKey, *c.stored);
         }
-        rb::state.aimSensitivityMode = AimSensitivityMode::ExtraHigh;
+        rb::state.preferences.aimSensitivityMode = AimSensitivityMode::ExtraHigh;
         rb::LoadGameplayScreenOrientationPreference();
         rb::LoadAimSensitivityPreference();
-        EXPECT_EQ(rb::state.gameplayScreenOrientationMode, c.orientation) << c.stored.value_or(-99);
-        EXPECT_EQ(rb::state.aimSensitivityMode, c.sensitivity) << c.stored.value_or(-99);
+        EXPECT_EQ(rb::state.preferences.gameplayScreenOrientationMode, c.orientation) << c.stored.value_or(-99);
+        EXPECT_EQ(rb::state.preferences.aimSensitivityMode, c.sensitivity) << c.stored.value_or(-99);
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(PreferencesTest, SavesAreFlushedAndSensitivityReachesTheSolver)
 {
     vk::SceneObject* root = world.scene().CreateObject("Root");
     AimSolver* aim = root->AddComponent<AimSolver>();
-    rb::state.activeAimSolver = aim;
+    rb::state.scene.activeAimSolver = aim;
 
     rb::SaveGameplayScreenOrientationPreference(GameplayScreenOrientationMode::Inverted);
     rb::SaveAimSensitivityPreference(AimSensitivityMode::ExtraHigh);
@@ -88,12 +88,12 @@ TEST_F(PreferencesTest, SavesAreFlushedAndSensitivityReachesTheSolver)
     EXPECT_EQ(Reread().GetInt(rb::AimSensitivityModeKey, -1), 3);
 
     rb::CycleAimSensitivityPreference(); // ExtraHigh wraps to Low and applies at once
-    EXPECT_EQ(rb::state.aimSensitivityMode, AimSensitivityMode::Low);
+    EXPECT_EQ(rb::state.preferences.aimSensitivityMode, AimSensitivityMode::Low);
     EXPECT_FLOAT_EQ(aim->gyroSensitivityMultiplier, 0.7f);
     EXPECT_EQ(Reread().GetInt(rb::AimSensitivityModeKey, -1), 0);
 
     rb::ToggleGameplayScreenOrientation();
-    EXPECT_EQ(rb::state.gameplayScreenOrientationMode, GameplayScreenOrientationMode::Normal);
+    EXPECT_EQ(rb::state.preferences.gameplayScreenOrientationMode, GameplayScreenOrientationMode::Normal);
     EXPECT_EQ(Reread().GetInt(rb::ScreenOrientationModeKey, -1), 0);
 
     const std::pair<AimSensitivityMode, float> multipliers[] = {{AimSensitivityMode::Low, 0.7f},
@@ -109,9 +109,9 @@ TEST_F(PreferencesTest, GraphicsQualityIsDetectedUntilThePlayerChooses)
 {
     vk::DeviceInfo::Override(ExamplePhone());
     rb::LoadGraphicsQualityPreference();
-    EXPECT_EQ(rb::state.graphicsQualityMode, GraphicsQualityMode::High);
-    EXPECT_FALSE(rb::state.graphicsQualityUserOverride);
-    EXPECT_EQ(rb::GetGraphicsQualityLabel(rb::state.graphicsQualityMode),
+    EXPECT_EQ(rb::state.preferences.graphicsQualityMode, GraphicsQualityMode::High);
+    EXPECT_FALSE(rb::state.preferences.graphicsQualityUserOverride);
+    EXPECT_EQ(rb::GetGraphicsQualityLabel(rb::state.preferences.graphicsQualityMode),
               "Graphics Quality: <b>High</b> (Auto)\nSharper image with full-quality rendering");
     EXPECT_FALSE(store().HasKey(rb::GraphicsQualityModeKey)) << "the detected preset is not stored";
 
@@ -123,20 +123,20 @@ TEST_F(PreferencesTest, GraphicsQualityIsDetectedUntilThePlayerChooses)
     d.graphicsMemoryMb = 6000;
     vk::DeviceInfo::Override(d);
     rb::LoadGraphicsQualityPreference();
-    EXPECT_EQ(rb::state.graphicsQualityMode, GraphicsQualityMode::Medium);
-    EXPECT_TRUE(rb::state.graphicsQualityUserOverride);
+    EXPECT_EQ(rb::state.preferences.graphicsQualityMode, GraphicsQualityMode::Medium);
+    EXPECT_TRUE(rb::state.preferences.graphicsQualityUserOverride);
     EXPECT_EQ(rb::GetGraphicsQualityLabel(GraphicsQualityMode::Medium),
               "Graphics Quality: <b>Medium</b>\nBalanced render scale and magnifier detail");
 
     store().SetInt(rb::GraphicsQualityModeKey, 9);
     rb::LoadGraphicsQualityPreference();
-    EXPECT_EQ(rb::state.graphicsQualityMode, GraphicsQualityMode::High) << "out of range reads High";
+    EXPECT_EQ(rb::state.preferences.graphicsQualityMode, GraphicsQualityMode::High) << "out of range reads High";
 
     store().SetInt(rb::GraphicsQualityModeKey, 0);
     store().SetInt(rb::GraphicsQualityUserOverrideKey, 0);
     rb::LoadGraphicsQualityPreference();
-    EXPECT_FALSE(rb::state.graphicsQualityUserOverride) << "a stored mode without the flag does not count";
-    EXPECT_EQ(rb::state.graphicsQualityMode, GraphicsQualityMode::ExtraHigh);
+    EXPECT_FALSE(rb::state.preferences.graphicsQualityUserOverride) << "a stored mode without the flag does not count";
+    EXPECT_EQ(rb::state.preferences.graphicsQualityMode, GraphicsQualityMode::ExtraHigh);
 }
 
 TEST_F(PreferencesTest, DetectionScoresTheDevice)
@@ -218,7 +218,7 @@ TEST_F(PreferencesTest, PresetsSetThePlatformAndRenderSizes)
     };
     const vk::PlatformState& p = world.engine().platform();
     for (const Case& c : cases) {
-        rb::state.graphicsQualityMode = static_cast<GraphicsQualityMode>(c.mode);
+        rb::state.preferences.graphicsQualityMode = static_cast<GraphicsQualityMode>(c.mode);
         rb::ApplyGraphicsQualityPreference();
         EXPECT_FLOAT_EQ(p.resolutionScale, c.scale) << c.mode;
         EXPECT_EQ(p.pixelLightCount, c.lights) << c.mode;
@@ -230,10 +230,10 @@ TEST_F(PreferencesTest, PresetsSetThePlatformAndRenderSizes)
         EXPECT_EQ(rb::GetGraphicsShowcaseRenderSide(true), c.compactShowcase) << c.mode;
     }
 
-    rb::state.graphicsQualityMode = GraphicsQualityMode::ExtraHigh;
+    rb::state.preferences.graphicsQualityMode = GraphicsQualityMode::ExtraHigh;
     rb::CycleGraphicsQualityPreference();
-    EXPECT_EQ(rb::state.graphicsQualityMode, GraphicsQualityMode::Low);
-    EXPECT_TRUE(rb::state.graphicsQualityUserOverride);
+    EXPECT_EQ(rb::state.preferences.graphicsQualityMode, GraphicsQualityMode::Low);
+    EXPECT_TRUE(rb::state.preferences.graphicsQualityUserOverride);
     EXPECT_FLOAT_EQ(p.resolutionScale, 0.72f) << "applied at once";
     EXPECT_EQ(Reread().GetInt(rb::GraphicsQualityModeKey, -1), 0);
 }
@@ -252,7 +252,7 @@ TEST_F(PreferencesTest, PlayerHeightIsClampedAndGivesTheEyeLevel)
         if (c.stored)
             store().SetInt(rb::PlayerHeightInchesKey, *c.stored);
         EXPECT_EQ(rb::LoadPlayerHeightPreference(), c.inches);
-        EXPECT_NEAR(rb::state.playerEyeLevelMeters, c.eye, 1e-4f);
+        EXPECT_NEAR(rb::state.preferences.playerEyeLevelMeters, c.eye, 1e-4f);
         EXPECT_EQ(rb::GetPlayerHeightInches(), c.inches);
         EXPECT_EQ(store().GetInt(rb::PlayerHeightInchesKey, -1), c.stored.value_or(-1)) << "loading does not store";
     }
@@ -285,7 +285,7 @@ TEST_F(PreferencesTest, TutorialSwitchAndLabels)
               "Aim Sensitivity: <b>Extra High</b>\nChanges how strongly gyro movement steers the weapon");
     EXPECT_EQ(rb::GetAimSensitivityOptionLabel(static_cast<AimSensitivityMode>(-1)), "Medium");
     EXPECT_EQ(rb::GetGraphicsQualityOptionLabel(static_cast<GraphicsQualityMode>(8)), "High");
-    rb::state.graphicsQualityUserOverride = true;
+    rb::state.preferences.graphicsQualityUserOverride = true;
     EXPECT_EQ(rb::GetGraphicsQualityLabel(GraphicsQualityMode::Low),
               "Graphics Quality: <b>Low</b>\nLower render detail for older or hot-running devices");
     EXPECT_EQ(rb::GetGraphicsQualityLabel(static_cast<GraphicsQualityMode>(8)),

@@ -19,7 +19,7 @@ protected:
     {
         auto level = std::make_shared<RangeLevelDefinition>();
         level->gameMode = mode;
-        state.availableLevels.push_back(level);
+        state.catalog.availableLevels.push_back(level);
         SetActiveLevelDefinition(level);
         return level;
     }
@@ -84,18 +84,18 @@ TEST_F(RoundRulesTest, PlinkingTargetCountFollowsTheCourseAndIsStoredWithinRange
     level->minimumTargetCount = 2;
     level->maximumTargetCount = 12;
     ApplyLevelTargetCountDefaults();
-    EXPECT_EQ(state.activePlinkingTargetCount, 5) << "the default course";
+    EXPECT_EQ(state.selection.activePlinkingTargetCount, 5) << "the default course";
     struct Case {
         int count, stored;
     };
     for (const Case c : {Case{12, 9}, Case{2, 4}, Case{6, 6}}) {
-        state.activePlinkingTargetCount = c.count;
+        state.selection.activePlinkingTargetCount = c.count;
         SaveLastPlinkingTargetCount();
         EXPECT_EQ(settings().GetInt("gyro.menu.last_plinking_target_count"), c.stored) << c.count;
     }
     UseLevel(LevelGameMode::Bullseye);
     ApplyLevelTargetCountDefaults();
-    EXPECT_EQ(state.activePlinkingTargetCount, 1);
+    EXPECT_EQ(state.selection.activePlinkingTargetCount, 1);
 }
 
 TEST_F(RoundRulesTest, WeaponStateGetsTheRoundsShotBudget)
@@ -124,7 +124,7 @@ TEST_F(RoundRulesTest, WeaponStateGetsTheRoundsShotBudget)
     for (const Case& c : cases) {
         auto level = UseLevel(c.mode);
         level->shotsPerRound = c.levelShots;
-        state.debugSightAdjustActive = c.calibration;
+        state.selection.debugSightAdjustActive = c.calibration;
         WeaponDefinition weapon;
         weapon.shotsPerRound = c.weaponShots;
         ApplyLevelRoundRulesToWeaponState(weaponState, nullptr, c.weaponShots < 0 ? nullptr : &weapon);
@@ -177,7 +177,7 @@ TEST_F(RoundRulesTest, TimeProfilesPerKindOfLevel)
     SetSelectedTimeProfileIndexForLevel(-1, plinking.get());
     EXPECT_EQ(GetActiveTimeProfile().id, "leisure");
     EXPECT_EQ(settings().GetInt("gyro.round_time_profile.plinking", -1), 0);
-    EXPECT_EQ(state.selectedBullseyeTimeProfileIndex, 2) << "each kind of level keeps its own choice";
+    EXPECT_EQ(state.selection.selectedBullseyeTimeProfileIndex, 2) << "each kind of level keeps its own choice";
 }
 
 TEST_F(RoundRulesTest, StoredProfileIndicesAreClamped)
@@ -189,8 +189,8 @@ TEST_F(RoundRulesTest, StoredProfileIndicesAreClamped)
         settings().SetInt("gyro.round_time_profile.bullseye", c.bullseye);
         settings().SetInt("gyro.round_time_profile.plinking", c.plinking);
         LoadTimeProfilePreferences();
-        EXPECT_EQ(state.selectedBullseyeTimeProfileIndex, c.expectedBullseye) << c.bullseye;
-        EXPECT_EQ(state.selectedPlinkingTimeProfileIndex, c.expectedPlinking) << c.plinking;
+        EXPECT_EQ(state.selection.selectedBullseyeTimeProfileIndex, c.expectedBullseye) << c.bullseye;
+        EXPECT_EQ(state.selection.selectedPlinkingTimeProfileIndex, c.expectedPlinking) << c.plinking;
     }
 }
 

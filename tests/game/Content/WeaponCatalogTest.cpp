@@ -43,10 +43,10 @@ TEST_F(WeaponCatalogTest, ConfigListKeepsOrderAndSkipsRepeatsAndGaps)
     auto a = Weapon("a"), b = Weapon("b");
     config.weaponDefinitions = {a, nullptr, b, a};
     rb::ResolveWeaponCatalog(&config);
-    ASSERT_EQ(rb::state.availableWeapons.size(), 2u);
-    EXPECT_EQ(rb::state.availableWeapons[0], a);
-    EXPECT_EQ(rb::state.availableWeapons[1], b);
-    EXPECT_EQ(rb::state.activeWeaponIndex, 0);
+    ASSERT_EQ(rb::state.catalog.availableWeapons.size(), 2u);
+    EXPECT_EQ(rb::state.catalog.availableWeapons[0], a);
+    EXPECT_EQ(rb::state.catalog.availableWeapons[1], b);
+    EXPECT_EQ(rb::state.selection.activeWeaponIndex, 0);
     EXPECT_EQ(rb::GetActiveWeaponDefinition(), a);
 }
 
@@ -56,12 +56,12 @@ TEST_F(WeaponCatalogTest, SelectedIdIsTrimmedAndCaseBlind)
     config.weaponDefinitions = {Weapon("m1911"), Weapon("  "), Weapon("glock19")};
     config.selectedWeaponId = "  GLOCK19 ";
     rb::ResolveWeaponCatalog(&config);
-    EXPECT_EQ(rb::state.activeWeaponIndex, 2);
+    EXPECT_EQ(rb::state.selection.activeWeaponIndex, 2);
     EXPECT_EQ(rb::GetActiveWeaponDefinition()->weaponId, "glock19");
 
     config.selectedWeaponId = "nope";
     rb::ResolveWeaponCatalog(&config);
-    EXPECT_EQ(rb::state.activeWeaponIndex, 0) << "an unknown id leaves the first entry active";
+    EXPECT_EQ(rb::state.selection.activeWeaponIndex, 0) << "an unknown id leaves the first entry active";
 
     EXPECT_EQ(rb::FindWeaponDefinitionById(" M1911"), config.weaponDefinitions[0]);
     EXPECT_EQ(rb::FindWeaponDefinitionById("   "), nullptr) << "blank ids never match, not even a blank entry";
@@ -74,8 +74,8 @@ TEST_F(WeaponCatalogTest, EmptyConfigListFallsBackToWeaponsFolderThenBuiltIn)
     config.fireCooldownSeconds = 0.4f;
     rb::ResolveWeaponCatalog(&config);
     EXPECT_EQ(log.Count("[WeaponCatalog] No weapon definitions found"), 1);
-    ASSERT_EQ(rb::state.availableWeapons.size(), 1u);
-    const auto fallback = rb::state.availableWeapons[0];
+    ASSERT_EQ(rb::state.catalog.availableWeapons.size(), 1u);
+    const auto fallback = rb::state.catalog.availableWeapons[0];
     EXPECT_EQ(fallback->weaponId, "m1911");
     EXPECT_EQ(fallback->menuTitle, "M1911 Competition");
     EXPECT_EQ(fallback->resourceRoot, "Weapons/m1911");
@@ -87,9 +87,9 @@ TEST_F(WeaponCatalogTest, EmptyConfigListFallsBackToWeaponsFolderThenBuiltIn)
     WriteAsset("Weapons/zeta.json", R"({"weaponId": "zeta"})");
     WriteAsset("Weapons/alpha.json", R"({"weaponId": "alpha"})");
     rb::ResolveWeaponCatalog(&config);
-    ASSERT_EQ(rb::state.availableWeapons.size(), 2u);
-    EXPECT_EQ(rb::state.availableWeapons[0]->weaponId, "alpha");
-    EXPECT_EQ(rb::state.availableWeapons[1]->weaponId, "zeta");
+    ASSERT_EQ(rb::state.catalog.availableWeapons.size(), 2u);
+    EXPECT_EQ(rb::state.catalog.availableWeapons[0]->weaponId, "alpha");
+    EXPECT_EQ(rb::state.catalog.availableWeapons[1]->weaponId, "zeta");
 }
 
 TEST_F(WeaponCatalogTest, ConfigListingOneAssetTwiceGivesOneEntry)
@@ -99,7 +99,7 @@ TEST_F(WeaponCatalogTest, ConfigListingOneAssetTwiceGivesOneEntry)
     const auto config = GameConfig::Load("GameConfig");
     ASSERT_TRUE(config);
     rb::ResolveWeaponCatalog(config.get());
-    EXPECT_EQ(rb::state.availableWeapons.size(), 1u);
+    EXPECT_EQ(rb::state.catalog.availableWeapons.size(), 1u);
 }
 
 TEST_F(WeaponCatalogTest, ActiveDefinitionIsClampedCachedOrFallback)
@@ -108,35 +108,35 @@ TEST_F(WeaponCatalogTest, ActiveDefinitionIsClampedCachedOrFallback)
     EXPECT_EQ(rb::GetActiveWeaponDefinition(), rb::GetActiveWeaponDefinition()) << "cached";
 
     rb::state = {};
-    rb::state.availableWeapons = {Weapon("a"), Weapon("b")};
-    rb::state.activeWeaponIndex = 9;
+    rb::state.catalog.availableWeapons = {Weapon("a"), Weapon("b")};
+    rb::state.selection.activeWeaponIndex = 9;
     EXPECT_EQ(rb::GetActiveWeaponDefinition()->weaponId, "b");
 }
 
 TEST_F(WeaponCatalogTest, CyclingWrapsAndWritesSelectedIdInMemory)
 {
-    rb::state.activeConfig = std::make_shared<GameConfig>();
-    rb::state.activeConfig->weaponDefinitions = {Weapon(" a "), Weapon("b"), Weapon("c")};
-    rb::ResolveWeaponCatalog(rb::state.activeConfig.get());
+    rb::state.catalog.activeConfig = std::make_shared<GameConfig>();
+    rb::state.catalog.activeConfig->weaponDefinitions = {Weapon(" a "), Weapon("b"), Weapon("c")};
+    rb::ResolveWeaponCatalog(rb::state.catalog.activeConfig.get());
 
     EXPECT_TRUE(rb::TrySelectActiveWeaponRelative(-1));
-    EXPECT_EQ(rb::state.activeWeaponIndex, 2) << "back from the first is the last";
+    EXPECT_EQ(rb::state.selection.activeWeaponIndex, 2) << "back from the first is the last";
     EXPECT_EQ(rb::GetActiveWeaponDefinition()->weaponId, "c");
-    EXPECT_EQ(rb::state.activeConfig->selectedWeaponId, "c");
+    EXPECT_EQ(rb::state.catalog.activeConfig->selectedWeaponId, "c");
     EXPECT_TRUE(rb::TrySelectActiveWeaponRelative(1));
-    EXPECT_EQ(rb::state.activeConfig->selectedWeaponId, "a") << "trimmed";
+    EXPECT_EQ(rb::state.catalog.activeConfig->selectedWeaponId, "a") << "trimmed";
     EXPECT_TRUE(rb::TrySelectActiveWeaponRelative(7));
-    EXPECT_EQ(rb::state.activeWeaponIndex, 1);
+    EXPECT_EQ(rb::state.selection.activeWeaponIndex, 1);
     EXPECT_TRUE(rb::TrySelectActiveWeaponRelative(-8));
-    EXPECT_EQ(rb::state.activeWeaponIndex, 2);
+    EXPECT_EQ(rb::state.selection.activeWeaponIndex, 2);
     EXPECT_FALSE(rb::TrySelectActiveWeaponRelative(0));
-    EXPECT_EQ(rb::state.activeWeaponIndex, 2);
+    EXPECT_EQ(rb::state.selection.activeWeaponIndex, 2);
 
-    rb::state.availableWeapons.resize(1);
-    rb::state.activeWeaponIndex = 0;
-    rb::state.activeWeaponDefinition = rb::state.availableWeapons[0];
+    rb::state.catalog.availableWeapons.resize(1);
+    rb::state.selection.activeWeaponIndex = 0;
+    rb::state.selection.activeWeaponDefinition = rb::state.catalog.availableWeapons[0];
     EXPECT_FALSE(rb::TrySelectActiveWeaponRelative(1)) << "one weapon: nothing to cycle";
-    EXPECT_EQ(rb::state.activeWeaponIndex, 0);
+    EXPECT_EQ(rb::state.selection.activeWeaponIndex, 0);
 }
 
 TEST_F(WeaponCatalogTest, LabelsFallBackThroughTheirFields)
@@ -154,7 +154,7 @@ TEST_F(WeaponCatalogTest, LabelsFallBackThroughTheirFields)
         auto d = Weapon(c.weaponId);
         d->menuTitle = c.menuTitle;
         d->displayName = c.displayName;
-        rb::state.activeWeaponDefinition = d;
+        rb::state.selection.activeWeaponDefinition = d;
         EXPECT_EQ(rb::GetActiveWeaponTitle(), c.title);
         EXPECT_EQ(rb::GetActiveWeaponDisplayLabel(), c.label);
     }
@@ -266,7 +266,7 @@ TEST_F(WeaponCatalogTest, StatisticsWithoutProjectileAssetUseTheDefaults)
     EXPECT_EQ(rb::BuildMenuWeaponStats(), DefaultStats);
     auto d = Weapon("bare");
     d->ballistics.reset();
-    rb::state.activeWeaponDefinition = d;
+    rb::state.selection.activeWeaponDefinition = d;
     EXPECT_EQ(rb::BuildMenuWeaponStats(), DefaultStats) << "no profile: the menu's own fallback values";
 }
 
@@ -282,7 +282,7 @@ TEST_F(WeaponCatalogTest, StatisticsUseProfileFallbacksAndCapacityRule)
     d->ballistics->fallbackMuzzleVelocity = 350;
     d->ballistics->fallbackProjectileMass = 0.0075f;
     d->ballistics->fallbackBallisticCoefficient = -0.3f;
-    rb::state.activeWeaponDefinition = d;
+    rb::state.selection.activeWeaponDefinition = d;
     EXPECT_EQ(rb::BuildMenuWeaponStats(), "Dispersion: 0.0 MOA\n"
                                           "Ammo: .45 ACP (116gr / 7.5g)\n"
                                           "Velocity: 350 m/s (1148 fps)\n"

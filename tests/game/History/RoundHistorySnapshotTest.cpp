@@ -84,8 +84,8 @@ TEST_F(RoundHistorySnapshotTest, NothingToCapture)
     camera->targetTexture = std::make_shared<vk::RenderTexture>(640, 480);
     EXPECT_TRUE(IsRoundHistorySnapshotFileName(CaptureRoundHistorySnapshot(camera)));
 
-    state.activeLevelDefinition = std::make_shared<RangeLevelDefinition>();
-    state.activeLevelDefinition->gameMode = LevelGameMode::TimedPlinking;
+    state.selection.activeLevelDefinition = std::make_shared<RangeLevelDefinition>();
+    state.selection.activeLevelDefinition->gameMode = LevelGameMode::TimedPlinking;
     EXPECT_EQ(CaptureRoundHistorySnapshot(camera), "");
     EXPECT_EQ(log.Count("[MenuHistory]"), 0);
 }
@@ -99,7 +99,7 @@ TEST_F(RoundHistorySnapshotTest, OnlyThumbnailsAreCached)
     EXPECT_EQ(picture->width, 300);
     EXPECT_EQ(picture->height, 200);
     EXPECT_EQ(picture->rgba.size(), 300u * 200u * 4u);
-    EXPECT_TRUE(state.roundHistoryThumbnailCache.empty()) << "a full picture is decoded for its one use";
+    EXPECT_TRUE(state.caches.roundHistoryThumbnailCache.empty()) << "a full picture is decoded for its one use";
 
     const auto thumbnail = LoadRoundHistoryThumbnail(name, 60);
     ASSERT_TRUE(thumbnail);
@@ -159,7 +159,7 @@ TEST_F(RoundHistorySnapshotTest, MissingCorruptOversizedOrForeignSnapshots)
         EXPECT_FALSE(LoadRoundHistoryTexture(c.name));
         EXPECT_EQ(capture.Count("[MenuHistory] Failed to load snapshot '" + c.name + "': "), c.warnings);
     }
-    EXPECT_TRUE(state.roundHistoryThumbnailCache.empty());
+    EXPECT_TRUE(state.caches.roundHistoryThumbnailCache.empty());
 }
 
 TEST_F(RoundHistorySnapshotTest, SnapshotNames)

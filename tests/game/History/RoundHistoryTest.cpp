@@ -111,13 +111,13 @@ TEST_F(RoundHistoryTest, ARecordedBullseyeRound)
 
 TEST_F(RoundHistoryTest, ARecordedPlinkingRound)
 {
-    state.activeLevelDefinition = std::make_shared<RangeLevelDefinition>();
-    state.activeLevelDefinition->gameMode = LevelGameMode::TimedPlinking;
+    state.selection.activeLevelDefinition = std::make_shared<RangeLevelDefinition>();
+    state.selection.activeLevelDefinition->gameMode = LevelGameMode::TimedPlinking;
     vk::RenderTexture magnifier(400, 300);
     const std::string snapshot = CaptureRoundHistorySnapshot(&magnifier);
     EXPECT_EQ(snapshot, "");
     const std::string summary = SerializePlinkingSummary({{"Popper", 25, 3, false}});
-    RecordRoundHistory(75, 4, true, 10, snapshot, state.activeLevelDefinition.get(), nullptr, 5, 3, 60, 42, true, "Drill", summary);
+    RecordRoundHistory(75, 4, true, 10, snapshot, state.selection.activeLevelDefinition.get(), nullptr, 5, 3, 60, 42, true, "Drill", summary);
 
     const auto entries = LoadRoundHistory();
     ASSERT_EQ(entries.size(), 1u);
@@ -202,13 +202,13 @@ TEST_F(RoundHistoryTest, OnlyTheSnapshotOfAnEntryPushedOutIsDeleted)
     for (const char* name : {"round_5.png", "round_6.png", "round_7.png", "stray.PNG"})
         Touch(Images() / name);
     fs::create_directories(Images() / "round_8.png");
-    state.roundHistoryThumbnailCache[RoundHistoryThumbnailKey("ROUND_6.png", 50)] = std::make_shared<CachedImage>();
-    state.roundHistoryThumbnailCache[RoundHistoryThumbnailKey("round_5.png", 50)] = std::make_shared<CachedImage>();
+    state.caches.roundHistoryThumbnailCache[RoundHistoryThumbnailKey("ROUND_6.png", 50)] = std::make_shared<CachedImage>();
+    state.caches.roundHistoryThumbnailCache[RoundHistoryThumbnailKey("round_5.png", 50)] = std::make_shared<CachedImage>();
 
     RecordBullseye(400, "round_7.png");
     EXPECT_FALSE(fs::exists(Images() / "round_6.png")) << "pushed out with its entry";
-    EXPECT_EQ(state.roundHistoryThumbnailCache.count(RoundHistoryThumbnailKey("ROUND_6.png", 50)), 0u);
-    EXPECT_EQ(state.roundHistoryThumbnailCache.count(RoundHistoryThumbnailKey("round_5.png", 50)), 1u);
+    EXPECT_EQ(state.caches.roundHistoryThumbnailCache.count(RoundHistoryThumbnailKey("ROUND_6.png", 50)), 0u);
+    EXPECT_EQ(state.caches.roundHistoryThumbnailCache.count(RoundHistoryThumbnailKey("round_5.png", 50)), 1u);
     for (const char* name : {"round_5.png", "round_7.png", "stray.PNG", "round_8.png"})
         EXPECT_TRUE(fs::exists(Images() / name)) << name;
 

@@ -51,7 +51,7 @@ TEST(MenuHistoryScreenTest, ThumbnailsAreDecodedAsCardsComeIntoView)
     MenuHistoryThumbnailLoader* loader = screen.thumbnails.Get();
     ASSERT_TRUE(loader);
     EXPECT_EQ(loader->pendingCount(), 40u);
-    EXPECT_TRUE(state.roundHistoryThumbnailCache.empty()) << "opening the screen decodes nothing";
+    EXPECT_TRUE(state.caches.roundHistoryThumbnailCache.empty()) << "opening the screen decodes nothing";
 
     vk::Canvas::ForceUpdateCanvases(world.scene());
     loader->LoadVisible();
@@ -61,7 +61,7 @@ TEST(MenuHistoryScreenTest, ThumbnailsAreDecodedAsCardsComeIntoView)
     const size_t shownAtTop = 40 - loader->pendingCount();
     EXPECT_GT(shownAtTop, 3u);
     EXPECT_LT(shownAtTop, 15u) << "only the cards in view";
-    for (const auto& [key, thumbnail] : state.roundHistoryThumbnailCache)
+    for (const auto& [key, thumbnail] : state.caches.roundHistoryThumbnailCache)
         EXPECT_LE(std::max(thumbnail->width, thumbnail->height), 188) << key;
 
     // Scrolled to the end, the last cards follow; the one whose picture is gone says so.

@@ -107,7 +107,7 @@ TEST_F(MenuLevelRules, StartDistanceNeverPassesTheFarWall)
 {
     ResolveShippedCatalogs();
     ActivateLevel("indoor_range");
-    state.activeLevelDefinition->maximumDistanceYards = 80;
+    state.selection.activeLevelDefinition->maximumDistanceYards = 80;
     EXPECT_NEAR(GetMenuStartDistanceMeters(75), MaxTargetDistanceMeters, 1e-4f);
     EXPECT_EQ(GetMenuDistanceOptions().back(), 50) << "no option beyond the farthest stand (51 yd)";
 }

@@ -34,7 +34,7 @@ protected:
         world.input().SetScreen(width, height);
         RuntimeBootstrap::Initialize();
         world.Step(20);
-        ASSERT_TRUE(state.activeMenu.Get()) << "no menu after start-up";
+        ASSERT_TRUE(state.scene.activeMenu.Get()) << "no menu after start-up";
     }
 
     vk::SceneObject* Find(const std::string& path)
@@ -71,8 +71,8 @@ protected:
     void SelectLevel(const std::string& levelId)
     {
         Click("MainPanel/TargetRow/Button");
-        for (size_t i = 0; i < state.availableLevels.size(); ++i)
-            if (state.availableLevels[i]->levelId == levelId) {
+        for (size_t i = 0; i < state.catalog.availableLevels.size(); ++i)
+            if (state.catalog.availableLevels[i]->levelId == levelId) {
                 Click("LevelPopup/Card/List/Viewport/Content/LevelOption_" + std::to_string(i));
                 return;
             }
@@ -199,9 +199,9 @@ TEST_F(MenuScreenTest, ChosenDistanceStartsTheRoundThere)
     ASSERT_NE(start, nullptr);
     start->onClick.Invoke();
     start->onClick.Invoke();
-    EXPECT_TRUE(state.gameStarted);
-    EXPECT_FALSE(state.debugSightAdjustActive);
-    EXPECT_NEAR(state.targetDistance, 40 * 0.9144f, 1e-4f);
+    EXPECT_TRUE(state.round.gameStarted);
+    EXPECT_FALSE(state.selection.debugSightAdjustActive);
+    EXPECT_NEAR(state.selection.targetDistance, 40 * 0.9144f, 1e-4f);
     world.Step(2);
     EXPECT_EQ(world.scene().Find("RuntimeBootstrap/MainMenu"), nullptr);
     EXPECT_EQ(world.scene().Find("WeaponShowcaseRig"), nullptr);
@@ -215,9 +215,9 @@ TEST_F(MenuScreenTest, CalibrationStartsAt25YardsInCalibrationMode)
     Click("MainPanel/PreferencesButton");
     EXPECT_NE(TextOf("PreferencesPanel/IronSightRow/Value").find("Iron Sights: <b>"), std::string::npos);
     Click("PreferencesPanel/IronSightRow/Button");
-    EXPECT_TRUE(state.gameStarted);
-    EXPECT_TRUE(state.debugSightAdjustActive);
-    EXPECT_NEAR(state.targetDistance, 22.86f, 1e-4f);
+    EXPECT_TRUE(state.round.gameStarted);
+    EXPECT_TRUE(state.selection.debugSightAdjustActive);
+    EXPECT_NEAR(state.selection.targetDistance, 22.86f, 1e-4f);
 }
 
 TEST_F(MenuScreenTest, PlinkingSelectionCapsAtFiveTargets)
@@ -230,7 +230,7 @@ TEST_F(MenuScreenTest, PlinkingSelectionCapsAtFiveTargets)
     EXPECT_EQ(TextOf("MainPanel/TargetCountRow/Value"), RuntimeBootstrap::BuildTimedPlinkingMenuLabel());
     Click("MainPanel/TargetCountRow/Button");
     ASSERT_TRUE(Shown("PlinkingTargetsPopup"));
-    ASSERT_EQ(state.selectedPlinkingTargetIds.size(), 5u);
+    ASSERT_EQ(state.selection.selectedPlinkingTargetIds.size(), 5u);
 
     const std::string list = "PlinkingTargetsPopup/Card/List/Viewport/Content/PlinkingTargetOption_";
     int unselected = 0;
@@ -246,10 +246,10 @@ TEST_F(MenuScreenTest, PlinkingSelectionCapsAtFiveTargets)
     }
     EXPECT_EQ(unselected, 3);
     EXPECT_EQ(TextOf("PlinkingTargetsPopup/Card/Title"),
-              "Plinking Targets (5/5, x2 " + std::to_string(state.selectedPlinkingBackRowTargetIds.size()) + "/2)");
+              "Plinking Targets (5/5, x2 " + std::to_string(state.selection.selectedPlinkingBackRowTargetIds.size()) + "/2)");
 
     // Dropping one frees the others; the popup stays open.
-    const std::string first = state.selectedPlinkingTargetIds.back();
+    const std::string first = state.selection.selectedPlinkingTargetIds.back();
     Click(list + first + "/CheckBox");
     EXPECT_TRUE(Shown("PlinkingTargetsPopup"));
     EXPECT_FALSE(RuntimeBootstrap::IsTimedPlinkingTargetSelected(first));

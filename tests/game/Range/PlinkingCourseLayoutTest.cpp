@@ -46,7 +46,7 @@ protected:
         level->gameMode = LevelGameMode::TimedPlinking;
         level->minimumDistanceYards = minYards;
         level->maximumDistanceYards = maxYards;
-        state.activeLevelDefinition = level;
+        state.selection.activeLevelDefinition = level;
     }
 };
 
@@ -155,7 +155,7 @@ TEST_F(PlinkingCourseLayoutTest, DistancePlanMixesFixedNearAndFarThenSpreadsTheR
 
 TEST_F(PlinkingCourseLayoutTest, SpacingRejectsPlatesThatHideOrTouchEachOther)
 {
-    state.playerEyeLevelMeters = 1.64f;
+    state.preferences.playerEyeLevelMeters = 1.64f;
     const float d = 0.24f;
     const std::vector<ReactiveTargetSpawnPoint> one{{{0, 1.4f, 15}, 10}};
     struct Case {

@@ -51,7 +51,7 @@ protected:
         HitSizing::Configure(ShotLaunchTemplate::For(nullptr));
         HitIndex::Reset();
         vk::Random::Shared().Seed(7);
-        for (const auto& level : state.availableLevels)
+        for (const auto& level : state.catalog.availableLevels)
             if (level->levelId == "indoor_range_plinking")
                 SetActiveLevelDefinition(level);
         AlignActiveTargetWithLevel();
@@ -65,9 +65,9 @@ protected:
     // The course: front row left to right, then the back row.
     void Select(std::vector<std::string> front, std::vector<std::string> back)
     {
-        state.selectedPlinkingTargetIds = front;
-        state.selectedPlinkingTargetIds.insert(state.selectedPlinkingTargetIds.end(), back.begin(), back.end());
-        state.selectedPlinkingBackRowTargetIds = back;
+        state.selection.selectedPlinkingTargetIds = front;
+        state.selection.selectedPlinkingTargetIds.insert(state.selection.selectedPlinkingTargetIds.end(), back.begin(), back.end());
+        state.selection.selectedPlinkingBackRowTargetIds = back;
     }
 
     vk::Transform* Build()
@@ -136,7 +136,7 @@ TEST_F(PlinkingCourseTest, TheSelectedUnitsStandOnTheirArcsFromTheCollection)
     Select({"plinking_popper", "plinking_duel_tree", "plinking_texas_star"}, {"plinking_plate_rack", "plinking_hostage_steel"});
     vk::Transform* group = Build();
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(state.activeTargetTransform.Get(), &group->gameObject());
+    EXPECT_EQ(state.range.activeTargetTransform.Get(), &group->gameObject());
     EXPECT_EQ(group->Find("PlinkingTarget_1"), nullptr) << "no generated plates beside a built course";
     EXPECT_EQ(log.Count("Falling back"), 0);
 
@@ -182,12 +182,12 @@ TEST_F(PlinkingCourseTest, TheSelectedUnitsStandOnTheirArcsFromTheCollection)
     EXPECT_EQ(TargetNamed("HostageSteel")->ReactiveTargetIndex(), -1);
     EXPECT_EQ(TargetNamed("HostageSteel")->HitScoreValue(), 0);
 
-    ASSERT_EQ(state.plinkingTargetSummaries.size(), 5u);
-    EXPECT_EQ(state.plinkingTargetSummaries[3]->label, "Plate Rack x2");
-    EXPECT_TRUE(state.plinkingTargetSummaries[4]->isDoublePoints);
+    ASSERT_EQ(state.plinking.plinkingTargetSummaries.size(), 5u);
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[3]->label, "Plate Rack x2");
+    EXPECT_TRUE(state.plinking.plinkingTargetSummaries[4]->isDoublePoints);
     // The mean distance of the plates from the firing line, between the two arcs.
-    EXPECT_GT(state.targetDistance, 9.0f);
-    EXPECT_LT(state.targetDistance, 13.8f);
+    EXPECT_GT(state.selection.targetDistance, 9.0f);
+    EXPECT_LT(state.selection.targetDistance, 13.8f);
 
     // The star turns about the horizontal axis towards the shooter, slowly; the plates ride along.
     auto* spinner = group->Find("TexasStar/TexasStar_Arm")->gameObject().GetComponent<ReactiveSteelSpinner>();
@@ -236,14 +236,14 @@ TEST_F(PlinkingCourseTest, WithoutTheCollectionTheGeneratedPlatesStandIn)
         EXPECT_GE(plate->position().z - 1, 9.144f - 1e-3f);
     }
     EXPECT_EQ(group->Find("PlinkingTarget_5"), nullptr);
-    ASSERT_EQ(state.plinkingTargetSummaries.size(), 4u);
-    EXPECT_EQ(state.plinkingTargetSummaries[0]->label, "Target 1");
+    ASSERT_EQ(state.plinking.plinkingTargetSummaries.size(), 4u);
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[0]->label, "Target 1");
 
     // A shot on a generated plate scores its distance points and counts in its summary.
     Target* first = group->Find("PlinkingTarget_1")->gameObject().GetComponent<Target>();
     FireAt(first->transform().position());
     EXPECT_EQ(Score(), first->HitScoreValue());
-    EXPECT_EQ(state.plinkingTargetSummaries[0]->hitCount, 1);
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[0]->hitCount, 1);
 }
 
 TEST_F(PlinkingCourseTest, ACollectionWithoutTheNamedPartsFallsBackAfterOneWarningPerPart)
@@ -281,7 +281,7 @@ TEST_F(PlinkingCourseTest, ShotSteelFallsSwingsAndCostsPointsOnTheHostage)
     const vk::Vec3 popperRest = CentreOf(*popper->gameObject());
     FireAt(popperRest);
     EXPECT_EQ(Score(), 25);
-    EXPECT_EQ(state.plinkingTargetSummaries[0]->hitCount, 1);
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[0]->hitCount, 1);
     world.StepSeconds(0.1);
     const vk::Vec3 down = CentreOf(*popper->gameObject());
     EXPECT_LT(down.y, popperRest.y - 0.2f) << "fallen";
@@ -306,7 +306,7 @@ TEST_F(PlinkingCourseTest, ShotSteelFallsSwingsAndCostsPointsOnTheHostage)
     const vk::Vec3 rackRest = CentreOf(*rackPlate->gameObject());
     FireAt(rackRest);
     EXPECT_EQ(Score(), 25 + 30 + 40);
-    EXPECT_EQ(state.plinkingTargetSummaries[3]->hitCount, 1);
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[3]->hitCount, 1);
     world.StepSeconds(1.5);
     EXPECT_LT(CentreOf(*rackPlate->gameObject()).y, rackRest.y - 0.05f);
     FireAt(rackRest);
@@ -325,12 +325,12 @@ TEST_F(PlinkingCourseTest, ShotSteelFallsSwingsAndCostsPointsOnTheHostage)
     Target* hostage = TargetNamed("HostageSteel");
     const vk::Vec3 body = CentreOf(*hostage->gameObject()) - vk::Vec3(0, 0.15f, 0);
     std::vector<int> hitsBefore;
-    for (const auto& s : state.plinkingTargetSummaries)
+    for (const auto& s : state.plinking.plinkingTargetSummaries)
         hitsBefore.push_back(s->hitCount);
     FireAt(body);
     EXPECT_EQ(Score(), 25 + 30 + 40 + 80 - 20);
     for (size_t i = 0; i < hitsBefore.size(); ++i)
-        EXPECT_EQ(state.plinkingTargetSummaries[i]->hitCount, hitsBefore[i]) << i;
+        EXPECT_EQ(state.plinking.plinkingTargetSummaries[i]->hitCount, hitsBefore[i]) << i;
 }
 
 TEST_F(PlinkingCourseTest, ABackRowHostageCostsForty)
@@ -346,7 +346,7 @@ TEST_F(PlinkingCourseTest, ABackRowHostageCostsForty)
     const vk::Vec3 rest = CentreOf(*plate->gameObject());
     FireAt(rest);
     EXPECT_EQ(Score(), -40 + 100);
-    EXPECT_EQ(state.plinkingTargetSummaries[1]->hitCount, 1);
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[1]->hitCount, 1);
     world.StepSeconds(0.4);
     EXPECT_GT(glm::distance(CentreOf(*plate->gameObject()), rest), 0.1f);
 }

@@ -40,8 +40,8 @@ protected:
 
     static void SetLevel(LevelGameMode mode)
     {
-        state.activeLevelDefinition = std::make_shared<RangeLevelDefinition>();
-        state.activeLevelDefinition->gameMode = mode;
+        state.selection.activeLevelDefinition = std::make_shared<RangeLevelDefinition>();
+        state.selection.activeLevelDefinition->gameMode = mode;
     }
 
     // Popper and Duel Tree in front, Texas Star behind: the course order the builder passes.
@@ -108,10 +108,10 @@ TEST_F(PlinkingSummariesTest, FallbackPointsGrowWithDistance)
 TEST_F(PlinkingSummariesTest, CourseSummariesCountHitsInDisplayOrder)
 {
     InitializeCourse();
-    ASSERT_EQ(state.plinkingTargetSummaries.size(), 3u);
-    EXPECT_EQ(state.plinkingTargetSummaries[1]->label, "Texas Star x2");
-    EXPECT_EQ(state.plinkingTargetSummaries[1]->pointsPerHit, 80);
-    EXPECT_TRUE(state.plinkingTargetSummaries[1]->isDoublePoints);
+    ASSERT_EQ(state.plinking.plinkingTargetSummaries.size(), 3u);
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[1]->label, "Texas Star x2");
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[1]->pointsPerHit, 80);
+    EXPECT_TRUE(state.plinking.plinkingTargetSummaries[1]->isDoublePoints);
     EXPECT_EQ(GetPlinkingTargetDisplayOrder(), (std::vector<int>{0, 2, 1}));
 
     for (int index : {0, 0, 0, 1, 1, 2, -1, 3, 99})
@@ -127,11 +127,11 @@ TEST_F(PlinkingSummariesTest, CourseSummariesCountHitsInDisplayOrder)
     // Outside the plinking mode hits are not the course's.
     SetLevel(LevelGameMode::Bullseye);
     RecordPlinkingTargetHit(0);
-    EXPECT_EQ(state.plinkingTargetSummaries[0]->hitCount, 3);
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[0]->hitCount, 3);
 
     ResetPlinkingTargetSummaries();
-    EXPECT_TRUE(state.plinkingTargetSummaries.empty());
-    EXPECT_TRUE(state.plinkingTargetGridTexts.empty());
+    EXPECT_TRUE(state.plinking.plinkingTargetSummaries.empty());
+    EXPECT_TRUE(state.plinking.plinkingTargetGridTexts.empty());
 }
 
 TEST_F(PlinkingSummariesTest, TargetHitsAndTheHostagePenalty)
@@ -149,8 +149,8 @@ TEST_F(PlinkingSummariesTest, TargetHitsAndTheHostagePenalty)
     HandlePlinkingTargetHit(nullptr, 0, false);
     ApplyScoreAdjustment(HostageBackRowPenalty);
     ApplyScoreAdjustment(0);
-    EXPECT_EQ(state.plinkingTargetSummaries[2]->hitCount, 1);
-    EXPECT_EQ(state.plinkingTargetSummaries[0]->hitCount + state.plinkingTargetSummaries[1]->hitCount, 0);
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[2]->hitCount, 1);
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[0]->hitCount + state.plinking.plinkingTargetSummaries[1]->hitCount, 0);
     EXPECT_EQ(score->Score, 60);
     EXPECT_EQ(score->XCount, 0);
 }
@@ -165,7 +165,7 @@ TEST_F(PlinkingSummariesTest, FallbackTargetsAreNumbered)
     EXPECT_EQ(ordered[2].label, "Target 3");
     EXPECT_FALSE(ordered[2].isDoublePoints);
     InitializePlinkingTargetSummariesFromPoints({});
-    EXPECT_TRUE(state.plinkingTargetSummaries.empty());
+    EXPECT_TRUE(state.plinking.plinkingTargetSummaries.empty());
 }
 
 TEST_F(PlinkingSummariesTest, SummaryLine)
@@ -181,18 +181,18 @@ TEST_F(PlinkingSummariesTest, SummaryLine)
 
 TEST_F(PlinkingSummariesTest, GridCellsShowWhileTheMagnifierIsHeld)
 {
-    state.plinkingTargetGridOverlayWidth = 1000;
-    state.plinkingTargetGridOverlayHeight = 500;
+    state.plinking.plinkingTargetGridOverlayWidth = 1000;
+    state.plinking.plinkingTargetGridOverlayHeight = 500;
     InitializeCourse();
-    ASSERT_EQ(state.plinkingTargetGridTexts.size(), 3u);
-    EXPECT_EQ(state.plinkingTargetGridTexts[2]->name, "PlinkingTargetLabel_3");
-    EXPECT_FALSE(state.plinkingTargetGridOverlayVisible);
-    EXPECT_FALSE(state.plinkingTargetGridTexts[0]->visible);
+    ASSERT_EQ(state.plinking.plinkingTargetGridTexts.size(), 3u);
+    EXPECT_EQ(state.plinking.plinkingTargetGridTexts[2]->name, "PlinkingTargetLabel_3");
+    EXPECT_FALSE(state.plinking.plinkingTargetGridOverlayVisible);
+    EXPECT_FALSE(state.plinking.plinkingTargetGridTexts[0]->visible);
 
-    state.magnifierTargetHeld = true;
+    state.magnifier.magnifierTargetHeld = true;
     RecordPlinkingTargetHit(1);
-    EXPECT_TRUE(state.plinkingTargetGridOverlayVisible);
-    const auto& cells = state.plinkingTargetGridTexts;
+    EXPECT_TRUE(state.plinking.plinkingTargetGridOverlayVisible);
+    const auto& cells = state.plinking.plinkingTargetGridTexts;
     // Display order: Popper and Duel Tree in front, Texas Star behind.
     EXPECT_EQ(cells[0]->text, "Popper\n0x25");
     EXPECT_EQ(cells[0]->anchoredPosition, vk::Vec2(-280, 90));
@@ -206,15 +206,15 @@ TEST_F(PlinkingSummariesTest, GridCellsShowWhileTheMagnifierIsHeld)
     EXPECT_EQ(cells[0]->color.g, PlinkingTargetGridCell::FrontRowColor.g);
 
     // A small overlay keeps the cells readable.
-    state.plinkingTargetGridOverlayWidth = 300;
-    state.plinkingTargetGridOverlayHeight = 200;
+    state.plinking.plinkingTargetGridOverlayWidth = 300;
+    state.plinking.plinkingTargetGridOverlayHeight = 200;
     RefreshPlinkingTargetGridTexts();
     EXPECT_EQ(cells[0]->size, vk::Vec2(180, 80));
     EXPECT_EQ(cells[2]->size, vk::Vec2(180, 76));
 
-    state.magnifierTargetHeld = false;
+    state.magnifier.magnifierTargetHeld = false;
     RefreshPlinkingTargetGridTexts();
-    EXPECT_FALSE(state.plinkingTargetGridOverlayVisible);
+    EXPECT_FALSE(state.plinking.plinkingTargetGridOverlayVisible);
 }
 
 TEST_F(PlinkingSummariesTest, StoredTextRoundTrip)

@@ -54,7 +54,7 @@ protected:
     {
         if (vk::SceneObject* old = range.Get())
             world.scene().DestroyImmediate(old);
-        state.targetDistance = distanceMeters;
+        state.selection.targetDistance = distanceMeters;
         range = world.scene().CreateObject("RangeRuntime");
         BuildEnvironment(range);
         return range;
@@ -128,7 +128,7 @@ TEST_F(RangeEnvironmentBuilderTest, ThePaperRigStandsAtTheSelectedDistance)
     for (const PlacementCase& c : cases) {
         BuildAt(c.distance);
         vk::Transform& face = Part("RangeTarget");
-        EXPECT_EQ(state.activeTargetTransform.Get(), &face.gameObject());
+        EXPECT_EQ(state.range.activeTargetTransform.Get(), &face.gameObject());
         EXPECT_NEAR(face.position().z, c.targetZ, 1e-4f) << c.distance;
         EXPECT_NEAR(face.position().y, TargetCenterHeightMeters, 1e-5f);
         EXPECT_NEAR(face.forward().z, -1, 1e-5f) << "faces the firing point";
@@ -152,10 +152,10 @@ TEST_F(RangeEnvironmentBuilderTest, NoDistancePutsATargetIntoTheBulletTrapAndACl
         for (const char* name : {"BulletTrapSlope", "BulletTrapRetainingWall", "BackWall"})
             trap = std::min(trap, Part(name).gameObject().GetComponent<vk::Renderer>()->bounds().min().z);
         std::vector<vk::Renderer*> renderers;
-        state.activeTargetTransform->GetComponentsInChildren(renderers);
+        state.range.activeTargetTransform->GetComponentsInChildren(renderers);
         for (const char* name : {"TargetBacker", "TargetPostLeft", "TargetPostRight", "TargetFootLeft", "TargetFootRight",
                                  "ReactiveTargetStandPost"})
-            if (vk::Transform* part = state.activeTargetTransform->transform().parent()->Find(name))
+            if (vk::Transform* part = state.range.activeTargetTransform->transform().parent()->Find(name))
                 renderers.push_back(part->gameObject().GetComponent<vk::Renderer>());
         float farthest = -1;
         for (const vk::Renderer* r : renderers)
@@ -172,15 +172,15 @@ TEST_F(RangeEnvironmentBuilderTest, NoDistancePutsATargetIntoTheBulletTrapAndACl
 
     BuildAt(60 * YardToMeters);
     EXPECT_EQ(log.Count(clamped), 1);
-    EXPECT_NEAR(state.targetDistance, MaxTargetDistanceMeters, 1e-5f) << "the round records where the target stood";
+    EXPECT_NEAR(state.selection.targetDistance, MaxTargetDistanceMeters, 1e-5f) << "the round records where the target stood";
     expectInFrontOfTheTrap("paper asked for at 60 yd");
 
     auto melon = FindTargetDefinitionById("watermelon");
     ASSERT_TRUE(melon);
-    state.targetDistance = 60 * YardToMeters;
+    state.selection.targetDistance = 60 * YardToMeters;
     BuildReactiveTarget(range.Get(), melon.get());
     EXPECT_EQ(log.Count(clamped), 2);
-    EXPECT_NEAR(state.activeTargetTransform->transform().position().z, MaxTargetDistanceMeters + 1, 1e-4f);
+    EXPECT_NEAR(state.range.activeTargetTransform->transform().position().z, MaxTargetDistanceMeters + 1, 1e-4f);
     expectInFrontOfTheTrap("watermelon asked for at 60 yd");
 }
 
@@ -277,12 +277,12 @@ TEST_F(RangeEnvironmentBuilderTest, ReactiveTargetsStandAloneOutsideACourse)
 {
     auto melon = FindTargetDefinitionById("watermelon");
     ASSERT_TRUE(melon);
-    state.targetDistance = 0.5f;
+    state.selection.targetDistance = 0.5f;
     range = world.scene().CreateObject("RangeRuntime");
     BuildReactiveTarget(range, melon.get());
     vk::Transform* group = range->transform().Find("ReactiveTargetRoot");
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(state.activeTargetTransform.Get(), &group->gameObject());
+    EXPECT_EQ(state.range.activeTargetTransform.Get(), &group->gameObject());
     vk::Transform* ball = group->Find("ReactiveTarget_1");
     ASSERT_NE(ball, nullptr);
     EXPECT_NEAR(ball->position().z, 2, 1e-5f);

@@ -43,7 +43,7 @@ protected:
 
     void SelectLevel(const std::string& levelId)
     {
-        for (const auto& level : state.availableLevels)
+        for (const auto& level : state.catalog.availableLevels)
             if (level && level->levelId == levelId) {
                 SetActiveLevelDefinition(level);
                 AlignActiveTargetWithLevel();
@@ -63,7 +63,7 @@ protected:
 
     bool PauseShown()
     {
-        vk::SceneObject* hud = state.activeHud.Get();
+        vk::SceneObject* hud = state.scene.activeHud.Get();
         vk::Transform* overlay = hud ? hud->transform().Find("HudOverlayRoot/GameplayPauseOverlay") : nullptr;
         return overlay && overlay->gameObject().activeInHierarchy();
     }
@@ -84,7 +84,7 @@ TEST_F(RangeSessionTest, ARoundCompletedWhilePausedShowsItsResultOnlyAfterTheRes
     EXPECT_TRUE(IsGameplayPaused());
     EXPECT_TRUE(PauseShown()) << "the pause screen with its Resume card stays up";
     EXPECT_FALSE(IsRoundCompletePanelVisible());
-    EXPECT_FALSE(state.roundCompleteSequenceActive);
+    EXPECT_FALSE(state.round.roundCompleteSequenceActive);
 
     ResumeGameplay();
     world.Step(1);
@@ -98,35 +98,35 @@ TEST_F(RangeSessionTest, APlinkingRoundEndsWithTheCeaseFireCallThenShowsEachTarg
 {
     SelectLevel("indoor_range_plinking");
     Start();
-    ASSERT_EQ(state.plinkingTargetSummaries.size(), 5u) << "the default course";
+    ASSERT_EQ(state.plinking.plinkingTargetSummaries.size(), 5u) << "the default course";
     RecordPlinkingTargetHit(0);
     RecordPlinkingTargetHit(0);
-    EXPECT_FALSE(Shown(state.plinkingTargetGridOverlay)) << "no magnifier to hold on a plinking level";
+    EXPECT_FALSE(Shown(state.plinking.plinkingTargetGridOverlay)) << "no magnifier to hold on a plinking level";
 
     RequestRoundComplete();
     world.Step(1);
-    EXPECT_TRUE(Shown(state.ceaseFireOverlay));
-    EXPECT_EQ(state.ceaseFireText->text, "Cease Firing - Target Complete!");
+    EXPECT_TRUE(Shown(state.hud.ceaseFireOverlay));
+    EXPECT_EQ(state.hud.ceaseFireText->text, "Cease Firing - Target Complete!");
     EXPECT_FALSE(IsRoundCompletePanelVisible()) << "the call comes first";
     HandleGameplayBackGesture();
-    EXPECT_TRUE(state.gameStarted) << "the back key waits for the result";
+    EXPECT_TRUE(state.round.gameStarted) << "the back key waits for the result";
 
     world.StepSeconds(3);
-    EXPECT_FALSE(Shown(state.ceaseFireOverlay));
+    EXPECT_FALSE(Shown(state.hud.ceaseFireOverlay));
     ASSERT_TRUE(IsRoundCompletePanelVisible());
-    EXPECT_NE(state.roundCompleteScoreText->text.find("TOTAL:"), std::string::npos);
-    ASSERT_TRUE(Shown(state.plinkingTargetGridOverlay)) << "the per-target cells are the result's picture";
+    EXPECT_NE(state.hud.roundCompleteScoreText->text.find("TOTAL:"), std::string::npos);
+    ASSERT_TRUE(Shown(state.plinking.plinkingTargetGridOverlay)) << "the per-target cells are the result's picture";
     const std::vector<int> order = GetPlinkingTargetDisplayOrder();
     for (size_t n = 1; n <= order.size(); ++n) {
         SCOPED_TRACE(n);
-        vk::Transform* cell = state.plinkingTargetGridOverlay->transform().Find("PlinkingTargetLabel_" + std::to_string(n));
+        vk::Transform* cell = state.plinking.plinkingTargetGridOverlay->transform().Find("PlinkingTargetLabel_" + std::to_string(n));
         ASSERT_NE(cell, nullptr);
         EXPECT_TRUE(cell->gameObject().activeInHierarchy());
-        const PlinkingTargetSummary& summary = *state.plinkingTargetSummaries[size_t(order[n - 1])];
+        const PlinkingTargetSummary& summary = *state.plinking.plinkingTargetSummaries[size_t(order[n - 1])];
         EXPECT_EQ(cell->gameObject().GetComponent<vk::Text>()->text,
                   summary.label + "\n" + std::to_string(summary.hitCount) + "x" + std::to_string(summary.pointsPerHit));
     }
-    EXPECT_EQ(state.plinkingTargetSummaries[0]->hitCount, 2);
+    EXPECT_EQ(state.plinking.plinkingTargetSummaries[0]->hitCount, 2);
 }
 
 TEST_F(RangeSessionTest, TheWatermelonLevelPutsUpOneMelonThatBurstsAndEndsTheRound)
@@ -144,7 +144,7 @@ TEST_F(RangeSessionTest, TheWatermelonLevelPutsUpOneMelonThatBurstsAndEndsTheRou
     EXPECT_EQ(GetMenuTypeLabel(nullptr), "Watermelon");
     Start();
 
-    vk::Transform* melon = state.activeTargetTransform ? state.activeTargetTransform->transform().Find("ReactiveTarget_1") : nullptr;
+    vk::Transform* melon = state.range.activeTargetTransform ? state.range.activeTargetTransform->transform().Find("ReactiveTarget_1") : nullptr;
     ASSERT_NE(melon, nullptr);
     auto* target = melon->gameObject().GetComponent<Target>();
     ASSERT_TRUE(target && target->explodeOnHit);
@@ -156,29 +156,29 @@ TEST_F(RangeSessionTest, TheWatermelonLevelPutsUpOneMelonThatBurstsAndEndsTheRou
     EXPECT_NE(world.scene().Find("TargetExplosion"), nullptr) << "it bursts";
     EXPECT_FALSE(melon->gameObject().activeInHierarchy());
     world.Step(2);
-    EXPECT_TRUE(Shown(state.ceaseFireOverlay)) << "nothing is left to shoot: the round is over";
+    EXPECT_TRUE(Shown(state.hud.ceaseFireOverlay)) << "nothing is left to shoot: the round is over";
     world.StepSeconds(3);
     ASSERT_TRUE(IsRoundCompletePanelVisible());
-    EXPECT_FALSE(Shown(state.magnifierOverlay)) << "nothing is left to magnify";
-    EXPECT_EQ(state.roundCompleteScoreText->text, "Watermelon 1x15 | <color=#FF3B30><b>TOTAL: 15</b></color>");
-    EXPECT_TRUE(Shown(vk::Ref<vk::SceneObject>(state.roundCompleteScoreText->gameObject())));
+    EXPECT_FALSE(Shown(state.magnifier.magnifierOverlay)) << "nothing is left to magnify";
+    EXPECT_EQ(state.hud.roundCompleteScoreText->text, "Watermelon 1x15 | <color=#FF3B30><b>TOTAL: 15</b></color>");
+    EXPECT_TRUE(Shown(vk::Ref<vk::SceneObject>(state.hud.roundCompleteScoreText->gameObject())));
 }
 
 TEST_F(RangeSessionTest, AMelonBurstByTheBudgetsLastShotTurnsTheOpenResultIntoItsLine)
 {
     SelectLevel("indoor_range_watermelon");
     Start();
-    vk::Transform* melon = state.activeTargetTransform->transform().Find("ReactiveTarget_1");
+    vk::Transform* melon = state.range.activeTargetTransform->transform().Find("ReactiveTarget_1");
     ASSERT_NE(melon, nullptr);
     RequestRoundComplete(); // the last shot is fired: the result opens on the close-up
     world.Step(1);
     ASSERT_TRUE(IsRoundCompletePanelVisible());
-    EXPECT_TRUE(Shown(state.magnifierOverlay));
+    EXPECT_TRUE(Shown(state.magnifier.magnifierOverlay));
 
     melon->gameObject().GetComponent<Target>()->RegisterHit(melon->position() - vk::Vec3(0, 0, 0.15f), {0, 0, -1});
     world.Step(2);
-    EXPECT_FALSE(Shown(state.magnifierOverlay)) << "nothing is left to magnify";
-    EXPECT_EQ(state.roundCompleteScoreText->text, "Watermelon 1x15 | <color=#FF3B30><b>TOTAL: 15</b></color>");
+    EXPECT_FALSE(Shown(state.magnifier.magnifierOverlay)) << "nothing is left to magnify";
+    EXPECT_EQ(state.hud.roundCompleteScoreText->text, "Watermelon 1x15 | <color=#FF3B30><b>TOTAL: 15</b></color>");
 }
 
 TEST_F(RangeSessionTest, ABullseyeRoundShowsItsResultAtOnceWithoutTheCeaseFireCall)
@@ -187,8 +187,8 @@ TEST_F(RangeSessionTest, ABullseyeRoundShowsItsResultAtOnceWithoutTheCeaseFireCa
     RequestRoundComplete();
     world.Step(1);
     EXPECT_TRUE(IsRoundCompletePanelVisible());
-    EXPECT_FALSE(Shown(state.ceaseFireOverlay));
-    EXPECT_FALSE(Shown(state.plinkingTargetGridOverlay));
+    EXPECT_FALSE(Shown(state.hud.ceaseFireOverlay));
+    EXPECT_FALSE(Shown(state.plinking.plinkingTargetGridOverlay));
 }
 
 } // namespace

@@ -50,8 +50,8 @@ TEST_F(RuntimeBootstrapTest, InitializeTwiceBuildsOneRootWithComponentsInOrder)
     ASSERT_NE(bridge, nullptr);
     EXPECT_FALSE(bridge->GetComponent<VolumeButtonInput>()->allowTouchFallback);
     EXPECT_TRUE(RuntimeBootstrap::state.initialized);
-    EXPECT_FALSE(RuntimeBootstrap::state.gameStarted);
-    EXPECT_EQ(RuntimeBootstrap::state.lastScore, -1);
+    EXPECT_FALSE(RuntimeBootstrap::state.round.gameStarted);
+    EXPECT_EQ(RuntimeBootstrap::state.round.lastScore, -1);
     EXPECT_FALSE(world.engine().platform().autorotatePortrait);
     EXPECT_FALSE(world.engine().platform().backKeyQuitsApplication);
 }
@@ -78,11 +78,11 @@ TEST_F(RuntimeBootstrapTest, ExistingBootstrapAndComponentsAreReused)
 TEST_F(RuntimeBootstrapTest, MenuAppearsOnceDisplayIsStable)
 {
     RuntimeBootstrap::Initialize();
-    EXPECT_FALSE(RuntimeBootstrap::state.activeMenu);
+    EXPECT_FALSE(RuntimeBootstrap::state.scene.activeMenu);
     world.Step(1);
-    EXPECT_FALSE(RuntimeBootstrap::state.activeMenu) << "one reading is not yet two stable frames";
+    EXPECT_FALSE(RuntimeBootstrap::state.scene.activeMenu) << "one reading is not yet two stable frames";
     world.Step(3);
-    EXPECT_TRUE(RuntimeBootstrap::state.activeMenu);
+    EXPECT_TRUE(RuntimeBootstrap::state.scene.activeMenu);
 }
 
 TEST_F(RuntimeBootstrapTest, UnstableDisplayStillGetsMenuAfterTwelveRounds)
@@ -91,11 +91,11 @@ TEST_F(RuntimeBootstrapTest, UnstableDisplayStillGetsMenuAfterTwelveRounds)
     for (int frame = 0; frame < 11; ++frame) {
         world.input().SetScreen(1080 + frame, 2400); // keeps changing
         world.Step(1);
-        ASSERT_FALSE(RuntimeBootstrap::state.activeMenu) << "frame " << frame;
+        ASSERT_FALSE(RuntimeBootstrap::state.scene.activeMenu) << "frame " << frame;
     }
     world.input().SetScreen(2400, 1080); // landscape never counts as stable
     world.Step(1);
-    EXPECT_TRUE(RuntimeBootstrap::state.activeMenu);
+    EXPECT_TRUE(RuntimeBootstrap::state.scene.activeMenu);
 }
 
 TEST_F(RuntimeBootstrapTest, TwoQuickMenuRequestsBuildOneMenu)
@@ -120,12 +120,12 @@ TEST(RuntimeBootstrapLifetimeTest, TheSessionEndsWithItsEngine)
         vk::test::TestWorld world;
         RuntimeBootstrap::Initialize();
         world.Step(5);
-        ASSERT_TRUE(RuntimeBootstrap::state.activeMenu);
+        ASSERT_TRUE(RuntimeBootstrap::state.scene.activeMenu);
         world.scene().FindObjectOfType<WeaponView>(true)->LoadCalibrationFromPrefs({0, 1.5f, 20});
         ASSERT_TRUE(SightCalibration::Active());
     }
     EXPECT_FALSE(RuntimeBootstrap::state.initialized);
-    EXPECT_FALSE(RuntimeBootstrap::state.activeConfig);
+    EXPECT_FALSE(RuntimeBootstrap::state.catalog.activeConfig);
     EXPECT_FALSE(SightAdjustment::calibrationActive);
     EXPECT_FALSE(SightCalibration::Active());
 

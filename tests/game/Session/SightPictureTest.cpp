@@ -40,14 +40,14 @@ protected:
         RB::Initialize();
         world.Step(5);
         bool found = false;
-        for (size_t i = 0; i < RB::state.availableWeapons.size(); ++i)
-            if (RB::state.availableWeapons[i] && IdsMatch(RB::state.availableWeapons[i]->weaponId, GetParam())) {
-                RB::state.activeWeaponIndex = static_cast<int>(i);
-                RB::state.activeWeaponDefinition = RB::state.availableWeapons[i];
+        for (size_t i = 0; i < RB::state.catalog.availableWeapons.size(); ++i)
+            if (RB::state.catalog.availableWeapons[i] && IdsMatch(RB::state.catalog.availableWeapons[i]->weaponId, GetParam())) {
+                RB::state.selection.activeWeaponIndex = static_cast<int>(i);
+                RB::state.selection.activeWeaponDefinition = RB::state.catalog.availableWeapons[i];
                 found = true;
             }
         ASSERT_TRUE(found) << GetParam();
-        RB::state.targetDistance = 25 * RB::YardToMeters;
+        RB::state.selection.targetDistance = 25 * RB::YardToMeters;
         RB::StartRange(RB::CurrentSessionContext());
         world.StepSeconds(1.5);
         RangeSessionContext& context = *RB::CurrentSessionContext();
@@ -78,7 +78,7 @@ protected:
         return picture;
     }
 
-    vk::Vec3 TargetCentre() { return RB::state.activeTargetTransform->transform().position(); }
+    vk::Vec3 TargetCentre() { return RB::state.range.activeTargetTransform->transform().position(); }
 
     vk::test::TestWorld world;
     WeaponView* view = nullptr;

@@ -145,7 +145,7 @@ struct HudFixture : ::testing::Test {
         controller = root->AddComponent<WeaponController>();
         hud = RuntimeBootstrap::BuildGameplayHud(root, score, weapon, nullptr, controller, nullptr, nullptr,
                                                  [this] { ++backs; }, nullptr, nullptr, nullptr, nullptr, false, nullptr);
-        RuntimeBootstrap::state.gameStarted = true;
+        RuntimeBootstrap::state.round.gameStarted = true;
     }
     void TearDown() override { RuntimeBootstrap::state = {}; }
     vk::SceneObject* Find(const char* path) const
@@ -165,7 +165,7 @@ TEST_F(HudFixture, BuildsTheNamedTreeWithThePartsSizes)
     ASSERT_TRUE(hud);
     EXPECT_EQ(hud->name(), "HUD");
     EXPECT_TRUE(world.scene().Find("EventSystem"));
-    EXPECT_TRUE(RuntimeBootstrap::state.roundCompleteRunner);
+    EXPECT_TRUE(RuntimeBootstrap::state.hud.roundCompleteRunner);
     for (const char* path :
          {"HudOverlayRoot", "HudSafeArea/HudContentRoot/BottomBar/BackButton/Label", "HudSafeArea/HudContentRoot/BottomBar/AmmoText",
           "HudSafeArea/HudContentRoot/BottomBar/ScoreText", "HudSafeArea/HudContentRoot/BottomBar/WarningText",
@@ -193,16 +193,16 @@ TEST_F(HudFixture, BuildsTheNamedTreeWithThePartsSizes)
     EXPECT_NEAR(timer->worldBounds().y, 100 + (112 + 12) * canvas->scaleFactor(), 1e-2);
     EXPECT_FALSE(Find("HudSafeArea/HudContentRoot/TimerText")->activeSelf());
 
-    const vk::Text* cease = RuntimeBootstrap::state.ceaseFireText.Get();
+    const vk::Text* cease = RuntimeBootstrap::state.hud.ceaseFireText.Get();
     ASSERT_TRUE(cease);
     EXPECT_EQ(cease->text, "Cease Firing - Target Complete!");
     EXPECT_EQ(cease->fontSize, 81);
     EXPECT_EQ(cease->fontStyle, vk::FontStyle::Bold);
-    EXPECT_FALSE(RuntimeBootstrap::state.ceaseFireOverlay->activeSelf());
-    EXPECT_FALSE(RuntimeBootstrap::state.roundCompletePanel->activeSelf());
-    EXPECT_EQ(RuntimeBootstrap::state.roundCompleteScoreText->text, "Score: 0");
-    EXPECT_EQ(RuntimeBootstrap::state.roundCompleteMenuRect->sizeDelta, vk::Vec2(360, 90));
-    EXPECT_EQ(RuntimeBootstrap::state.roundCompleteMenuRect->anchoredPosition, vk::Vec2(0, 24));
+    EXPECT_FALSE(RuntimeBootstrap::state.hud.ceaseFireOverlay->activeSelf());
+    EXPECT_FALSE(RuntimeBootstrap::state.hud.roundCompletePanel->activeSelf());
+    EXPECT_EQ(RuntimeBootstrap::state.hud.roundCompleteScoreText->text, "Score: 0");
+    EXPECT_EQ(RuntimeBootstrap::state.hud.roundCompleteMenuRect->sizeDelta, vk::Vec2(360, 90));
+    EXPECT_EQ(RuntimeBootstrap::state.hud.roundCompleteMenuRect->anchoredPosition, vk::Vec2(0, 24));
     EXPECT_EQ(TextAt("HudSafeArea/HudContentRoot/BottomBar/BackButton/Label")->text, "Back");
 }
 
@@ -228,22 +228,22 @@ TEST_F(HudFixture, OverlayWritesAmmoTimerWarningAndScoreVisibility)
     EXPECT_EQ(TextAt("HudSafeArea/HudContentRoot/BottomBar/AmmoText")->text,
               std::to_string(weapon->MagazineRounds()) + " / " + std::to_string(weapon->ChamberRounds()));
 
-    RuntimeBootstrap::state.activeRoundUsesTimer = true;
-    RuntimeBootstrap::state.activeRoundTimeRemainingSeconds = 10.2f;
+    RuntimeBootstrap::state.round.activeRoundUsesTimer = true;
+    RuntimeBootstrap::state.round.activeRoundTimeRemainingSeconds = 10.2f;
     world.Step();
     vk::Text* timer = TextAt("HudSafeArea/HudContentRoot/TimerText");
     EXPECT_TRUE(timer->gameObject()->activeSelf());
     EXPECT_EQ(timer->text, "11");
     EXPECT_EQ(timer->color, UIOverlay::TextColor);
-    RuntimeBootstrap::state.activeRoundTimeRemainingSeconds = 9.9f;
+    RuntimeBootstrap::state.round.activeRoundTimeRemainingSeconds = 9.9f;
     world.Step();
     EXPECT_EQ(timer->text, "10");
     EXPECT_EQ(timer->color, UIOverlay::TimerLowColor);
-    RuntimeBootstrap::state.debugSightAdjustActive = true; // calibration: no timer, no score line
+    RuntimeBootstrap::state.selection.debugSightAdjustActive = true; // calibration: no timer, no score line
     world.Step();
     EXPECT_FALSE(timer->gameObject()->activeSelf());
     EXPECT_FALSE(TextAt("HudSafeArea/HudContentRoot/BottomBar/ScoreText")->gameObject()->activeSelf());
-    RuntimeBootstrap::state.debugSightAdjustActive = false;
+    RuntimeBootstrap::state.selection.debugSightAdjustActive = false;
 
     // Two side-on shots 1 s apart keep the warning up until 1.1 s after the second.
     vk::SceneObject* warning = Find("HudSafeArea/HudContentRoot/BottomBar/WarningText");
@@ -258,9 +258,9 @@ TEST_F(HudFixture, OverlayWritesAmmoTimerWarningAndScoreVisibility)
     EXPECT_FALSE(warning->activeSelf());
 
     // Bullseye score line (shown on the preview only), hidden outside timed plinking.
-    EXPECT_EQ(RuntimeBootstrap::state.previewScoreText->text, "Score: " + score->DisplayScore() + " | Group: " + score->DisplayGroup());
+    EXPECT_EQ(RuntimeBootstrap::state.hud.previewScoreText->text, "Score: " + score->DisplayScore() + " | Group: " + score->DisplayGroup());
     EXPECT_FALSE(TextAt("HudSafeArea/HudContentRoot/BottomBar/ScoreText")->gameObject()->activeSelf());
-    EXPECT_FALSE(RuntimeBootstrap::state.previewScoreText->gameObject()->activeSelf());
+    EXPECT_FALSE(RuntimeBootstrap::state.hud.previewScoreText->gameObject()->activeSelf());
 }
 
 // The lines are formatted again only when what they show changes: each later change must still
@@ -268,7 +268,7 @@ TEST_F(HudFixture, OverlayWritesAmmoTimerWarningAndScoreVisibility)
 TEST_F(HudFixture, LinesFollowEveryLaterChange)
 {
     vk::Text* ammo = TextAt("HudSafeArea/HudContentRoot/BottomBar/AmmoText");
-    vk::Text* preview = RuntimeBootstrap::state.previewScoreText.Get();
+    vk::Text* preview = RuntimeBootstrap::state.hud.previewScoreText.Get();
     ASSERT_TRUE(ammo && preview);
     auto expectedScore = [&] { return "Score: " + score->DisplayScore() + " | Group: " + score->DisplayGroup(); };
     weapon->TryInsertFreshMagazine();

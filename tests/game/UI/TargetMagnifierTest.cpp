@@ -134,18 +134,18 @@ struct MagnifierWorld : ::testing::Test {
     // The round's magnifier as the round start and the display build it.
     void Build(bool calibration, bool plinking = false)
     {
-        state.debugSightAdjustActive = calibration;
+        state.selection.debugSightAdjustActive = calibration;
         if (plinking) {
             auto level = std::make_shared<RangeLevelDefinition>();
             level->gameMode = LevelGameMode::TimedPlinking;
-            state.activeLevelDefinition = level;
+            state.selection.activeLevelDefinition = level;
         }
         const MagnifierCamera targetCamera = BuildTargetCamera(range, target);
         const MagnifierCamera sightCamera = calibration ? BuildSightCamera(range, main) : MagnifierCamera{};
         BuildMagnifierUi(canvas->gameObject(), targetCamera.camera, targetCamera.texture, sightCamera.camera,
                          sightCamera.texture, gestures);
     }
-    TargetMagnifierView* View() { return state.magnifierView.Get(); }
+    TargetMagnifierView* View() { return state.magnifier.magnifierView.Get(); }
     vk::Camera* TargetCamera() { return View()->targetCamera.Get(); }
     vk::Camera* SightCamera() { return View()->sightCamera.Get(); }
     HoldButton* Hold()
@@ -153,13 +153,13 @@ struct MagnifierWorld : ::testing::Test {
         vk::Transform* button = canvas->transform().Find("TargetButton");
         return button ? button->gameObject().GetComponent<HoldButton>() : nullptr;
     }
-    bool Shown() { return state.magnifierOverlay && state.magnifierOverlay->activeSelf(); }
+    bool Shown() { return state.magnifier.magnifierOverlay && state.magnifier.magnifierOverlay->activeSelf(); }
     const vk::Texture* ShownPicture() { return View()->image->texture.get(); }
 };
 
 TEST_F(MagnifierWorld, TargetCameraLooksAtTheFaceIntoItsPicture)
 {
-    state.graphicsQualityMode = GraphicsQualityMode::High;
+    state.preferences.graphicsQualityMode = GraphicsQualityMode::High;
     const MagnifierCamera built = BuildTargetCamera(range, target);
     ASSERT_NE(built.camera, nullptr);
     vk::Camera& camera = *built.camera;
@@ -187,7 +187,7 @@ TEST_F(MagnifierWorld, TargetCameraLooksAtTheFaceIntoItsPicture)
 
 TEST_F(MagnifierWorld, SightCameraFollowsTheMainCameraMagnified)
 {
-    state.graphicsQualityMode = GraphicsQualityMode::Low;
+    state.preferences.graphicsQualityMode = GraphicsQualityMode::Low;
     const MagnifierCamera built = BuildSightCamera(range, main);
     ASSERT_NE(built.camera, nullptr);
     EXPECT_EQ(built.camera->gameObject()->name(), "SightCamera");
@@ -244,20 +244,20 @@ TEST_F(MagnifierWorld, HoldingTargetShowsTheMagnifiedTargetAndItsNumbers)
 
     Hold()->SetHeld(true);
     EXPECT_TRUE(Shown());
-    EXPECT_TRUE(state.magnifierBackdrop->activeSelf());
+    EXPECT_TRUE(state.magnifier.magnifierBackdrop->activeSelf());
     EXPECT_TRUE(TargetCamera()->enabled());
-    EXPECT_TRUE(state.magnifierTargetHeld);
+    EXPECT_TRUE(state.magnifier.magnifierTargetHeld);
     EXPECT_TRUE(HitVisibility::IsMagnified());
     EXPECT_EQ(ShownPicture(), TargetCamera()->targetTexture.get());
     // 683 x 1024 on a 1080 x 1920 portrait screen: the full width.
-    EXPECT_NEAR(state.magnifierView->rect->sizeDelta.x, 1080, 1e-3f);
-    EXPECT_NEAR(state.magnifierView->rect->sizeDelta.y, 1080 * 1024.0f / 683, 1e-2f);
+    EXPECT_NEAR(state.magnifier.magnifierView->rect->sizeDelta.x, 1080, 1e-3f);
+    EXPECT_NEAR(state.magnifier.magnifierView->rect->sizeDelta.y, 1080 * 1024.0f / 683, 1e-2f);
 
     Hold()->SetHeld(false);
     EXPECT_FALSE(Shown());
-    EXPECT_FALSE(state.magnifierBackdrop->activeSelf());
+    EXPECT_FALSE(state.magnifier.magnifierBackdrop->activeSelf());
     EXPECT_FALSE(TargetCamera()->enabled());
-    EXPECT_FALSE(state.magnifierTargetHeld);
+    EXPECT_FALSE(state.magnifier.magnifierTargetHeld);
 }
 
 TEST_F(MagnifierWorld, ViewIsSizedInCanvasUnits)
@@ -265,9 +265,9 @@ TEST_F(MagnifierWorld, ViewIsSizedInCanvasUnits)
     world.input().SetScreen(2160, 3840); // two pixels per canvas unit
     Build(false);
     Hold()->SetHeld(true);
-    EXPECT_NEAR(state.magnifierView->rect->sizeDelta.x, 1080, 1e-3f);
-    EXPECT_NEAR(state.magnifierView->rect->sizeDelta.y, 1080 * 1024.0f / 683, 1e-2f);
-    EXPECT_NEAR(state.plinkingTargetGridOverlayWidth, 1080, 1e-3f) << "the grid lays out on the view";
+    EXPECT_NEAR(state.magnifier.magnifierView->rect->sizeDelta.x, 1080, 1e-3f);
+    EXPECT_NEAR(state.magnifier.magnifierView->rect->sizeDelta.y, 1080 * 1024.0f / 683, 1e-2f);
+    EXPECT_NEAR(state.plinking.plinkingTargetGridOverlayWidth, 1080, 1e-3f) << "the grid lays out on the view";
 }
 
 TEST_F(MagnifierWorld, CalibrationShowsTheSightPictureAndReturnsToItAfterHolding)
@@ -284,13 +284,13 @@ TEST_F(MagnifierWorld, CalibrationShowsTheSightPictureAndReturnsToItAfterHolding
     EXPECT_EQ(ShownPicture(), TargetCamera()->targetTexture.get());
     EXPECT_TRUE(TargetCamera()->enabled());
     EXPECT_FALSE(SightCamera()->enabled());
-    EXPECT_TRUE(state.magnifierTargetHeld);
+    EXPECT_TRUE(state.magnifier.magnifierTargetHeld);
 
     Hold()->SetHeld(false);
     EXPECT_TRUE(Shown()) << "back to the sight picture, not to nothing";
     EXPECT_EQ(ShownPicture(), SightCamera()->targetTexture.get());
     EXPECT_TRUE(SightCamera()->enabled());
-    EXPECT_FALSE(state.magnifierTargetHeld);
+    EXPECT_FALSE(state.magnifier.magnifierTargetHeld);
 
     gestures->SetGunRotated(true, false);
     world.Step();
@@ -308,7 +308,7 @@ TEST_F(MagnifierWorld, TimedPlinkingHasNoTargetButtonAndNoView)
     EXPECT_FALSE(Shown());
     View()->SetTargetHeld(true);
     EXPECT_FALSE(Shown());
-    EXPECT_FALSE(state.magnifierTargetHeld);
+    EXPECT_FALSE(state.magnifier.magnifierTargetHeld);
     EXPECT_FALSE(TargetCamera()->enabled());
 }
 
@@ -320,7 +320,7 @@ TEST_F(MagnifierWorld, RoundResultFramesTheTargetUntilTheRoundIsLeft)
     SetMagnifierActive(true);
     SetMagnifierButtonsEnabled(false);
     EXPECT_TRUE(Shown());
-    EXPECT_FALSE(state.magnifierTargetHeld) << "the held view is released";
+    EXPECT_FALSE(state.magnifier.magnifierTargetHeld) << "the held view is released";
     EXPECT_FALSE(SightCamera()->enabled());
     EXPECT_TRUE(TargetCamera()->enabled());
     EXPECT_EQ(ShownPicture(), TargetCamera()->targetTexture.get());
@@ -345,7 +345,7 @@ TEST_F(MagnifierWorld, NothingIsBuiltWithoutTheTargetPicture)
 {
     BuildMagnifierUi(canvas->gameObject(), nullptr, nullptr, nullptr, nullptr, gestures);
     EXPECT_EQ(canvas->transform().Find("MagnifierView"), nullptr);
-    EXPECT_FALSE(state.magnifierView);
+    EXPECT_FALSE(state.magnifier.magnifierView);
     SetMagnifierActive(true);
     ForceRoundCompleteTargetView();
     HideMagnifier();
@@ -362,30 +362,30 @@ TEST(SessionMagnifierTest, BullseyeResultSitsOverTheMagnifiedTarget)
     world.Step(5);
     StartRange(CurrentSessionContext());
     world.Step(2);
-    vk::SceneObject* range = state.activeRange.Get();
+    vk::SceneObject* range = state.scene.activeRange.Get();
     ASSERT_NE(range, nullptr);
     ASSERT_NE(range->transform().Find("TargetCamera"), nullptr);
     EXPECT_EQ(range->transform().Find("SightCamera"), nullptr) << "only calibration rounds look along the sights";
     ASSERT_NE(GetMagnifierTargetCamera(), nullptr);
-    EXPECT_NE(state.activeHud->transform().Find("HudOverlayRoot/MagnifierView"), nullptr);
-    EXPECT_FALSE(state.magnifierOverlay->activeSelf());
+    EXPECT_NE(state.scene.activeHud->transform().Find("HudOverlayRoot/MagnifierView"), nullptr);
+    EXPECT_FALSE(state.magnifier.magnifierOverlay->activeSelf());
 
     RequestRoundComplete();
     world.Step(1);
     ASSERT_TRUE(IsRoundCompletePanelVisible());
-    EXPECT_TRUE(state.magnifierOverlay->activeInHierarchy());
-    EXPECT_TRUE(state.magnifierBackdrop->activeInHierarchy());
+    EXPECT_TRUE(state.magnifier.magnifierOverlay->activeInHierarchy());
+    EXPECT_TRUE(state.magnifier.magnifierBackdrop->activeInHierarchy());
     EXPECT_TRUE(GetMagnifierTargetCamera()->enabled());
-    const vk::RectTransform* panel = state.roundCompletePanel->GetComponent<vk::RectTransform>();
+    const vk::RectTransform* panel = state.hud.roundCompletePanel->GetComponent<vk::RectTransform>();
     const vk::RectTransform* view = GetMagnifierRect();
     EXPECT_EQ(panel->sizeDelta, view->sizeDelta);
     EXPECT_EQ(panel->anchoredPosition, view->anchoredPosition);
-    EXPECT_FALSE(state.roundCompleteScoreText->gameObject()->activeSelf()) << "the magnified target is the result";
-    EXPECT_TRUE(state.previewScoreText->gameObject()->activeInHierarchy()) << "with the score line over it";
+    EXPECT_FALSE(state.hud.roundCompleteScoreText->gameObject()->activeSelf()) << "the magnified target is the result";
+    EXPECT_TRUE(state.hud.previewScoreText->gameObject()->activeInHierarchy()) << "with the score line over it";
 
     EndRange();
     world.Step(1);
-    EXPECT_FALSE(state.magnifierTargetHeld);
+    EXPECT_FALSE(state.magnifier.magnifierTargetHeld);
     EXPECT_EQ(GetMagnifierTargetCamera(), nullptr) << "gone with the range";
     state = {};
 }
@@ -401,12 +401,12 @@ TEST(SessionMagnifierTest, TheScoreLineStaysClearOfTheTutorialPanel)
     world.Step(5);
     StartRange(CurrentSessionContext());
     world.Step(2);
-    vk::Transform* panel = state.activeHud->transform().Find("HudOverlayRoot/GameplayTutorialOverlay");
+    vk::Transform* panel = state.scene.activeHud->transform().Find("HudOverlayRoot/GameplayTutorialOverlay");
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->gameObject().activeInHierarchy()) << "the tutorial's first step is showing";
-    state.magnifierView->holdButton->SetHeld(true);
+    state.magnifier.magnifierView->holdButton->SetHeld(true);
     world.Step(2);
-    const vk::Text* score = state.previewScoreText.Get();
+    const vk::Text* score = state.hud.previewScoreText.Get();
     ASSERT_TRUE(score && score->gameObject()->activeInHierarchy());
     const vk::Rect panelRect = vk::test::WorldRect(*panel->gameObject().GetComponent<vk::RectTransform>());
     const vk::Rect view = vk::test::WorldRect(*GetMagnifierRect());

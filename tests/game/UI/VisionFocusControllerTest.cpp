@@ -37,7 +37,7 @@ protected:
     {
         RuntimeBootstrap::state = {};
         // The blur runs only at the top quality preset.
-        RuntimeBootstrap::state.graphicsQualityMode = GraphicsQualityMode::ExtraHigh;
+        RuntimeBootstrap::state.preferences.graphicsQualityMode = GraphicsQualityMode::ExtraHigh;
         world.input().SetScreen(1080, 2400);
         vk::SceneObject* cameraObject = world.scene().CreateObject("Main Camera");
         camera = cameraObject->AddComponent<vk::Camera>();
@@ -284,7 +284,7 @@ TEST_F(VisionFocusTest, BlurRunsAtTheDefaultPresetAndAbove)
                  {GraphicsQualityMode::High, true, {0, 0.32f, 1, 0.36f}},
                  {GraphicsQualityMode::ExtraHigh, true, {0, 0, 1, 1}}};
     for (const Case& c : cases) {
-        RuntimeBootstrap::state.graphicsQualityMode = c.mode;
+        RuntimeBootstrap::state.preferences.graphicsQualityMode = c.mode;
         const int before = renderer->depthOfFieldCount();
         world.Step();
         EXPECT_EQ(dof()->enabled(), c.runs) << int(c.mode);

@@ -33,28 +33,28 @@ protected:
         world.input().SetScreen(1080, 1920);
         Initialize();
         world.Step(5);
-        state.graphicsQualityMode = GraphicsQualityMode::High;
+        state.preferences.graphicsQualityMode = GraphicsQualityMode::High;
     }
     void TearDown() override
     {
-        if (state.gameStarted)
+        if (state.round.gameStarted)
             EndRange();
         world.Step(1);
         state = {};
     }
     void Start(bool calibration)
     {
-        state.debugSightAdjustActive = calibration;
+        state.selection.debugSightAdjustActive = calibration;
         StartRange(CurrentSessionContext());
         world.Step(2);
-        ASSERT_TRUE(state.activeHud);
+        ASSERT_TRUE(state.scene.activeHud);
     }
     vk::SceneObject* Indicator() const
     {
-        vk::Transform* t = state.activeHud->transform().Find("HudSafeArea/HudContentRoot/VisionFocusIndicator");
+        vk::Transform* t = state.scene.activeHud->transform().Find("HudSafeArea/HudContentRoot/VisionFocusIndicator");
         return t ? &t->gameObject() : nullptr;
     }
-    VisionFocusController* Focus() const { return state.activeHud->GetComponent<VisionFocusController>(); }
+    VisionFocusController* Focus() const { return state.scene.activeHud->GetComponent<VisionFocusController>(); }
     float IndicatorAlpha() const { return Indicator()->GetComponent<vk::CanvasGroup>()->alpha; }
     vk::DepthOfField* Blur()
     {
