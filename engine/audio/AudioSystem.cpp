@@ -124,6 +124,12 @@ void AudioSystem::UpdateListener()
     }
 }
 
+void AudioSystem::SetMasterVolume(float volume)
+{
+    if (std::isfinite(volume))
+        masterVolume_ = Clamp01(volume);
+}
+
 VoiceParams AudioSystem::ParamsFor(const AudioSource& source, const Voice& voice) const
 {
     VoiceParams p;
@@ -141,7 +147,7 @@ VoiceParams AudioSystem::ParamsFor(const AudioSource& source, const Voice& voice
         direction = len > 1e-4f ? mixed / len : toward;
     }
     const float distanceGain = (1 - blend) + blend * attenuation;
-    p.gain = Clamp01(source.volume) * std::max(voice.volumeScale, 0.0f) * distanceGain;
+    p.gain = Clamp01(source.volume) * std::max(voice.volumeScale, 0.0f) * distanceGain * masterVolume_;
     if (!std::isfinite(p.gain))
         p.gain = 0;
     const float pitch = voice.oneShot ? voice.pitch : source.pitch;

@@ -65,6 +65,11 @@ public:
     static constexpr std::size_t MaxPlayLog = 1024; // oldest records go first
     int VoiceCount() const { return static_cast<int>(voices_.size()); }
 
+    // The player's loudness for everything the scene plays, 0 (silent) to 1 (as the sources say); taken
+    // up by voices already playing at the next frame. Values outside are clamped, non-finite ones kept out.
+    void SetMasterVolume(float volume);
+    float masterVolume() const { return masterVolume_; }
+
     // Where the ears are now: the first active, enabled listener's position, else the world origin.
     Vec3 ListenerPosition() const;
 
@@ -111,6 +116,7 @@ private:
     const bool* pauseFlag_ = nullptr;
     bool appliedPause_ = false;
     bool warnedNoVoice_ = false;
+    float masterVolume_ = 1;
 };
 
 } // namespace vk

@@ -185,6 +185,8 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight)
     rt->sizeDelta = screen / scaleFactor_;
     rt->SetRootPlacement({0, 0}, scaleFactor_);
     Collect(entries_, &plan_);
+    for (const Entry& e : entries_)
+        e.graphic->SetTextScale(textScale);
     LayoutRebuilder::Run(plan_);
     ResolveClips(entries_);
 }

@@ -32,6 +32,9 @@ public:
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
     float constantScaleFactor = 1;
+    // Every text on the canvas draws at its font sizes times this (a player's larger text); best-fit
+    // texts still shrink to their rectangles.
+    float textScale = 1;
 
     Canvas() { UiComponent::NoteCreated(); }
 

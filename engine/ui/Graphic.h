@@ -36,6 +36,9 @@ public:
     virtual void PopulateMesh(UiMesh& out) const = 0;
     // color x tint.
     Color drawColor() const;
+    // The canvas's text size factor (Canvas::textScale), handed to each graphic before layout; only
+    // text uses it.
+    virtual void SetTextScale(float) {}
 
     // Used by the canvas: the screen-space draw of this graphic at the given group alpha; false when
     // nothing would show.

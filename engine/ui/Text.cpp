@@ -25,6 +25,14 @@ const Font* Text::resolvedFont() const
     return Font::Default().get();
 }
 
+void Text::SetTextScale(float scale)
+{
+    if (std::isfinite(scale) && scale > 0)
+        textScale_ = scale;
+}
+
+int Text::Scaled(int size) const { return std::max(1, static_cast<int>(std::lround(float(size) * textScale_))); }
+
 TextLayoutSettings Text::Settings(int size) const
 {
     TextLayoutSettings s;
@@ -46,7 +54,7 @@ void Text::CheckInputs() const
         k.supportRichText == supportRichText && k.horizontalOverflow == horizontalOverflow &&
         k.verticalOverflow == verticalOverflow && k.resizeTextForBestFit == resizeTextForBestFit &&
         k.resizeTextMinSize == resizeTextMinSize && k.resizeTextMaxSize == resizeTextMaxSize &&
-        k.lineSpacing == lineSpacing && k.text == text)
+        k.lineSpacing == lineSpacing && k.textScale == textScale_ && k.text == text)
         return;
     k.text = text;
     k.font = f;
@@ -60,6 +68,7 @@ void Text::CheckInputs() const
     k.resizeTextMinSize = resizeTextMinSize;
     k.resizeTextMaxSize = resizeTextMaxSize;
     k.lineSpacing = lineSpacing;
+    k.textScale = textScale_;
     inputsValid_ = true;
     ++inputsVersion_;
     bestFitValid_ = layoutValid_ = widthValid_ = heightValid_ = false;
@@ -69,12 +78,18 @@ int Text::resolvedFontSize() const
 {
     const Font* f = resolvedFont();
     const RectTransform* rt = rectTransform();
-    if (!resizeTextForBestFit || !f || !rt)
-        return fontSize;
+    // Larger text grows only as far as its rectangle holds it: a label sized to its words must not
+    // lose a line, or all of itself, to truncation.
+    const bool grows = Scaled(fontSize) > fontSize;
+    if ((!resizeTextForBestFit && !grows) || !f || !rt)
+        return Scaled(fontSize);
     CheckInputs();
     const Rect area = rt->rect();
     if (!bestFitValid_ || area != bestFitArea_) {
-        bestFitSize_ = BestFitFontSize(*f, text, area, Settings(fontSize), resizeTextMinSize, resizeTextMaxSize);
+        bestFitSize_ = resizeTextForBestFit
+                           ? BestFitFontSize(*f, text, area, Settings(Scaled(fontSize)), Scaled(resizeTextMinSize),
+                                             Scaled(resizeTextMaxSize))
+                           : BestFitFontSize(*f, text, area, Settings(Scaled(fontSize)), fontSize, Scaled(fontSize));
         bestFitArea_ = area;
         bestFitValid_ = true;
     }
@@ -107,7 +122,7 @@ float Text::preferredWidth() const
         return 0;
     CheckInputs();
     if (!widthValid_) {
-        TextLayoutSettings s = Settings(fontSize);
+        TextLayoutSettings s = Settings(Scaled(fontSize));
         s.wrap = false;
         s.truncate = false;
         const float big = std::numeric_limits<float>::max() / 4;
@@ -128,7 +143,7 @@ float Text::preferredHeight() const
     Rect area = rt->rect();
     area.height = std::numeric_limits<float>::max() / 4;
     if (!heightValid_ || area != heightArea_) {
-        TextLayoutSettings s = Settings(fontSize);
+        TextLayoutSettings s = Settings(Scaled(fontSize));
         s.truncate = false;
         LayoutText(*f, text, area, s, Measured());
         preferredHeight_ = Measured().height;

@@ -37,6 +37,9 @@ public:
     int resizeTextMaxSize = 40;
     float lineSpacing = 1;
 
+    void SetTextScale(float scale) override;
+    float textScale() const { return textScale_; }
+
     const Font* resolvedFont() const;
     // The size the text draws at: fontSize, or the best-fit size.
     int resolvedFontSize() const;
@@ -65,6 +68,7 @@ private:
         bool resizeTextForBestFit = false;
         int resizeTextMinSize = 0, resizeTextMaxSize = 0;
         float lineSpacing = 0;
+        float textScale = 1;
     };
     struct OutlineInputs {
         bool on = false;
@@ -73,6 +77,8 @@ private:
         bool operator==(const OutlineInputs&) const = default;
     };
     TextLayoutSettings Settings(int size) const;
+    // A font size as drawn: times the canvas's text scale, whole, at least 1.
+    int Scaled(int size) const;
     // Forgets every measurement when an input changed since they were taken.
     void CheckInputs() const;
     Rect Area() const;
@@ -89,6 +95,7 @@ private:
     mutable TextLayoutResult layout_;
     mutable float preferredWidth_ = 0, preferredHeight_ = 0;
     OutlineInputs outline_;
+    float textScale_ = 1;
 };
 
 class Outline : public UiComponent {

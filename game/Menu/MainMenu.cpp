@@ -8,6 +8,7 @@
 #include "Menu/MenuWidgets.h"
 #include "Content/PlinkingSelection.h"
 #include "Content/Preferences.h"
+#include "Content/VolumeAndTextPreferences.h"
 #include "History/RoundHistory.h"
 #include "History/RoundHistoryLabels.h"
 #include "Content/RoundRules.h"
@@ -55,7 +56,7 @@ struct MainMenuState {
     float popupOptionHeight = 96;
     int popupOptionFontSize = 26;
     MenuRow levelRow, typeRow, timeRow, distanceRow, targetCountRow;
-    MenuRow orientationRow, sensitivityRow, heightRow, ironSightRow, qualityRow, tutorialRow;
+    MenuRow orientationRow, sensitivityRow, heightRow, ironSightRow, qualityRow, tutorialRow, volumeRow, textSizeRow;
     vk::Ref<vk::Button> startButton;
     MenuPopup typePopup, timePopup, distancePopup, plinkingPopup, heightPopup;
     MenuHistoryScreen history;
@@ -85,6 +86,8 @@ void RefreshSettingsRows(const Menu& menu)
 {
     SetRowValue(menu->ironSightRow, GetIronSightsCalibrationLabel());
     SetRowValue(menu->tutorialRow, GetGameplayTutorialLabel(IsGameplayTutorialEnabled()));
+    SetRowValue(menu->volumeRow, GetMasterVolumeLabel(state.preferences.masterVolumePercent));
+    SetRowValue(menu->textSizeRow, GetTextSizeLabel(state.preferences.textSizeMode));
 }
 
 void ShowMenuView(const Menu& menu, int view)
@@ -599,10 +602,21 @@ void BuildSettingsPanel(const Menu& menu, vk::SceneObject* safeArea)
         ToggleGameplayTutorial();
         SetRowValue(menu->tutorialRow, GetGameplayTutorialLabel(IsGameplayTutorialEnabled()));
     });
+    menu->volumeRow = BuildMenuRow(p, "MasterVolumeRow", "", "Change", 19, [menu] {
+        CycleMasterVolumePreference();
+        SetRowValue(menu->volumeRow, GetMasterVolumeLabel(state.preferences.masterVolumePercent));
+    });
+    menu->textSizeRow = BuildMenuRow(p, "TextSizeRow", "", "Change", 19, [menu] {
+        ToggleTextSizePreference();
+        SetRowValue(menu->textSizeRow, GetTextSizeLabel(state.preferences.textSizeMode));
+        if (vk::SceneObject* root = menu->root.Get())
+            if (auto* canvas = root->GetComponent<vk::Canvas>())
+                ApplyTextSizePreference(*canvas);
+    });
     const float rowHeight = menu->compactMenu ? 170.0f : 150.0f;
     float y = 190;
     for (const MenuRow* row : {&menu->orientationRow, &menu->sensitivityRow, &menu->heightRow, &menu->ironSightRow,
-                               &menu->qualityRow, &menu->tutorialRow}) {
+                               &menu->qualityRow, &menu->tutorialRow, &menu->volumeRow, &menu->textSizeRow}) {
         PlaceFromTop(row->root.Get()->GetComponent<vk::RectTransform>(), y, rowHeight, Inset);
         y += rowHeight + 20;
     }
@@ -654,6 +668,7 @@ vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStar
     menu->popupOptionFontSize = menu->compactMenu ? 28 : 26;
 
     vk::Canvas* canvas = vk::ui::CreateCanvas(scene, "MainMenu", parent, {1080, 1920}, 0.5f);
+    ApplyTextSizePreference(*canvas);
     vk::SceneObject* root = canvas->gameObject();
     menu->root = root;
     vk::ui::AddImage(CreateFullscreenRectTransform(root, "MenuBackground")->gameObject(), MenuColours::Background)

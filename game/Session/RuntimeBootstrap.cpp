@@ -8,6 +8,7 @@
 #include "Content/LevelCatalog.h"
 #include "Range/PlinkingCourse.h"
 #include "Content/Preferences.h"
+#include "Content/VolumeAndTextPreferences.h"
 #include "Session/RangeSession.h"
 #include "Content/WeaponCatalog.h"
 #include "Models/WeaponModelPlacement.h"
@@ -183,6 +184,7 @@ void LoadSessionData(AppBootstrap* app, GameState* gameState)
     LoadAimSensitivityPreference();
     LoadGraphicsQualityPreference();
     ApplyGraphicsQualityPreference();
+    LoadVolumeAndTextPreferences();
 
     RestoreLastMenuSelections();
     ApplyLevelDistanceDefaults();

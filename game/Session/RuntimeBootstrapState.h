@@ -72,12 +72,14 @@ struct SelectionState {
     bool debugSightAdjustActive = false; // the next round calibrates the sights
 };
 
-// The player's stored preferences. Written by Preferences.h only.
+// The player's stored preferences. Written by Preferences.h and VolumeAndTextPreferences.h only.
 struct PreferenceState {
     GameplayScreenOrientationMode gameplayScreenOrientationMode = GameplayScreenOrientationMode::Normal;
     AimSensitivityMode aimSensitivityMode = AimSensitivityMode::Medium;
     GraphicsQualityMode graphicsQualityMode = GraphicsQualityMode::High;
     bool graphicsQualityUserOverride = false;
+    int masterVolumePercent = 100;
+    TextSizeMode textSizeMode = TextSizeMode::Normal;
     float playerEyeLevelMeters = 1.64f;
 };
 

@@ -1,6 +1,7 @@
 #include "UI/GameplayHud.h"
 
 #include "UI/HudWidgets.h"
+#include "Content/VolumeAndTextPreferences.h"
 
 #include "UI/GameplayTutorialPanel.h"
 #include "Session/RuntimeBootstrapState.h"
@@ -118,6 +119,7 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
     EnsureEventSystem(parent);
 
     vk::Canvas* canvas = vk::ui::CreateCanvas(scene, "HUD", parent, {1080, 1920}, 0.5f);
+    ApplyTextSizePreference(*canvas);
     vk::SceneObject* hud = canvas->gameObject();
     state.hud.roundCompleteRunner = hud->AddComponent<RoundCompleteRunner>();
 

@@ -130,6 +130,34 @@ TEST_F(AudioLoopbackTest, VolumeScalesTheOutput)
     }
 }
 
+TEST_F(AudioLoopbackTest, MasterVolumeScalesEverySourceAndTheOnesAlreadyPlaying)
+{
+    const float full = LevelOf([](AudioSource&) {});
+    ASSERT_GT(full, 0.1f);
+    AudioSystem& audio = world.engine().audio();
+    struct Case { float master, volume, ratio; };
+    for (Case c : {Case{0.5f, 1.0f, 0.5f}, Case{0.5f, 0.5f, 0.25f}, Case{0.0f, 1.0f, 0.0f}, Case{3.0f, 1.0f, 1.0f},
+                   Case{-1.0f, 1.0f, 0.0f}}) {
+        audio.SetMasterVolume(c.master);
+        const float level = LevelOf([&](AudioSource& s) { s.volume = c.volume; });
+        EXPECT_NEAR(level / full, c.ratio, 0.01f) << c.master << " x " << c.volume;
+    }
+    audio.SetMasterVolume(std::nanf(""));
+    EXPECT_EQ(audio.masterVolume(), 0.0f) << "a non-finite volume keeps the last one";
+
+    // Turned down while a tone plays: the voice follows from the next frame.
+    audio.SetMasterVolume(1);
+    AudioSource* s = MakeSource();
+    s->clip = tone;
+    s->Play();
+    world.Step();
+    Render(2048);
+    audio.SetMasterVolume(0.25f);
+    world.Step();
+    Render(1024); // the gain change is ramped in
+    EXPECT_NEAR(Render(4096).Level(0) / full, 0.25f, 0.02f);
+}
+
 TEST_F(AudioLoopbackTest, PitchChangesFrequencyAndLength)
 {
     for (float pitch : {0.5f, 1.5f, 2.0f}) {

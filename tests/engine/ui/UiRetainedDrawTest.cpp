@@ -287,6 +287,37 @@ TEST_F(RetainedFixture, BestFitFollowsTheRectangleAndTheText)
     EXPECT_EQ(text->Layout().glyphs.size(), 5u);
 }
 
+TEST_F(RetainedFixture, TheCanvasTextScaleGrowsTextOnlyAsFarAsItsRectangleHoldsIt)
+{
+    Text* roomy = Label("Roomy", "Start");            // 600 x 120 at 40: room to grow
+    Text* tight = Label("Tight", "Start Round", {0, 300});
+    tight->rectTransform()->sizeDelta = {600, 46};    // one line of 40 and a little more
+    Text* fitted = Label("Fitted", "A fairly long caption to fit", {0, -300});
+    fitted->resizeTextForBestFit = true;
+    fitted->resizeTextMinSize = 10;
+    fitted->resizeTextMaxSize = 30;
+    world.Step();
+    const int fittedNormal = fitted->resolvedFontSize();
+    EXPECT_EQ(roomy->resolvedFontSize(), 40);
+    EXPECT_EQ(tight->resolvedFontSize(), 40);
+
+    canvas->textScale = 1.25f;
+    world.Step();
+    EXPECT_EQ(roomy->resolvedFontSize(), 50);
+    const int tightLarge = tight->resolvedFontSize();
+    EXPECT_GE(tightLarge, 40) << "never smaller than asked for";
+    EXPECT_LT(tightLarge, 50) << "a line at 50 would be truncated away in a 46-pixel box";
+    EXPECT_EQ(tight->Layout().glyphs.size(), std::string("StartRound").size()) << "every letter still shows";
+    EXPECT_GE(fitted->resolvedFontSize(), fittedNormal);
+    EXPECT_LE(fitted->resolvedFontSize(), 38) << "best fit stays within its scaled range";
+    ASSERT_NE(DrawOf(roomy), nullptr);
+
+    canvas->textScale = 1;
+    world.Step();
+    EXPECT_EQ(roomy->resolvedFontSize(), 40);
+    EXPECT_EQ(fitted->resolvedFontSize(), fittedNormal);
+}
+
 TEST(TextLayoutReuse, LayingOutIntoAUsedResultMatchesAFreshLayout)
 {
     const auto font = Font::Default();
