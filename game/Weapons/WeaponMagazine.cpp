@@ -1,6 +1,7 @@
 #include "Weapons/WeaponMagazine.h"
 
 #include "Input/RangeGestureInput.h"
+#include "Weapons/LooseMagazine.h"
 #include "Weapons/WeaponEffects.h"
 #include "Weapons/WeaponMaterials.h"
 #include "Weapons/WeaponModelSearch.h"
@@ -8,15 +9,7 @@
 #include "Weapons/WeaponViewRig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/platform/Engine.h"
 #include "engine/render/Bounds.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -28,42 +21,6 @@ namespace {
 using namespace model_search;
 
 constexpr vk::Vec3 Down{0, -1, 0};
-
-// A loose copy of a magazine: names, placements, layers, meshes, materials and simple colliders.
-vk::SceneObject* CloneNode(vk::Scene& scene, const vk::SceneObject& source, vk::Transform* parent)
-{
-    vk::SceneObject* copy = scene.CreateObject(source.name(), parent);
-    const vk::Transform& from = source.transform();
-    copy->transform().SetLocalPosition(from.localPosition());
-    copy->transform().SetLocalRotation(from.localRotation());
-    copy->transform().SetLocalScale(from.localScale());
-    copy->SetLayer(source.layer());
-    if (const auto* filter = source.GetComponent<vk::MeshFilter>())
-        copy->AddComponent<vk::MeshFilter>()->SetSharedMesh(filter->sharedMesh());
-    if (const auto* renderer = source.GetComponent<vk::MeshRenderer>()) {
-        auto* r = copy->AddComponent<vk::MeshRenderer>();
-        r->SetSharedMaterials(renderer->sharedMaterials());
-        r->SetEnabled(renderer->enabled());
-    }
-    if (const auto* box = source.GetComponent<vk::BoxCollider>()) {
-        auto* b = copy->AddComponent<vk::BoxCollider>();
-        b->SetCenter(box->center());
-        b->SetSize(box->size());
-        b->SetTrigger(box->isTrigger());
-        b->SetEnabled(box->enabled());
-    }
-    if (const auto* sphere = source.GetComponent<vk::SphereCollider>()) {
-        auto* s = copy->AddComponent<vk::SphereCollider>();
-        s->SetCenter(sphere->center());
-        s->SetRadius(sphere->radius());
-        s->SetTrigger(sphere->isTrigger());
-        s->SetEnabled(sphere->enabled());
-    }
-    for (vk::Transform* child : from.children())
-        CloneNode(scene, child->gameObject(), &copy->transform());
-    copy->SetActive(source.activeSelf());
-    return copy;
-}
 
 // The space a magazine moves in: its parent, else itself, else the anchor.
 vk::SceneObject* MotionSpace(const vk::SceneObject* magazine, vk::SceneObject* anchor)
@@ -449,59 +406,10 @@ void WeaponMagazine::DropCopy()
     vk::SceneObject* axisNode = AxisNode();
     const vk::Vec3 p = axisNode ? axisNode->transform().position() : source->transform().position();
     const vk::Vec3 dir = InsertAxisWorld(axisNode, Anchor());
-    vk::Vec3 position = p;
-    if (vk::Bounds bounds; TryGetRendererBounds(source, bounds)) {
-        const float h = std::abs(dir.x) * bounds.extents.x + std::abs(dir.y) * bounds.extents.y + std::abs(dir.z) * bounds.extents.z;
-        position = bounds.center + dir * (h + std::max(settings_.magazineDropStartOffset, 0.0f));
-    } else if (settings_.magazineDropStartOffset > 0) {
-        position = p + dir * settings_.magazineDropStartOffset;
-    }
-
-    vk::SceneObject* copy = fromTemplate;
-    if (copy)
-        copy->transform().SetParent(nullptr, true);
-    else
-        copy = CloneNode(scene, *source, nullptr);
-    copy->transform().SetLocalScale(source->transform().lossyScale());
-    copy->transform().SetPositionAndRotation(position, source->transform().rotation());
-    copy->SetActive(true);
-    WeaponMaterials::Apply(copy, rig_.isGlock19);
-    MagazineCartridges::StripPhysics(scene, copy);
-    // By now the gun's own magazine shows the next one (full while spares are left); the one falling
-    // holds what it held in the gun.
-    if (const WeaponState* state = rig_.weaponState.Get(); state && state->DroppedMagazineRounds() == 0)
-        MagazineCartridges::SwitchCartridgeParts(copy, false);
-    if (!copy->GetComponentInChildren<vk::Collider>(true))
-        EnsureTouchCollider(copy);
-    if (vk::Engine* engine = vk::Engine::Current()) {
-        vk::PhysicsWorld& physics = engine->physics();
-        std::vector<vk::Collider*> gunColliders = AllUnder<vk::Collider>(rig_.gunRoot.Get());
-        if (source != copy)
-            for (vk::Collider* c : AllUnder<vk::Collider>(source))
-                gunColliders.push_back(c);
-        for (vk::Collider* mine : AllUnder<vk::Collider>(copy))
-            for (vk::Collider* other : gunColliders)
-                if (mine != other)
-                    physics.IgnoreCollision(*mine, *other, true);
-    }
-    vk::Rigidbody* body = copy->GetComponent<vk::Rigidbody>();
-    if (!body)
-        body = copy->AddComponent<vk::Rigidbody>();
-    body->SetKinematic(false);
-    body->SetDrag(settings_.magazineDropDrag);
-    body->SetAngularDrag(settings_.magazineDropAngularDrag);
-    body->SetCollisionDetectionMode(vk::CollisionDetectionMode::ContinuousDynamic);
-    body->SetUseGravity(true);
-    body->SetConstraints(settings_.lockMagazineDropRotation ? vk::constraints::FreezeRotation : vk::constraints::None);
-    if (settings_.gentleMagazineDrop) {
-        body->SetVelocity(dir * settings_.magazineDropVelocity);
-        body->SetAngularVelocity({0, 0, 0});
-    } else {
-        body->SetVelocity({0, 0, 0});
-        body->SetAngularVelocity({0, 0, 0});
-        body->AddForce(dir * settings_.magazineEjectForce, vk::ForceMode::Impulse);
-    }
-    scene.Destroy(copy, settings_.magazineDropLifetime);
+    const WeaponState* state = rig_.weaponState.Get();
+    LooseMagazine::Drop drop{source, fromTemplate != nullptr, p, dir, rig_.gunRoot.Get(), rig_.isGlock19,
+                             state && state->DroppedMagazineRounds() == 0};
+    vk::SceneObject* copy = LooseMagazine::Release(scene, drop, settings_);
     Dropped.Invoke(copy);
 }
 
