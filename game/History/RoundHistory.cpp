@@ -3,7 +3,6 @@
 #include "Content/DrillCatalog.h"
 #include "History/RoundHistoryShots.h"
 #include "History/RoundHistorySnapshot.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Content/WeaponCatalog.h"
 #include "Content/IdText.h"
 #include "Content/RangeLevelDefinition.h"

@@ -3,7 +3,7 @@
 #include "Content/LevelCatalog.h"
 #include "Range/RangeEnvironmentBuilder.h"
 #include "Content/RoundRules.h"
-#include "Session/RuntimeBootstrapState.h"
+#include "Content/GameConstants.h"
 #include "Content/TimeProfiles.h"
 #include "Content/IdText.h"
 #include "Content/TargetDefinition.h"

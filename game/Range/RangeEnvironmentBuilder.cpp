@@ -2,7 +2,7 @@
 
 #include "Content/LevelCatalog.h"
 #include "Content/RoundRules.h"
-#include "Session/RuntimeBootstrapState.h"
+#include "Content/GameConstants.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 

@@ -3,8 +3,8 @@
 // with the engine RuntimeBootstrap::Initialize ran on (Shutdown resets it then), and is touched only on
 // the main thread. Defaults are those of a fresh start. Tests that fill it without Initialize reset it
 // with `RuntimeBootstrap::state = {}` themselves.
+#include "Content/GameConstants.h"
 #include "Content/PreferenceModes.h"
-#include "Content/RoundTimeProfile.h"
 
 #include "engine/core/Object.h"
 
@@ -169,27 +169,6 @@ struct RuntimeBootstrapState {
 namespace RuntimeBootstrap {
 
 inline RuntimeBootstrapState state;
-
-// Named constants other parts use.
-inline constexpr float YardToMeters = 0.9144f;
-inline constexpr float InchesToMeters = 0.0254f;
-inline constexpr float DefaultEyeLevelMeters = 1.64f;
-inline constexpr float EyeToTopOffsetMeters = 0.12f;
-inline constexpr float GlobalUiFontScale = 1.45f;
-inline constexpr int GunRenderLayer = 8;
-inline constexpr int LaneCount = 1;
-inline constexpr int PlayerLaneIndex = 0;
-
-inline const std::array<RoundTimeProfile, 3> BullseyeTimeProfiles{{
-    {"slow_fire", "Slow Fire", 0},
-    {"rapid_fire", "Rapid Fire", 40},
-    {"pro", "Pro", 10},
-}};
-inline const std::array<RoundTimeProfile, 3> PlinkingTimeProfiles{{
-    {"leisure", "Leisure", 0},
-    {"drill", "Drill", 60},
-    {"fast_action", "Fast Action", 20},
-}};
 
 } // namespace RuntimeBootstrap
 } // namespace velkaro
