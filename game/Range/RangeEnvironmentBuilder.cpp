@@ -3,6 +3,7 @@
 #include "Content/LevelCatalog.h"
 #include "Content/RoundRules.h"
 #include "Content/GameConstants.h"
+#include "Range/KeyLightShadows.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 
@@ -239,6 +240,9 @@ void BuildEnvironment(vk::SceneObject* parent)
     if (ShouldUsePlinkingReflectorLighting())
         TessellateForSpotLights(root);
     BuildSingleTarget(root);
+    // The bullseye's key light is fixed, as are the table and the paper's rig: their shadows are baked.
+    if (vk::Transform* key = root->transform().Find("BullseyeKeyLight"))
+        BakeKeyLightShadows(root, key->forward(), {"RangePrepTableTop", "TargetBacker", "TargetPostLeft", "TargetPostRight"});
     ApplyFallbackMaterials(root);
 }
 

@@ -114,6 +114,28 @@ TEST_F(RangeEnvironmentBuilderTest, TheRoomHasItsNamedPartsAndEverySolidTakesMar
         EXPECT_NE(r->sharedMaterial(), vk::Primitives::DefaultMaterial()) << r->gameObject()->name();
 }
 
+// The key light's shadows of the fixed furniture lie on the floor where the light throws them: the
+// table top's 0.84 m up, 1.16 m downrange at the light's 36 degrees; the backer's 1.37 m up, further.
+TEST_F(RangeEnvironmentBuilderTest, TheKeyLightsShadowsAreBakedOntoTheFloorDownrange)
+{
+    BuildAt(25 * YardToMeters);
+    struct Case {
+        const char* caster;
+        float height; // of the caster's middle
+    };
+    for (Case c : {Case{"RangePrepTableTop", 0.805f}, Case{"TargetBacker", 1.3716f}, Case{"TargetPostLeft", 0.9f}}) {
+        vk::Transform& shadow = Part(std::string(c.caster) + "_Shadow");
+        const vk::Bounds s = shadow.gameObject().GetComponent<vk::Renderer>()->bounds();
+        const vk::Bounds o = Part(c.caster).gameObject().GetComponent<vk::Renderer>()->bounds();
+        EXPECT_NEAR(s.center.y, 0.003f, 1e-4f) << c.caster;
+        EXPECT_NEAR(s.center.x, o.center.x, 1e-3f) << c.caster;
+        // The middle of the caster lands about its height / tan(36) downrange.
+        EXPECT_NEAR(s.center.z - o.center.z, c.height / std::tan(36 * vk::math::Deg2Rad), 0.35f) << c.caster;
+        EXPECT_EQ(shadow.gameObject().GetComponent<HitSurface>(), nullptr);
+        EXPECT_TRUE(shadow.gameObject().GetComponent<vk::Renderer>()->sharedMaterial()->transparent());
+    }
+}
+
 TEST_F(RangeEnvironmentBuilderTest, ThePaperRigStandsAtTheSelectedDistance)
 {
     struct PlacementCase {
