@@ -1,22 +1,21 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/platform/Engine.h"
 
 #include <algorithm>
 
 namespace vk {
 
-void AudioListener::SetPause(bool paused)
+void AudioListener::SetPause(const Scene& scene, bool paused)
 {
-    if (Engine* engine = Engine::Current())
-        engine->platform().audioPaused = paused;
+    if (const AudioSystem* system = AudioSystem::For(scene); system && system->pauseFlag())
+        *system->pauseFlag() = paused;
 }
 
-bool AudioListener::pause()
+bool AudioListener::pause(const Scene& scene)
 {
-    Engine* engine = Engine::Current();
-    return engine && engine->platform().audioPaused;
+    const AudioSystem* system = AudioSystem::For(scene);
+    return system && system->pauseFlag() && *system->pauseFlag();
 }
 
 void AudioListener::OnEnable()

@@ -55,9 +55,11 @@ public:
     AudioBackend& backend() { return *backend_; }
 
     // Paused when either the system's own switch or the external flag (the engine's
-    // platform().audioPaused) is set: every voice holds its place until both are clear.
+    // platform().audioPaused, which AudioListener's pause switch writes) is set: every voice holds its
+    // place until both are clear.
     void SetPaused(bool paused) { pausedSelf_ = paused; ApplyPause(); }
-    void SetPauseFlag(const bool* flag) { pauseFlag_ = flag; ApplyPause(); }
+    void SetPauseFlag(bool* flag) { pauseFlag_ = flag; ApplyPause(); }
+    bool* pauseFlag() const { return pauseFlag_; }
     bool paused() const { return pausedSelf_ || (pauseFlag_ && *pauseFlag_); }
 
     const std::deque<AudioPlayRecord>& playLog() const { return playLog_; }
@@ -113,7 +115,7 @@ private:
     Quat listenerInverse_{1, 0, 0, 0};
     std::uint64_t nextOrder_ = 1;
     bool pausedSelf_ = false;
-    const bool* pauseFlag_ = nullptr;
+    bool* pauseFlag_ = nullptr;
     bool appliedPause_ = false;
     bool warnedNoVoice_ = false;
     float masterVolume_ = 1;

@@ -87,6 +87,16 @@ public:
 
     void AddSystem(SceneSystem* system);
     void RemoveSystem(SceneSystem* system);
+    // The attached system that is a T (the latest attached when several are), or null. This is how a
+    // component or a system reaches the facilities it runs with (the scene's input, its renderer):
+    // through the scene it was created in or is handed each frame, never through a global engine.
+    template <typename T> T* FindSystem() const
+    {
+        for (auto it = systems_.rbegin(); it != systems_.rend(); ++it)
+            if (T* system = dynamic_cast<T*>(*it))
+                return system;
+        return nullptr;
+    }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }

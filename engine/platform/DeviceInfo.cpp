@@ -1,7 +1,6 @@
 #include "engine/platform/DeviceInfo.h"
 
 #include "engine/core/Math.h"
-#include "engine/platform/Engine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -151,7 +150,7 @@ void DeviceInfo::SetGraphicsDevice(std::string_view rendererName, int memoryMb)
 
 void DeviceInfo::Override(std::optional<DeviceInfo> info) { OverrideInfo() = std::move(info); }
 
-DeviceInfo DeviceInfo::Current()
+DeviceInfo DeviceInfo::Current(int screenWidth, int screenHeight)
 {
     if (OverrideInfo())
         return *OverrideInfo();
@@ -175,10 +174,8 @@ DeviceInfo DeviceInfo::Current()
     if (info.graphicsMemoryMb <= 0 && IsSoftwareRenderer(gpu.name))
         info.graphicsMemoryMb = SoftwareRendererStandInMemoryMb;
 
-    if (Engine* engine = Engine::Current()) {
-        info.screenWidth = std::max(1, engine->input().screenWidth());
-        info.screenHeight = std::max(1, engine->input().screenHeight());
-    }
+    info.screenWidth = std::max(1, screenWidth);
+    info.screenHeight = std::max(1, screenHeight);
     return info;
 }
 

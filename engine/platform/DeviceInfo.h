@@ -22,12 +22,13 @@ struct DeviceInfo {
     std::string graphicsDeviceName; // the GL renderer string; empty until a back end reports it
 
     // This machine now: /proc/meminfo, /proc/cpuinfo and cpufreq on Linux, the renderer the back end
-    // reported, the screen of the running engine's input. An override, when set, is returned instead.
-    static DeviceInfo Current();
+    // reported, and the screen the caller draws on (its input's; the platform layer has no window of its
+    // own). An override, when set, is returned instead.
+    static DeviceInfo Current(int screenWidth, int screenHeight);
 
     // The drawing back end reports its renderer (and video memory when its driver tells it; 0 when not).
     static void SetGraphicsDevice(std::string_view rendererName, int memoryMb = 0);
-    // Replaces every figure Current() returns (a platform layer that knows better, or a test); nullopt
+    // Replaces every figure Current returns (a platform layer that knows better, or a test); nullopt
     // goes back to reading the machine.
     static void Override(std::optional<DeviceInfo> info);
 

@@ -3,7 +3,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectoryLock.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Font.h"
 #include "engine/render/NullRenderSystem.h"
 
 #include <cstdlib>
@@ -40,6 +42,7 @@ Engine::Engine(EngineOptions options)
     settings_ = std::make_unique<SettingsStore>(dataDirectory_ / "settings.json", !dataDirectoryWritable());
     previous_ = CurrentEngine();
     CurrentEngine() = this;
+    Font::SetDefaultResources(&resources_);
     scene_ = std::make_unique<Scene>();
     scene_->AddSystem(&input_);
     physics_ = std::make_unique<PhysicsWorld>(*scene_);
@@ -61,11 +64,15 @@ Engine::~Engine()
     }
     physics_.reset();
     audio_.reset();
-    if (CurrentEngine() == this)
+    if (CurrentEngine() == this) {
         CurrentEngine() = previous_;
+        Font::SetDefaultResources(previous_ ? &previous_->resources_ : nullptr);
+    }
 }
 
 Engine* Engine::Current() { return CurrentEngine(); }
+
+DeviceInfo Engine::device() const { return DeviceInfo::Current(input_.screenWidth(), input_.screenHeight()); }
 
 bool Engine::dataDirectoryWritable() const { return dataLock_ && dataLock_->held(); }
 

@@ -21,6 +21,7 @@ namespace vk {
 class AudioSystem;
 class DataDirectoryLock;
 class RenderSystem;
+struct DeviceInfo;
 
 struct EngineOptions {
     std::filesystem::path dataDirectory; // empty: the XDG data home's "velkaro" folder
@@ -83,6 +84,8 @@ public:
     // program on the same directory runs without writing: no settings, history or pictures are stored.
     bool dataDirectoryWritable() const;
     bool headless() const { return options_.headless; }
+    // This machine as the game sees it: the device's figures with the screen of this engine's input.
+    DeviceInfo device() const;
 
     // Runs `callback` when this engine is destroyed, after its scene and before its services, the last one
     // registered first. Code that keeps process-wide hooks or caches for the session running on this engine

@@ -1,18 +1,12 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Scene.h"
-#include "engine/platform/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderTexture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace vk {
-
-Camera* Camera::main()
-{
-    Engine* engine = Engine::Current();
-    return engine ? main(engine->scene()) : nullptr;
-}
 
 Camera* Camera::main(const Scene& scene)
 {
@@ -23,16 +17,16 @@ int Camera::targetWidth() const
 {
     if (targetTexture)
         return targetTexture->width();
-    Engine* engine = Engine::Current();
-    return engine ? engine->input().screenWidth() : 1080;
+    const Input* input = scene().FindSystem<Input>();
+    return input ? input->screenWidth() : 1080;
 }
 
 int Camera::targetHeight() const
 {
     if (targetTexture)
         return targetTexture->height();
-    Engine* engine = Engine::Current();
-    return engine ? engine->input().screenHeight() : 2400;
+    const Input* input = scene().FindSystem<Input>();
+    return input ? input->screenHeight() : 2400;
 }
 
 Rect Camera::pixelRect() const

@@ -40,11 +40,11 @@ public:
     // The scene's main camera carries this tag (there should be one; main() takes the first enabled).
     bool taggedMain = false;
 
-    // The first enabled, active camera tagged main in the current engine's scene, or none.
-    static Camera* main();
+    // The first enabled, active camera tagged main in the scene, or none.
     static Camera* main(const Scene& scene);
 
-    // Size of what the camera draws into: the target texture, else the screen of the current engine.
+    // Size of what the camera draws into: the target texture, else the screen of its scene's input
+    // (a phone's 1080 x 2400 when the scene has none).
     int targetWidth() const;
     int targetHeight() const;
     Rect pixelRect() const;

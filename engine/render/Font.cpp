@@ -1,8 +1,8 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Resources.h"
 
 #include <stb_truetype.h>
 
@@ -68,12 +68,22 @@ std::shared_ptr<Font> Font::FromTtf(const std::vector<std::uint8_t>& ttf, float 
     return font;
 }
 
+namespace {
+const Resources*& DefaultResources()
+{
+    static const Resources* resources = nullptr;
+    return resources;
+}
+} // namespace
+
+void Font::SetDefaultResources(const Resources* resources) { DefaultResources() = resources; }
+
 std::shared_ptr<Font> Font::Default()
 {
     static const std::shared_ptr<Font> font = [] {
         std::optional<std::vector<std::uint8_t>> bytes;
-        if (Engine* engine = Engine::Current())
-            bytes = engine->resources().LoadBytes("Fonts/DejaVuSans", ".ttf");
+        if (const Resources* resources = DefaultResources())
+            bytes = resources->LoadBytes("Fonts/DejaVuSans", ".ttf");
         if (!bytes)
             bytes = files::ReadBytes(std::filesystem::path(VELKARO_SYSTEM_FONT_DIR) / "DejaVuSans.ttf", nullptr,
                                      64u << 20);

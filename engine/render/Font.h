@@ -13,6 +13,8 @@
 
 namespace vk {
 
+class Resources;
+
 class Font {
 public:
     struct Glyph {
@@ -23,8 +25,11 @@ public:
 
     // Absent (logged) when the bytes are not a font or do not fit the atlas.
     static std::shared_ptr<Font> FromTtf(const std::vector<std::uint8_t>& ttf, float pixelHeight = 48);
-    // The shared default font; absent (logged once) when no font file can be found.
+    // The shared default font; absent (logged once) when no font file can be found. It is read once, at
+    // the first call, from the resources set here (the engine that owns them sets them while it runs).
     static std::shared_ptr<Font> Default();
+    // Where Default() looks first (none: only the system's folder).
+    static void SetDefaultResources(const Resources* resources);
 
     float pixelHeight() const { return pixelHeight_; }
     float ascent() const { return ascent_; }

@@ -1,7 +1,8 @@
 #include "engine/render/NullRenderSystem.h"
 
-#include "engine/platform/Engine.h"
 #include "engine/render/RenderTexture.h"
+
+#include <algorithm>
 
 namespace vk {
 
@@ -18,9 +19,8 @@ std::optional<Image> NullRenderSystem::ReadPixels(const RenderTexture* target)
         out.width = target->width();
         out.height = target->height();
     } else {
-        Engine* engine = Engine::Current();
-        out.width = screenWidth_ ? screenWidth_ : (engine ? engine->input().screenWidth() : 1);
-        out.height = screenHeight_ ? screenHeight_ : (engine ? engine->input().screenHeight() : 1);
+        out.width = std::max(1, screenWidth_);
+        out.height = std::max(1, screenHeight_);
     }
     out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
     return out;

@@ -1,7 +1,8 @@
 #pragma once
 // The render system without a GPU: it builds every camera's draw lists exactly as the drawing back end
 // does (so tests see culling, sorting and lighting choices) and draws nothing. Read-backs give a
-// transparent black picture of the right size; blits and depth-of-field passes are counted and the
+// transparent black picture of the right size (the screen's: as the last frame drew it, 1 x 1 before the
+// first); blits and depth-of-field passes are counted and the
 // last one of each is kept (a depth-of-field pass draws nothing and is not counted as a blit).
 #include "engine/render/DepthOfField.h"
 #include "engine/render/RenderSystem.h"

@@ -1,6 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/DepthOfField.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
@@ -224,9 +224,9 @@ void RenderSystem::Render(Scene& scene)
 
     for (Temporary& t : temporaries_)
         t.inUse = false;
-    Engine* engine = Engine::Current();
-    const int screenWidth = engine ? engine->input().screenWidth() : 1080;
-    const int screenHeight = engine ? engine->input().screenHeight() : 2400;
+    const Input* input = scene.FindSystem<Input>();
+    const int screenWidth = input ? input->screenWidth() : 1080;
+    const int screenHeight = input ? input->screenHeight() : 2400;
     BeginDraw(screenWidth, screenHeight, ScreenNeedsClear(cameras, screenWidth, screenHeight));
     frames_.resize(cameras.size());
     std::vector<ImageEffect*>& effects = effects_;

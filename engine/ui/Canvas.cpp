@@ -1,7 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Scene.h"
-#include "engine/platform/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -167,8 +167,8 @@ void Canvas::Awake()
 
 void Canvas::UpdateLayout()
 {
-    if (Engine* engine = Engine::Current())
-        UpdateLayout(engine->input().screenWidth(), engine->input().screenHeight());
+    if (const Input* input = scene().FindSystem<Input>())
+        UpdateLayout(input->screenWidth(), input->screenHeight());
     else
         UpdateLayout(static_cast<int>(referenceResolution.x), static_cast<int>(referenceResolution.y));
 }

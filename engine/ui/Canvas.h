@@ -45,7 +45,7 @@ public:
     RectTransform* rectTransform() const;
     bool isRootCanvas() const;
 
-    // Sizes the root rectangle for the screen (the current engine's, when not given) and lays out.
+    // Sizes the root rectangle for the screen (its scene's input's, when not given) and lays out.
     void UpdateLayout();
     void UpdateLayout(int screenWidth, int screenHeight);
     static void ForceUpdateCanvases(Scene& scene);

@@ -2,7 +2,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -104,12 +103,6 @@ bool ExecutePointerEvent(SceneObject* target, PointerEventType type, const Point
     return any;
 }
 
-EventSystem* EventSystem::Current()
-{
-    Engine* engine = Engine::Current();
-    return engine ? Current(engine->scene()) : nullptr;
-}
-
 EventSystem* EventSystem::Current(const Scene& scene)
 {
     for (const Ref<EventSystem>& ref : SceneEventSystems(scene))
@@ -144,13 +137,12 @@ SceneObject* EventSystem::Raycast(Vec2 p) const
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const
 {
-    Engine* engine = Engine::Current();
-    if (!engine || !IsActiveAndEnabled())
+    const Input* input = scene().FindSystem<Input>();
+    if (!input || !IsActiveAndEnabled())
         return false;
-    const Input& input = engine->input();
     if (pointerId == PointerEventData::MousePointerId)
-        return input.mousePresent() && Raycast(input.mousePosition()) != nullptr;
-    for (const Touch& t : input.touches())
+        return input->mousePresent() && Raycast(input->mousePosition()) != nullptr;
+    for (const Touch& t : input->touches())
         if (t.fingerId == pointerId)
             return Raycast(t.position) != nullptr;
     return false;
@@ -247,10 +239,10 @@ void EventSystem::Process(int pointerId, Vec2 position, bool pressed, bool relea
 
 void EventSystem::Update()
 {
-    Engine* engine = Engine::Current();
-    if (!engine)
+    const Input* found = scene().FindSystem<Input>();
+    if (!found)
         return;
-    const Input& input = engine->input();
+    const Input& input = *found;
     Canvas::ForceUpdateCanvases(scene());
     FindRaycastCanvases();
     updating_ = true;

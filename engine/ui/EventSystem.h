@@ -9,7 +9,8 @@
 //
 // "Is the pointer over the UI": IsPointerOverGameObject(pointerId) tests the pointer's position in the
 // current input snapshot right now, so it gives the same answer to components that run before the
-// event system in the frame. Current() finds the scene's event system (none: nothing is over the UI).
+// event system in the frame. Current(scene) finds the scene's event system (none: nothing is over the UI). The
+// pointers are those of the scene's input.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
@@ -27,7 +28,6 @@ class EventSystem : public UiComponent {
 public:
     float dragThreshold = 10;
 
-    static EventSystem* Current();
     static EventSystem* Current(const Scene& scene);
 
     // The topmost UI object a pointer at this screen position hits, or none.

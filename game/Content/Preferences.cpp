@@ -27,6 +27,12 @@ vk::SettingsStore* Store()
     return engine ? &engine->settings() : nullptr;
 }
 
+vk::DeviceInfo ThisDevice()
+{
+    const vk::Engine* engine = vk::Engine::Current();
+    return engine ? engine->device() : vk::DeviceInfo::Current(1, 1);
+}
+
 void WriteInt(const char* key, int value)
 {
     if (vk::SettingsStore* store = Store()) {
@@ -155,7 +161,7 @@ void LoadGraphicsQualityPreference()
         vk::Log::Info("GraphicsQuality", "Loaded saved preset " + GetGraphicsQualityOptionLabel(state.preferences.graphicsQualityMode) + ".");
         return;
     }
-    const vk::DeviceInfo device = vk::DeviceInfo::Current();
+    const vk::DeviceInfo device = ThisDevice();
     state.preferences.graphicsQualityMode = DetectRecommendedGraphicsQuality(device);
     vk::Log::Info("GraphicsQuality", "Auto-selected " + GetGraphicsQualityOptionLabel(state.preferences.graphicsQualityMode) + " based on " +
                                          BuildGraphicsQualityDeviceSummary(device) + ".");
@@ -248,7 +254,7 @@ void ApplyGraphicsQualityPreference()
     p.renderTextureAntiAliasing = GetGraphicsRenderTextureAntiAliasing(mode);
 }
 
-GraphicsQualityMode DetectRecommendedGraphicsQuality() { return DetectRecommendedGraphicsQuality(vk::DeviceInfo::Current()); }
+GraphicsQualityMode DetectRecommendedGraphicsQuality() { return DetectRecommendedGraphicsQuality(ThisDevice()); }
 
 GraphicsQualityMode DetectRecommendedGraphicsQuality(const vk::DeviceInfo& device)
 {
@@ -311,7 +317,7 @@ GraphicsQualityMode DetectRecommendedGraphicsQuality(const vk::DeviceInfo& devic
     return GraphicsQualityMode::ExtraHigh;
 }
 
-std::string BuildGraphicsQualityDeviceSummary() { return BuildGraphicsQualityDeviceSummary(vk::DeviceInfo::Current()); }
+std::string BuildGraphicsQualityDeviceSummary() { return BuildGraphicsQualityDeviceSummary(ThisDevice()); }
 
 std::string BuildGraphicsQualityDeviceSummary(const vk::DeviceInfo& device)
 {

@@ -247,7 +247,7 @@ void ResetWorld(RoundStart& start)
     CurrentEngine().physics().SetGravity({0, -9.81f, 0});
     ApplyAppScreenOrientationLock();
     start.scene.time().timeScale = 1;
-    vk::AudioListener::SetPause(false);
+    vk::AudioListener::SetPause(start.scene, false);
     context.gameplayPauseOverlay = nullptr;
     context.gameplayPauseActive = false;
     context.roundCompleteAwaitsResume = false;
@@ -778,7 +778,7 @@ void EndRange()
         SetGameplayPauseState(false);
     vk::Scene& scene = CurrentScene();
     scene.time().timeScale = 1;
-    vk::AudioListener::SetPause(false);
+    vk::AudioListener::SetPause(scene, false);
     state.magnifier.magnifierTargetHeld = false;
     SetVolumeTriggerCapture(false);
 
@@ -860,8 +860,9 @@ void SetGameplayPauseState(bool paused)
     if (!context)
         return;
     context->gameplayPauseActive = paused;
-    CurrentScene().time().timeScale = paused ? 0.0f : 1.0f;
-    vk::AudioListener::SetPause(paused);
+    vk::Scene& scene = CurrentScene();
+    scene.time().timeScale = paused ? 0.0f : 1.0f;
+    vk::AudioListener::SetPause(scene, paused);
     if (AimSolver* aim = context->aim.Get())
         aim->SetEnabled(!paused);
     if (RangeGestureInput* gestures = context->gestureInput.Get())

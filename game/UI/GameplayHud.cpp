@@ -184,8 +184,8 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
                              enableRealLifeVisionFocus);
     // The recogniser ignores touches over the display's controls.
     if (gestureInput)
-        gestureInput->pointerOverUi = [](const vk::Touch& touch) {
-            const vk::EventSystem* events = vk::EventSystem::Current();
+        gestureInput->pointerOverUi = [&scene](const vk::Touch& touch) {
+            const vk::EventSystem* events = vk::EventSystem::Current(scene);
             return events && events->IsScreenPointOverGameObject(touch.position);
         };
     if (state.selection.debugSightAdjustActive) {

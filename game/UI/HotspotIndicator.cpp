@@ -68,7 +68,7 @@ void HotspotIndicator::LateUpdate()
     vk::RectTransform* rt = GetComponent<vk::RectTransform>();
     const RangeGestureInput* gesture = gestureInput.Get();
     const vk::Camera* camera = targetCamera ? targetCamera.Get()
-                                            : (gesture && gesture->aimCamera ? gesture->aimCamera.Get() : vk::Camera::main());
+                                            : (gesture && gesture->aimCamera ? gesture->aimCamera.Get() : vk::Camera::main(scene()));
     const vk::SceneObject* node = anchor ? anchor.Get() : (gesture ? GestureAnchor(*gesture) : nullptr);
     if (rt && camera && gesture && node && gesture->IsGunRotated() && gesture->LeftSideVisible()) {
         const vk::Vec3 screen = camera->WorldToScreenPoint(node->transform().position());

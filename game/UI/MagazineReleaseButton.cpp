@@ -98,7 +98,7 @@ void MagazineReleaseButton::Update()
 {
     vk::RectTransform* rt = GetComponent<vk::RectTransform>();
     vk::RectTransform* parent = parentRect ? parentRect.Get() : (rt ? rt->parentRect() : nullptr);
-    const vk::Camera* camera = targetCamera ? targetCamera.Get() : vk::Camera::main();
+    const vk::Camera* camera = targetCamera ? targetCamera.Get() : vk::Camera::main(scene());
     const WeaponState* state = weaponState.Get();
     const RangeGestureInput* gesture = gestureInput.Get();
     const vk::SceneObject* anchor = releaseAnchor.Get();

@@ -92,7 +92,7 @@ vk::Camera* VisionFocusController::ResolveCamera() const
 {
     if (vk::Camera* c = aimCamera.Get())
         return c;
-    return vk::Camera::main();
+    return vk::Camera::main(scene());
 }
 
 bool VisionFocusController::IsGunRotated() const

@@ -108,7 +108,7 @@ void VisionFocusController::UpdateIndicatorVisibility()
 
 bool VisionFocusController::IsOverUi(int pointerId) const
 {
-    const vk::EventSystem* events = vk::EventSystem::Current();
+    const vk::EventSystem* events = vk::EventSystem::Current(scene());
     return events && events->IsPointerOverGameObject(pointerId);
 }
 

@@ -120,6 +120,27 @@ TEST_F(SceneFrameTest, OneFrameRunsEveryPhaseInOrder)
                            "Doomed.LateUpdate", "Render", "routine.EndOfFrame", "Doomed.OnDestroy", "EndFrame"}));
 }
 
+TEST_F(SceneFrameTest, SystemsAreFoundByTypeThroughTheirScene)
+{
+    // The engine attaches its own: a component finds the input it reads through its scene.
+    EXPECT_EQ(world.scene().FindSystem<Input>(), &world.input());
+    EXPECT_EQ(world.scene().FindSystem<JournalSystem>(), nullptr);
+
+    JournalSystem first, second;
+    world.scene().AddSystem(&first);
+    world.scene().AddSystem(&second);
+    EXPECT_EQ(world.scene().FindSystem<JournalSystem>(), &second) << "the latest attached wins";
+    world.scene().RemoveSystem(&second);
+    EXPECT_EQ(world.scene().FindSystem<JournalSystem>(), &first);
+    world.scene().RemoveSystem(&first);
+    EXPECT_EQ(world.scene().FindSystem<JournalSystem>(), nullptr);
+
+    // Another engine's scene keeps its own.
+    test::TestWorld other;
+    EXPECT_EQ(world.scene().FindSystem<Input>(), &world.input());
+    EXPECT_EQ(other.scene().FindSystem<Input>(), &other.input());
+}
+
 TEST_F(SceneFrameTest, MessagesArriveAfterInputAndOnlyForActiveObjects)
 {
     Actor* a = Make("A");

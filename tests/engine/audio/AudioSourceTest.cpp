@@ -124,10 +124,10 @@ TEST_F(AudioSourceTest, PausesHoldThePlaceAndResume)
     EXPECT_TRUE(source->IsPlaying()) << "a paused source kept its voice";
 
     world.engine().platform().audioPaused = true;
-    EXPECT_TRUE(AudioListener::pause());
+    EXPECT_TRUE(AudioListener::pause(world.scene()));
     world.StepSeconds(1.0, 0.01f);
     EXPECT_EQ(audio().VoiceCount(), 1);
-    AudioListener::SetPause(false);
+    AudioListener::SetPause(world.scene(), false);
     EXPECT_FALSE(world.engine().platform().audioPaused);
     world.StepSeconds(0.1, 0.01f);
     EXPECT_TRUE(source->IsPlaying());
@@ -135,11 +135,11 @@ TEST_F(AudioSourceTest, PausesHoldThePlaceAndResume)
     EXPECT_FALSE(source->IsPlaying()) << "0.1 s before the pause and 0.2 s after it: the 0.25 s clip is over";
 
     // Sounds started during a pause wait for its end.
-    AudioListener::SetPause(true);
+    AudioListener::SetPause(world.scene(), true);
     source->PlayOneShot(click);
     world.StepSeconds(0.5, 0.01f);
     EXPECT_EQ(audio().VoiceCount(), 1);
-    AudioListener::SetPause(false);
+    AudioListener::SetPause(world.scene(), false);
     world.StepSeconds(0.1, 0.01f);
     EXPECT_EQ(audio().VoiceCount(), 0);
 }

@@ -97,20 +97,34 @@ TEST_F(CameraTest, OrthographicKeepsSizeRegardlessOfDistance)
     ExpectNear(ray.direction, t.forward());
 }
 
+TEST_F(CameraTest, MeasuresTheScreenOfItsOwnSceneWhileAnotherEngineRuns)
+{
+    // The runner's next session or a nested test world makes a second engine; a camera of the first
+    // still draws into the first one's screen.
+    test::TestWorld other;
+    other.input().SetScreen(1080, 2400);
+    Camera* otherCam = other.scene().CreateObject("Other")->AddComponent<Camera>();
+    EXPECT_EQ(cam->targetWidth(), 720);
+    EXPECT_EQ(cam->targetHeight(), 1280);
+    EXPECT_FLOAT_EQ(cam->aspect(), 720.0f / 1280.0f);
+    EXPECT_EQ(otherCam->targetWidth(), 1080);
+    EXPECT_EQ(otherCam->targetHeight(), 2400);
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledActiveTaggedCamera)
 {
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(world.scene()), nullptr);
     SceneObject* a = world.scene().CreateObject("A");
     Camera* ca = a->AddComponent<Camera>();
     ca->taggedMain = true;
     SceneObject* b = world.scene().CreateObject("B");
     Camera* cb = b->AddComponent<Camera>();
     cb->taggedMain = true;
-    EXPECT_EQ(Camera::main(), ca);
+    EXPECT_EQ(Camera::main(world.scene()), ca);
     ca->SetEnabled(false);
-    EXPECT_EQ(Camera::main(), cb);
+    EXPECT_EQ(Camera::main(world.scene()), cb);
     b->SetActive(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(world.scene()), nullptr);
 }
 
 } // namespace

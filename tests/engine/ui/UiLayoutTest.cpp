@@ -242,7 +242,7 @@ TEST_F(UiFixture, HitTestingHonoursOrderGroupsAndRaycastTargets)
     EXPECT_TRUE(events->IsPointerOverGameObject(3));
     EXPECT_FALSE(events->IsPointerOverGameObject(4));
     EXPECT_FALSE(events->IsPointerOverGameObject(9));
-    EXPECT_EQ(EventSystem::Current(), events);
+    EXPECT_EQ(EventSystem::Current(world.scene()), events);
 }
 
 TEST_F(UiFixture, ButtonClicksOnPressAndReleaseOverItOnly)

@@ -23,15 +23,17 @@ TEST(PreferencesDeviceInfo, ParsesLinuxProcFiles)
 TEST(PreferencesDeviceInfo, CurrentReportsStandInsWhereNothingIsKnown)
 {
     DeviceInfo::SetGraphicsDevice("llvmpipe (LLVM 15.0.6, 256 bits)");
-    const DeviceInfo software = DeviceInfo::Current();
+    const DeviceInfo software = DeviceInfo::Current(720, 1280);
     EXPECT_GE(software.processorCount, 1);
-    EXPECT_GE(software.screenWidth, 1);
+    EXPECT_EQ(software.screenWidth, 720) << "the screen is the caller's";
+    EXPECT_EQ(software.screenHeight, 1280);
+    EXPECT_EQ(DeviceInfo::Current(0, -4).screenWidth, 1) << "at least 1 x 1";
     EXPECT_GE(software.systemMemoryMb, 0);
     EXPECT_GT(software.graphicsMemoryMb, 0) << "a software renderer gets a small stand-in figure";
     EXPECT_EQ(software.graphicsDeviceName, "llvmpipe (LLVM 15.0.6, 256 bits)");
 
     DeviceInfo::SetGraphicsDevice("Mali-G78", 3072);
-    EXPECT_EQ(DeviceInfo::Current().graphicsMemoryMb, 3072);
+    EXPECT_EQ(DeviceInfo::Current(720, 1280).graphicsMemoryMb, 3072);
     DeviceInfo::SetGraphicsDevice("");
     EXPECT_TRUE(DeviceInfo::IsSoftwareRenderer("Software Rasterizer"));
     EXPECT_FALSE(DeviceInfo::IsSoftwareRenderer("Mesa Intel(R) UHD Graphics 620"));

@@ -213,7 +213,7 @@ TEST_F(HudFixture, BackButtonTapInvokesTheBackAction)
     const vk::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
     world.input().QueueTouch(0, vk::TouchPhase::Began, centre);
     world.Step();
-    EXPECT_TRUE(vk::EventSystem::Current()->IsPointerOverGameObject(0));
+    EXPECT_TRUE(vk::EventSystem::Current(world.scene())->IsPointerOverGameObject(0));
     world.input().QueueTouch(0, vk::TouchPhase::Ended, centre);
     world.Step();
     EXPECT_EQ(backs, 1);

@@ -146,7 +146,7 @@ TEST_P(WeaponViewHotspotTest, TouchesOnTheModelledControlsAreOnTheirHotspots)
     gestures->Rotate(true, GunSide::Right);
     world.StepSeconds(3, Dt);
     ASSERT_TRUE(gestures->LeftSideVisible());
-    const vk::Camera* camera = vk::Camera::main();
+    const vk::Camera* camera = vk::Camera::main(world.scene());
     ASSERT_TRUE(camera);
     // Points on a part's left face, at fractions of its length from the rear (-z) to the front.
     auto onPart = [&](const char* name, float along) {
