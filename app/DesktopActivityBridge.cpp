@@ -1,6 +1,6 @@
 #include "DesktopActivityBridge.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 vk::NativeResult DesktopActivityBridge::CallStatic(std::string_view className, std::string_view method,
                                                    const std::vector<vk::NativeValue>& args)

@@ -13,10 +13,10 @@
 #include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInputSource.h"
-#include "engine/platform/Engine.h"
 #include "engine/platform/RotatingLogFile.h"
 #include "engine/render/gles/GlesRenderSystem.h"
 #include "engine/render/gles/GlesWindow.h"
+#include "engine/runtime/Engine.h"
 
 #include <SDL.h>
 

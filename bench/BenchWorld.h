@@ -3,7 +3,7 @@
 // application started and its first menu shown, and the steps a player takes from there (choosing a
 // level and target, starting and ending a range, pressing the trigger). One BenchWorld at a time: the
 // application's session state is global.
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,6 @@
 // the eye's depth of field on the camera (focus on the front sight) as the presets run it: over the
 // whole picture at Extra High, over the band through the sight picture at High ("focusblur-high").
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/velkaro_bench --benchmark_filter=Render
-#include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DepthOfField.h"
 #include "engine/render/Light.h"
@@ -16,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gles/GlesRenderSystem.h"
 #include "engine/render/gles/GlesWindow.h"
+#include "engine/runtime/Engine.h"
 
 #include "UI/DepthFocusBlurEffect.h"
 

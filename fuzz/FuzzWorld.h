@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine kept for a whole fuzzing run, with its own temporary asset root and data directory
 // so inputs can be written where the loaders look for them.
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <cstddef>
 #include <cstdint>

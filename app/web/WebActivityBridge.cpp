@@ -1,6 +1,6 @@
 #include "WebActivityBridge.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -12,10 +12,10 @@
 #include "Input/VolumeButtonInput.h"
 #include "engine/core/Log.h"
 #include "engine/input/Html5InputSource.h"
-#include "engine/platform/Engine.h"
 #include "engine/platform/Html5Storage.h"
 #include "engine/render/gles/GlesRenderSystem.h"
 #include "engine/render/gles/Html5Window.h"
+#include "engine/runtime/Engine.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

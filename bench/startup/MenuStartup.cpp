@@ -8,11 +8,11 @@
 #include "Session/RuntimeBootstrap.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gles/GlesRenderSystem.h"
 #include "engine/render/gles/GlesWindow.h"
+#include "engine/runtime/Engine.h"
 
 #include <chrono>
 #include <cmath>

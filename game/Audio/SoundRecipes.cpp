@@ -3,7 +3,7 @@
 #include "engine/audio/SoundMeasure.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "Content/TargetDefinition.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 

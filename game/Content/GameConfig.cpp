@@ -4,7 +4,7 @@
 #include "Content/TargetDefinition.h"
 #include "Content/WeaponDefinition.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <nlohmann/json.hpp>
 

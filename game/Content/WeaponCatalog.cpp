@@ -6,7 +6,7 @@
 #include "Content/ShotLaunchTemplate.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "Content/WeaponDefinition.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <nlohmann/json.hpp>
 

@@ -9,8 +9,8 @@
 #include "Content/TargetDefinition.h"
 #include "Content/WeaponDefinition.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
 #include "engine/platform/Files.h"
+#include "engine/runtime/Engine.h"
 
 #include <nlohmann/json.hpp>
 

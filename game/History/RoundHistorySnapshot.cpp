@@ -5,12 +5,12 @@
 #include "Content/IdText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "engine/platform/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <array>

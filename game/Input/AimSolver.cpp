@@ -1,7 +1,7 @@
 #include "Input/AimSolver.h"
 
 #include "engine/core/Time.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "Input/AimSolver.h"
 #include "Input/RangeGestureInput.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace velkaro {
 

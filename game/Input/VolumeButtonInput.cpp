@@ -1,6 +1,6 @@
 #include "Input/VolumeButtonInput.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace velkaro {
 

@@ -9,7 +9,7 @@
 #include "Content/IdText.h"
 #include "engine/core/Format.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"

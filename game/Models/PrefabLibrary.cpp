@@ -7,7 +7,7 @@
 #include "Camera/CameraRigBuilder.h"
 #include "Weapons/WeaponModelSource.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <map>
 #include <set>

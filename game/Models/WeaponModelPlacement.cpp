@@ -7,9 +7,9 @@
 #include "Content/WeaponDefinition.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cctype>

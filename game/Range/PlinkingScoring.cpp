@@ -3,7 +3,7 @@
 #include "Content/IdText.h"
 #include "Content/TargetDefinition.h"
 #include "Targets/ScoreSystem.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
 
 #include <algorithm>

@@ -14,11 +14,11 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/Engine.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Runtime/RunningEngine.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The settings store of the running engine, for the catalog selections that outlive a run. Absent when
 // no engine runs (then nothing is read or stored and the in-memory selection still works).
-#include "engine/platform/Engine.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Engine.h"
 
 namespace velkaro {
 

@@ -8,7 +8,7 @@
 #include "Session/RuntimeBootstrapState.h"
 
 #include "engine/core/Scene.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <functional>
 #include <memory>

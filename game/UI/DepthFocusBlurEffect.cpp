@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 

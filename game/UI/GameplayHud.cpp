@@ -16,7 +16,7 @@
 #include "UI/UIOverlay.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -1,7 +1,7 @@
 #include "UI/StartupComponents.h"
 
 #include "engine/core/Scene.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace velkaro {
 

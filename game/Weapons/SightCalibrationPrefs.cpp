@@ -2,8 +2,8 @@
 
 #include "Content/IdText.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Engine.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 #include "Input/SensorInputService.h"
 #include "Weapons/WeaponViewRig.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,10 +9,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Engine.h"
 #include "engine/render/Light.h"
 #include "engine/render/LightPulse.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <vector>

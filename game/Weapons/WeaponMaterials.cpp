@@ -1,9 +1,9 @@
 #include "Weapons/WeaponMaterials.h"
 
 #include "Weapons/WeaponModelSearch.h"
-#include "engine/platform/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "Weapons/WeaponViewRig.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cmath>

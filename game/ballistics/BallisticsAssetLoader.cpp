@@ -1,7 +1,7 @@
 #include "ballistics/BallisticsAssetLoader.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <nlohmann/json.hpp>
 

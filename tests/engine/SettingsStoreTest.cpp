@@ -1,10 +1,10 @@
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
-#include "engine/platform/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine for one test: temporary data directory, the source tree's assets, fixed frame delta.
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <filesystem>
 #include <memory>

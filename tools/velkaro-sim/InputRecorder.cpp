@@ -1,8 +1,8 @@
 #include "InputRecorder.h"
 
 #include "engine/core/Random.h"
-#include "engine/platform/Engine.h"
 #include "engine/platform/Files.h"
+#include "engine/runtime/Engine.h"
 
 #include <nlohmann/json.hpp>
 

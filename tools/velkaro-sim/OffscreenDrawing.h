@@ -3,8 +3,8 @@
 // end drawing the screen into a texture of a given size, installed on the engine. The engine's GPU
 // objects must go before the context, so the destructor hands the engine back a null renderer first:
 // destroy this before the engine it was installed on (declare it after the SimSession).
-#include "engine/platform/Engine.h"
 #include "engine/render/Image.h"
+#include "engine/runtime/Engine.h"
 
 #include <memory>
 #include <optional>

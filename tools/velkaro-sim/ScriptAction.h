@@ -5,7 +5,7 @@
 // the dispatcher.
 #include "OffscreenDrawing.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <nlohmann/json_fwd.hpp>
 

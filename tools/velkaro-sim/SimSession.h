@@ -1,7 +1,7 @@
 #pragma once
 // One headless run of the game: an engine with the data directory the command line names (or a fresh
 // temporary one, removed afterwards) and the installed assets.
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <nlohmann/json_fwd.hpp>
 

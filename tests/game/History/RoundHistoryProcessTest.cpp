@@ -7,9 +7,9 @@
 #include "History/RoundHistorySnapshot.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Weapons/WeaponView.h"
 #include "Weapons/WeaponViewSettingsFile.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
 #pragma once
 // The running engine: the scene with its frame loop and the platform services (input, physics, settings,
-// resources, data directory, native bridge, platform flags). One engine is current at a time; the
-// game's static parts reach it through Engine::Current(). Created by the desktop program, the headless
-// runner or a test fixture, and destroyed after everything that uses it.
+// resources, data directory, native bridge, platform flags). It stands above every other engine folder:
+// it creates the subsystems, attaches them to its scene (where components and systems find them) and
+// hands each what it needs (audio the pause flag, the default font the resources); none of them calls
+// back up to it. One engine is current at a time; the game, whose composition root it is, reaches it
+// through Engine::Current(). Created by the desktop program, the web page, the headless runner or a test
+// fixture, and destroyed after everything that uses it.
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"

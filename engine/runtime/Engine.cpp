@@ -1,4 +1,4 @@
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
