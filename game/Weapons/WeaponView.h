@@ -18,6 +18,7 @@
 //   hammer       WeaponHammer        the hammer's fall and re-cock
 //   magazine     WeaponMagazine      the magazine shown, dropped, staged, dragged and seated
 //   (cartridges  MagazineCartridges  which rounds are shown, inside the magazine part)
+//   (loose       LooseMagazine       the copy that falls out of the grip, made by the magazine part)
 //   effects      WeaponEffects       the muzzle flash, ejected casings and rounds, their templates
 // The tuning of all of them is one value, `settings` (WeaponViewSettings), read from the asset
 // "WeaponView" when the view is created; a caller that wants other values assigns them there.
