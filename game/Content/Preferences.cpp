@@ -121,6 +121,14 @@ void SetGameplayTutorialEnabled(bool enabled) { WriteInt(GameplayTutorialEnabled
 
 bool IsGameplayTutorialEnabled() { return ReadInt(GameplayTutorialEnabledKey, 1) == 1; }
 
+void SetDryFireEnabled(bool enabled) { WriteInt(DryFireEnabledKey, enabled ? 1 : 0); }
+
+bool IsDryFireEnabled() { return ReadInt(DryFireEnabledKey, 0) == 1; }
+
+void SetDryFireRecockEnabled(bool enabled) { WriteInt(DryFireRecockKey, enabled ? 1 : 0); }
+
+bool IsDryFireRecockEnabled() { return ReadInt(DryFireRecockKey, 0) == 1; }
+
 void ToggleGameplayScreenOrientation()
 {
     SaveGameplayScreenOrientationPreference(state.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted
@@ -143,6 +151,10 @@ void CycleGraphicsQualityPreference()
 }
 
 void ToggleGameplayTutorial() { SetGameplayTutorialEnabled(!IsGameplayTutorialEnabled()); }
+
+void ToggleDryFire() { SetDryFireEnabled(!IsDryFireEnabled()); }
+
+void ToggleDryFireRecock() { SetDryFireRecockEnabled(!IsDryFireRecockEnabled()); }
 
 // ---------------------------------------------------------------- graphics quality
 
@@ -403,6 +415,18 @@ std::string GetGraphicsQualityLabel(GraphicsQualityMode mode)
 std::string GetGameplayTutorialLabel(bool enabled)
 {
     return enabled ? "Show Tutorial: Enabled" : "Show Tutorial: Disabled";
+}
+
+std::string GetDryFireLabel(bool enabled)
+{
+    return enabled ? "Dry Fire: <b>On</b>\nEmpty training magazines: practise the press, no shots"
+                   : "Dry Fire: <b>Off</b>\nLive rounds";
+}
+
+std::string GetDryFireRecockLabel(bool enabled)
+{
+    return enabled ? "Dry Fire Re-cock: <b>Automatic</b>\nThe gun re-cocks itself after each press"
+                   : "Dry Fire Re-cock: <b>Rack</b>\nRack the slide after each press, as on the real pistol";
 }
 
 std::string GetIronSightsCalibrationLabel()

@@ -25,6 +25,11 @@ inline constexpr const char* GraphicsQualityModeKey = "gyro.graphics_quality_mod
 inline constexpr const char* GraphicsQualityUserOverrideKey = "gyro.graphics_quality_user_override";
 inline constexpr const char* GameplayTutorialEnabledKey = "gyro.gameplay_tutorial.enabled";
 inline constexpr const char* PlayerHeightInchesKey = "gyro.player.height_inches";
+inline constexpr const char* DryFireEnabledKey = "gyro.dry_fire.enabled";
+inline constexpr const char* DryFireRecockKey = "gyro.dry_fire.auto_recock";
+
+// Dry fire's fast practice: how long after a press the hammer or striker re-cocks by itself.
+inline constexpr float DryFireRecockSeconds = 0.35f;
 
 inline constexpr int MinPlayerHeightInches = 60;
 inline constexpr int MaxPlayerHeightInches = 84;
@@ -42,6 +47,12 @@ void SaveAimSensitivityPreference(AimSensitivityMode mode);
 void SaveGraphicsQualityPreference(GraphicsQualityMode mode);
 void SetGameplayTutorialEnabled(bool enabled);
 bool IsGameplayTutorialEnabled();
+// Dry-fire practice (off unless chosen): rounds other than the sight calibration run with training
+// magazines. Its re-cock option (off: rack by hand) is stored apart and kept while dry fire is off.
+void SetDryFireEnabled(bool enabled);
+bool IsDryFireEnabled();
+void SetDryFireRecockEnabled(bool enabled);
+bool IsDryFireRecockEnabled();
 
 // ---- applying ----
 // Sets the solver's gyroscope multiplier from aimSensitivityMode (`aim`, else the active solver).
@@ -55,6 +66,8 @@ void ToggleGameplayScreenOrientation();
 void CycleAimSensitivityPreference();
 void CycleGraphicsQualityPreference();
 void ToggleGameplayTutorial();
+void ToggleDryFire();
+void ToggleDryFireRecock();
 
 // ---- queries ----
 GraphicsQualityMode ParseGraphicsQualityMode(int raw); // 0..3 kept, else High
@@ -94,6 +107,8 @@ std::string GetAimSensitivityLabel(AimSensitivityMode mode);
 std::string GetGraphicsQualityOptionLabel(GraphicsQualityMode mode);
 std::string GetGraphicsQualityLabel(GraphicsQualityMode mode);
 std::string GetGameplayTutorialLabel(bool enabled);
+std::string GetDryFireLabel(bool enabled);
+std::string GetDryFireRecockLabel(bool enabled);
 std::string GetIronSightsCalibrationLabel();
 
 } // namespace velkaro::RuntimeBootstrap

@@ -57,6 +57,7 @@ struct MainMenuState {
     int popupOptionFontSize = 26;
     MenuRow levelRow, typeRow, timeRow, distanceRow, targetCountRow;
     MenuRow orientationRow, sensitivityRow, heightRow, ironSightRow, qualityRow, tutorialRow, volumeRow, textSizeRow;
+    MenuRow dryFireRow, dryFireRecockRow;
     vk::Ref<vk::Button> startButton;
     MenuPopup typePopup, timePopup, distancePopup, plinkingPopup, heightPopup;
     MenuHistoryScreen history;
@@ -88,6 +89,8 @@ void RefreshSettingsRows(const Menu& menu)
     SetRowValue(menu->tutorialRow, GetGameplayTutorialLabel(IsGameplayTutorialEnabled()));
     SetRowValue(menu->volumeRow, GetMasterVolumeLabel(state.preferences.masterVolumePercent));
     SetRowValue(menu->textSizeRow, GetTextSizeLabel(state.preferences.textSizeMode));
+    SetRowValue(menu->dryFireRow, GetDryFireLabel(IsDryFireEnabled()));
+    SetRowValue(menu->dryFireRecockRow, GetDryFireRecockLabel(IsDryFireRecockEnabled()));
 }
 
 void ShowMenuView(const Menu& menu, int view)
@@ -613,12 +616,22 @@ void BuildSettingsPanel(const Menu& menu, vk::SceneObject* safeArea)
             if (auto* canvas = root->GetComponent<vk::Canvas>())
                 ApplyTextSizePreference(*canvas);
     });
-    const float rowHeight = menu->compactMenu ? 170.0f : 150.0f;
+    menu->dryFireRow = BuildMenuRow(p, "DryFireRow", "", "Toggle", 19, [menu] {
+        ToggleDryFire();
+        SetRowValue(menu->dryFireRow, GetDryFireLabel(IsDryFireEnabled()));
+    });
+    menu->dryFireRecockRow = BuildMenuRow(p, "DryFireRecockRow", "", "Toggle", 19, [menu] {
+        ToggleDryFireRecock();
+        SetRowValue(menu->dryFireRecockRow, GetDryFireRecockLabel(IsDryFireRecockEnabled()));
+    });
+    // Ten rows of up to two lines each: low enough that all of them fit on a phone's screen.
+    const float rowHeight = menu->compactMenu ? 140.0f : 124.0f;
     float y = 190;
     for (const MenuRow* row : {&menu->orientationRow, &menu->sensitivityRow, &menu->heightRow, &menu->ironSightRow,
-                               &menu->qualityRow, &menu->tutorialRow, &menu->volumeRow, &menu->textSizeRow}) {
+                               &menu->qualityRow, &menu->tutorialRow, &menu->volumeRow, &menu->textSizeRow, &menu->dryFireRow,
+                               &menu->dryFireRecockRow}) {
         PlaceFromTop(row->root.Get()->GetComponent<vk::RectTransform>(), y, rowHeight, Inset);
-        y += rowHeight + 20;
+        y += rowHeight + 14;
     }
     p->SetActive(false);
 }

@@ -4,6 +4,7 @@
 #include "UI/GameplayHud.h"
 #include "UI/HudWidgets.h"
 #include "Content/LevelCatalog.h"
+#include "Content/Preferences.h"
 #include "Menu/MainMenu.h"
 #include "Range/PlinkingSummaries.h"
 #include "History/PlinkingSummaryText.h"
@@ -82,6 +83,13 @@ vk::EventHandle& RoundShotHandle()
     return handle;
 }
 
+// A dry-fire press spends the round's budget as a shot does.
+vk::EventHandle& RoundDryFireHandle()
+{
+    static vk::EventHandle handle = 0;
+    return handle;
+}
+
 // How long "Cease Firing - Target Complete!" stands before a plinking round's result.
 constexpr double CeaseFireCallSeconds = 2.5;
 
@@ -142,8 +150,9 @@ void DetachShotHandlers(RangeSessionContext& context)
 {
     if (WeaponController* weapon = context.weapon.Get()) {
         weapon->ShotFired.Remove(RoundShotHandle());
+        weapon->DryFire.Remove(RoundDryFireHandle());
     }
-    RoundShotHandle() = 0;
+    RoundShotHandle() = RoundDryFireHandle() = 0;
     context.roundShotHandler = nullptr;
 }
 
@@ -301,12 +310,17 @@ void ResetScores(const RoundStart& start)
 }
 
 // The weapon: every round begins with the player inserting the magazine; a calibration round begins
-// loaded, since it is about the sights and not the manual of arms.
+// loaded, since it is about the sights and not the manual of arms. Dry-fire practice (never for the
+// calibration, which needs holes) hands out training magazines.
 void ArmWeapon(RoundStart& start)
 {
     start.definitionRef = GetActiveWeaponDefinition();
     start.definition = start.definitionRef.get();
+    const bool dryFire = !start.calibration && IsDryFireEnabled();
+    if (WeaponController* controller = start.controller())
+        controller->SetDryFireRecockSeconds(dryFire && IsDryFireRecockEnabled() ? DryFireRecockSeconds : 0);
     if (WeaponState* weaponState = start.weaponState()) {
+        weaponState->trainingMagazine = dryFire;
         weaponState->ConfigureWeapon(start.definition);
         ApplyLevelRoundRulesToWeaponState(weaponState, state.selection.activeLevelDefinition.get(), start.definition);
         weaponState->ResetWeapon();
@@ -469,6 +483,7 @@ void WireRoundCompletion(const RoundStart& start)
                 RequestRoundComplete();
         };
         RoundShotHandle() = controller->ShotFired.Add(context.roundShotHandler);
+        RoundDryFireHandle() = controller->DryFire.Add([handler = context.roundShotHandler] { handler(vk::Vec3(0), vk::Vec3(0)); });
     }
 }
 
@@ -792,7 +807,12 @@ void EndRange()
     const WeaponState* weaponState = contextPtr ? contextPtr->weaponState.Get() : nullptr;
     const bool finished = state.round.activeRoundCompletedByRules || (weaponState && weaponState->IsRoundComplete());
     const bool untimedPlinking = plinking && state.round.activeRoundTimeLimitSeconds <= 0.1f;
-    if (!state.selection.debugSightAdjustActive && finished && !untimedPlinking) {
+    // A dry-fire round is practice without a score: kept out of the history, whose entries, personal
+    // bests and progress chart are all about scored rounds.
+    const bool dryFire = weaponState && weaponState->trainingMagazine;
+    if (dryFire)
+        state.round.lastScore = -1;
+    if (!state.selection.debugSightAdjustActive && finished && !untimedPlinking && !dryFire) {
         const int yards = vk::math::RoundHalfToEven(state.selection.targetDistance / YardToMeters);
         const std::string snapshot = CaptureRoundHistorySnapshot(GetMagnifierTargetCamera());
         const auto target = GetResolvedGameplayTargetDefinition();

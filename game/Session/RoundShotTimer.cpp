@@ -126,7 +126,12 @@ void FillResult(vk::SceneObject* panel, const ShotTimer* timer)
     const bool ringScoring = !target || target->scoringMode == TargetScoringMode::RingScore;
     const std::string coaching = CoachingAdvice::BuildCoachingLine(shots, timer->DistanceMeters());
     std::string summary = ShotTimerListText::BuildSummary(shots, timer->ParSeconds());
-    if (const auto drill = GetActiveDrill()) {
+    const bool dryFire = shots.front().dryFire;
+    if (dryFire) {
+        // Practice without a score: no drill verdict or personal best either.
+        summary = "<b>Dry fire</b> | " + std::to_string(shots.size()) + (shots.size() == 1 ? " press" : " presses") +
+                  ", no score\n" + summary;
+    } else if (const auto drill = GetActiveDrill()) {
         const ScoreSystem* scores = FindScoreSystem();
         const int score = scores ? scores->Score : 0;
         const bool passed = IsDrillPassed(*drill, score, shots);

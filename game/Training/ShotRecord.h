@@ -12,6 +12,7 @@ struct ShotRecord {
     float timeSeconds = 0;    // from the round's start signal
     float splitSeconds = 0;   // from the shot before (the first shot's own time)
     bool resolved = false;    // its flight has ended and score/onTarget are known
+    bool dryFire = false;     // a dry-fire press: no bullet, no score (resolved at once)
     int score = 0;            // ring or points
     bool isX = false;
     bool onTarget = false;

@@ -66,6 +66,7 @@ void ShotTimer::Attach()
         Detach();
         if (WeaponController* c = controller_.Get()) {
             shotHandle_ = c->ShotFired.Add([this](vk::Vec3 o, vk::Vec3 d) { HandleShotFired(o, d); });
+            dryFireHandle_ = c->DryFire.Add([this] { HandleDryFire(); });
             attachedController_ = c;
         }
     }
@@ -82,11 +83,13 @@ void ShotTimer::Attach()
 
 void ShotTimer::Detach()
 {
-    if (WeaponController* c = attachedController_.Get(); c && shotHandle_)
+    if (WeaponController* c = attachedController_.Get(); c && shotHandle_) {
         c->ShotFired.Remove(shotHandle_);
+        c->DryFire.Remove(dryFireHandle_);
+    }
     if (BallisticsSystem* b = attachedBallistics_.Get(); b && resolvedHandle_)
         b->ShotResolved.Remove(resolvedHandle_);
-    shotHandle_ = resolvedHandle_ = 0;
+    shotHandle_ = dryFireHandle_ = resolvedHandle_ = 0;
     attachedController_ = nullptr;
     attachedBallistics_ = nullptr;
 }
@@ -131,7 +134,7 @@ bool ShotTimer::IsReady() const
 {
     const WeaponState* weapon = weaponState_.Get();
     const RangeGestureInput* gestures = gestures_.Get();
-    return weapon && weapon->ChamberRounds() > 0 && weapon->IsHammerCocked() && !(gestures && gestures->IsGunRotated());
+    return weapon && weapon->IsReadyToFire() && !(gestures && gestures->IsGunRotated());
 }
 
 void ShotTimer::LateUpdate()
@@ -164,7 +167,20 @@ void ShotTimer::LateUpdate()
     }
 }
 
-void ShotTimer::HandleShotFired(vk::Vec3 origin, vk::Vec3)
+void ShotTimer::HandleShotFired(vk::Vec3 origin, vk::Vec3) { AddBreak(origin, false); }
+
+void ShotTimer::HandleDryFire()
+{
+    // A click on an empty chamber of a loaded gun is no shot; only dry-fire practice presses count.
+    const WeaponState* weapon = weaponState_.Get();
+    const WeaponController* controller = controller_.Get();
+    if (!weapon || !weapon->trainingMagazine || !controller)
+        return;
+    const vk::SceneObject* muzzle = controller->muzzle.Get();
+    AddBreak(muzzle ? muzzle->transform().position() : controller->transform().position(), true);
+}
+
+void ShotTimer::AddBreak(vk::Vec3 origin, bool dryFire)
 {
     const float now = static_cast<float>(time().time);
     if (!started_)
@@ -174,12 +190,13 @@ void ShotTimer::HandleShotFired(vk::Vec3 origin, vk::Vec3)
     shot.timeSeconds = now - startTime_;
     shot.splitSeconds = shots_.empty() ? shot.timeSeconds : now - breakTimes_.back();
     shot.afterPar = parSeconds_ > 0 && shot.timeSeconds > parSeconds_ + 1e-4f;
+    shot.dryFire = shot.resolved = dryFire;
     shot.trace.reserve(recent_.size() + 24);
     for (const Sample& s : recent_)
         if (s.time >= now - TraceBeforeSeconds - 1e-4f && s.time < now)
             shot.trace.push_back({s.time - now, s.p});
-    // The line the bullet leaves along: the muzzle as it was at the break, before the recoil the
-    // other listeners may already have applied.
+    // The line the bullet leaves along (or would, at a dry press): the muzzle as it was at the break,
+    // before the recoil the other listeners may already have applied.
     const WeaponController* controller = controller_.Get();
     const vk::SceneObject* face = face_.Get();
     vk::Vec2 point;
@@ -199,6 +216,8 @@ void ShotTimer::HandleShotFired(vk::Vec3 origin, vk::Vec3)
 
 void ShotTimer::HandleShotResolved(const BallisticsHitData& data)
 {
+    while (nextUnresolved_ < shots_.size() && shots_[nextUnresolved_].dryFire)
+        ++nextUnresolved_;
     if (nextUnresolved_ >= shots_.size())
         return;
     ShotRecord& shot = shots_[nextUnresolved_++];

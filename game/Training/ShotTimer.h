@@ -4,7 +4,8 @@
 // follows the muzzle's point on the target face every frame as the bullet would leave along it (gyro
 // aim, tip control, sway and recoil, with the sight correction, without the random dispersion) and
 // keeps, per shot, the path from 1.0 s before the break to 0.2 s after it with its hold and break
-// movement. Scores come from the flight's resolution, in the order the shots broke.
+// movement. Scores come from the flight's resolution, in the order the shots broke. With a dry-fire
+// gun (training magazine) each press that drops the hammer is recorded the same way, without a score.
 //
 // One per range session, created by the session under the range root after the camera rig (so its
 // LateUpdate samples the gun after the rig and the view have posed it) and destroyed with it.
@@ -69,6 +70,8 @@ private:
     void Detach();
     bool TrySampleMuzzle(vk::Vec2& point);
     void HandleShotFired(vk::Vec3 origin, vk::Vec3 direction);
+    void HandleDryFire();
+    void AddBreak(vk::Vec3 origin, bool dryFire);
     void HandleShotResolved(const BallisticsHitData& data);
     bool IsReady() const;
 
@@ -80,7 +83,7 @@ private:
     vk::Ref<vk::SceneObject> face_;
     vk::Ref<WeaponController> attachedController_;
     vk::Ref<BallisticsSystem> attachedBallistics_;
-    vk::EventHandle shotHandle_ = 0, resolvedHandle_ = 0;
+    vk::EventHandle shotHandle_ = 0, dryFireHandle_ = 0, resolvedHandle_ = 0;
 
     bool started_ = false;
     float startTime_ = 0;

@@ -29,7 +29,7 @@ Columns BuildColumns(const std::vector<ShotRecord>& shots, bool ringScoring)
 {
     Columns c{"Shot", ringScoring ? "Ring" : "Points", "Time", "Split", "Hold", "Break"};
     for (const ShotRecord& shot : shots) {
-        std::string score = !shot.resolved ? "..." : !shot.onTarget ? "miss" : std::to_string(shot.score);
+        std::string score = shot.dryFire ? "dry" : !shot.resolved ? "..." : !shot.onTarget ? "miss" : std::to_string(shot.score);
         if (shot.resolved && shot.onTarget && shot.isX)
             score += "X";
         const std::array<std::string, ColumnCount> row{std::to_string(shot.number), score, Seconds(shot.timeSeconds),
@@ -59,8 +59,8 @@ std::string BuildSummary(const std::vector<ShotRecord>& shots, float parSeconds)
             ++traced;
         }
     }
-    std::string text = "First shot " + Seconds(shots.front().timeSeconds) + " s | Total " +
-                       Seconds(shots.back().timeSeconds) + " s";
+    std::string text = "First " + std::string(shots.front().dryFire ? "press " : "shot ") +
+                       Seconds(shots.front().timeSeconds) + " s | Total " + Seconds(shots.back().timeSeconds) + " s";
     if (shots.size() > 1)
         text += " | Mean split " + Seconds(splits / static_cast<float>(shots.size() - 1)) + " s";
     if (parSeconds > 0)

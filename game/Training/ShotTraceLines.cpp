@@ -102,6 +102,12 @@ vk::SceneObject* Build(vk::SceneObject* face, const std::vector<ShotRecord>& sho
         AddLine(scene, node, "Early", face->transform(), parts.early, EarlyColour);
         AddLine(scene, node, "Late", face->transform(), parts.late, LateColour);
         AddLine(scene, node, "After", face->transform(), parts.after, AfterColour);
+        if (shot.dryFire && shot.breakIndex >= 0 && shot.breakIndex < static_cast<int>(shot.trace.size())) {
+            const vk::Vec2 at = shot.trace[static_cast<std::size_t>(shot.breakIndex)].p;
+            const float h = BreakMarkMeters / 2;
+            AddLine(scene, node, "BreakMarkAcross", face->transform(), {at - vk::Vec2(h, h), at + vk::Vec2(h, h)}, BreakMarkColour);
+            AddLine(scene, node, "BreakMarkUp", face->transform(), {at - vk::Vec2(-h, h), at + vk::Vec2(-h, h)}, BreakMarkColour);
+        }
     }
     return root;
 }

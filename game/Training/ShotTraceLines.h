@@ -1,5 +1,6 @@
 #pragma once
-// Draws each shot's aim trace on the target face, ending at its hole: the last second before the break,
+// Draws each shot's aim trace on the target face, ending at its hole (or, for a dry-fire press, at a
+// cross where the sights were at the break): the last second before the break,
 // the last 0.2 s before it and the recoil after it, each in its own colour, over the paper but under the
 // hole numbers. The lines live under "ShotTraces" on the face and are rebuilt on each call.
 #include "Training/ShotRecord.h"
@@ -21,6 +22,9 @@ inline constexpr float FollowThroughMeters = 0.06f;
 inline const vk::Color EarlyColour{0.1f, 0.75f, 0.3f, 1};
 inline const vk::Color LateColour{1, 0.8f, 0.05f, 1};
 inline const vk::Color AfterColour{0.95f, 0.15f, 0.2f, 1};
+// A dry-fire press leaves no hole: a small cross marks where the sights were as the hammer fell.
+inline const vk::Color BreakMarkColour{0.1f, 0.55f, 1, 1};
+inline constexpr float BreakMarkMeters = 0.012f;
 
 // The three parts of one trace as face points, shifted so that the break lies on the hole when the shot
 // made one. Neighbouring parts share their joining point, so the path is drawn unbroken.

@@ -86,7 +86,7 @@ void GameplayTutorialOverlay::Configure(WeaponController* controller, WeaponStat
     weaponView = view;
     panelRoot = panel;
     tutorialText = label;
-    tutorialActive = RuntimeBootstrap::IsGameplayTutorialEnabled();
+    tutorialActive = RuntimeBootstrap::IsGameplayTutorialEnabled() && !(state && state->trainingMagazine);
     vk::Engine* engine = vk::Engine::Current();
     desktopTexts_ = engine && engine->platform().desktopControls;
     completionRequested = false;

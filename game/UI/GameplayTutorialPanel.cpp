@@ -4,6 +4,7 @@
 #include "Content/Preferences.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "UI/GameplayTutorialOverlay.h"
+#include "Weapons/WeaponState.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
@@ -20,7 +21,9 @@ GameplayTutorialOverlay* BuildGameplayTutorialOverlay(vk::SceneObject* host, vk:
                                                       WeaponController* weapon, WeaponState* weaponState,
                                                       RangeGestureInput* gestureInput, WeaponView* weaponView)
 {
-    if (!host || !parent || state.selection.debugSightAdjustActive || !IsGameplayTutorialEnabled())
+    // Dry-fire practice has no cartridges for the tutorial's loading steps.
+    if (!host || !parent || state.selection.debugSightAdjustActive || !IsGameplayTutorialEnabled() ||
+        (weaponState && weaponState->trainingMagazine))
         return nullptr;
     vk::Scene& scene = parent->scene();
     float safeWidth = 1080;

@@ -106,6 +106,13 @@ void UIOverlay::HandleOperationShot() { warningUntil = static_cast<float>(time()
 std::string_view UIOverlay::GetWeaponHint(const WeaponState& s)
 {
     const bool spareLeft = s.SpareMagazines() > 0;
+    if (s.trainingMagazine) {
+        if (!s.HasMagazine())
+            return "Dry fire. Rotate right, bump up to seat the training mag.";
+        if (!s.IsHammerCocked())
+            return "Dry fire. Rotate right and rack the slide to re-cock.";
+        return "Dry fire. Press the volume button and keep the sights still through the click.";
+    }
     if (s.NeedsRack())
         return "Empty chamber. Rotate right, pull the slide fully rearward, release to chamber.";
     if (s.IsSlideLocked() && !s.HasMagazine() && spareLeft)
@@ -128,10 +135,14 @@ void UIOverlay::Update()
     const bool calibration = RuntimeBootstrap::IsCalibrationModeActive();
     const bool plinking = RuntimeBootstrap::IsTimedPlinkingRoundActive();
 
+    const WeaponState* state = weaponState.Get();
     if (const ScoreSystem* score = scoreSystem.Get()) {
-        if (scoreInputs_.Changed(plinking, score->Score, score->XCount, score->hasOffTargetShot, score->GroupInches))
-            scoreLine_ = plinking ? vk::Format("Score: {0}", score->Score)
-                                  : "Score: " + score->DisplayScore() + " | Group: " + score->DisplayGroup();
+        // Dry fire scores nothing: the line says so instead of a score of 0.
+        const bool dryFire = state && state->trainingMagazine;
+        if (scoreInputs_.Changed(plinking, score->Score, score->XCount, score->hasOffTargetShot, score->GroupInches, dryFire))
+            scoreLine_ = dryFire    ? std::string("Dry fire")
+                         : plinking ? vk::Format("Score: {0}", score->Score)
+                                    : "Score: " + score->DisplayScore() + " | Group: " + score->DisplayGroup();
         SetText(scoreText.Get(), scoreLine_);
         SetText(previewScoreText.Get(), scoreLine_);
     }
@@ -151,7 +162,6 @@ void UIOverlay::Update()
         }
     }
 
-    const WeaponState* state = weaponState.Get();
     if (state)
         if (vk::Text* ammo = ammoText.Get()) {
             if (ammoInputs_.Changed(state->MagazineRounds(), state->ChamberRounds()))

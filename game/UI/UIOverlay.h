@@ -62,7 +62,7 @@ private:
     vk::Ref<WeaponController> boundController_;
     vk::EventHandle operationShotHandle_ = 0;
     // The lines as last formatted, and what they were formatted from.
-    LabelInputs<bool, int, int, bool, float> scoreInputs_;
+    LabelInputs<bool, int, int, bool, float, bool> scoreInputs_;
     std::string scoreLine_;
     LabelInputs<float> timerInputs_;
     std::string timerLine_;

@@ -151,12 +151,12 @@ void MagazineCartridges::UpdateVisibility(vk::SceneObject* magazine, bool full, 
         if (glockRoundOne_ || glockRoundTwo_ || glockRoundThree_) {
             int count = 3;
             if (state)
-                count = state->HasMagazine() ? std::max(state->MagazineRounds(), 0) : state->SpareMagazines() > 0 ? 3 : 0;
+                count = state->HasMagazine() ? std::max(state->MagazineRounds(), 0) : state->HasLoadedSpare() ? 3 : 0;
             SwitchRound(glockRoundThree_.Get(), count > 2);
             SwitchRound(glockRoundTwo_.Get(), count > 1);
             SwitchRound(glockRoundOne_.Get(), count > 0);
         } else {
-            const bool shown = !state || (state->HasMagazine() ? state->MagazineRounds() : state->SpareMagazines()) > 0;
+            const bool shown = !state || (state->HasMagazine() ? state->MagazineRounds() > 0 : state->HasLoadedSpare());
             SwitchCartridgeParts(magazine, shown);
         }
     } else if (magazine) {

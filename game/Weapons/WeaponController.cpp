@@ -51,6 +51,7 @@ void WeaponController::Configure(VolumeButtonInput* inputSource, RangeGestureInp
         cooldownSeconds = cooldownOverride;
     ammoDepleted = false;
     lastSlideActionWasRelease_ = false;
+    recockAt_ = 0;
 }
 
 void WeaponController::ApplyWeaponDefinition(const WeaponDefinition* definition, const GameConfig* config)
@@ -80,7 +81,8 @@ bool WeaponController::RequestMagazineEject()
 void WeaponController::TryNotifyAmmoDepleted()
 {
     WeaponState* state = weaponState.Get();
-    if (ammoDepleted || !state)
+    // Training magazines never run out: a dry-fire round ends on its shot budget alone.
+    if (ammoDepleted || !state || state->trainingMagazine)
         return;
     const bool lastMagazineGone = endOnLastMagazineDiscarded && state->SpareMagazines() <= 0 && !state->HasMagazine();
     const bool outOfRounds = state->ChamberRounds() == 0 && state->MagazineRounds() == 0 && state->SpareMagazines() <= 0;
@@ -96,7 +98,17 @@ void WeaponController::Update()
         return;
     if (gestureInput)
         StepGestures();
+    StepRecock();
     StepTrigger();
+}
+
+void WeaponController::StepRecock()
+{
+    if (recockAt_ <= 0 || static_cast<float>(time().time) < recockAt_)
+        return;
+    recockAt_ = 0;
+    if (weaponState->RecockHammer())
+        HammerRecocked.Invoke();
 }
 
 void WeaponController::StepGestures()
@@ -146,16 +158,18 @@ void WeaponController::StepTrigger()
     bool fired = false;
     if (!state.TryPullTrigger(fired))
         return;
+    const vk::Transform& source = muzzle ? muzzle->transform() : transform();
+    lastShotAimDirection = SightCalibration::Apply(source.forward());
     if (fired) {
-        const vk::Transform& source = muzzle ? muzzle->transform() : transform();
         const vk::Vec3 origin = source.position();
-        lastShotAimDirection = SightCalibration::Apply(source.forward());
         const vk::Vec3 direction = ApplyShotDispersion(lastShotAimDirection);
         ShotFired.Invoke(origin, direction);
         if (gestureInput && gestureInput->IsGunRotated())
             OperationShotFired.Invoke();
         TryNotifyAmmoDepleted();
     } else {
+        if (state.trainingMagazine && dryFireRecockSeconds_ > 0)
+            recockAt_ = now + dryFireRecockSeconds_;
         DryFire.Invoke();
     }
 }

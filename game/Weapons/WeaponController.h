@@ -31,6 +31,10 @@ public:
     void TryNotifyAmmoDepleted();
     // Direction of a shot after the random mechanical dispersion (unit; zero for a degenerate result).
     vk::Vec3 ApplyShotDispersion(vk::Vec3 direction);
+    // Dry fire's fast practice: a dropped hammer re-cocks by itself this long after the press (0: the
+    // slide must be racked, as on the real pistol).
+    void SetDryFireRecockSeconds(float seconds) { dryFireRecockSeconds_ = seconds > 0 ? seconds : 0; }
+    bool IsRecockPending() const { return recockAt_ > 0; }
     bool LastSlideActionWasRelease() const { return lastSlideActionWasRelease_; }
     // Where random deviates come from; the shared generator unless a test gives its own.
     void SetRandomSource(vk::Random* random) { random_ = random; }
@@ -55,7 +59,8 @@ public:
 
     vk::Event<vk::Vec3, vk::Vec3> ShotFired; // origin (world), direction (unit, world)
     vk::Event<> OperationShotFired;
-    vk::Event<> DryFire;
+    vk::Event<> DryFire;        // the hammer fell on an empty chamber (lastShotAimDirection set)
+    vk::Event<> HammerRecocked; // dry fire's re-cock without the slide
     vk::Event<> SlideRacked;
     vk::Event<> ChamberRoundEjected;
     vk::Event<> Reloaded;
@@ -65,9 +70,12 @@ public:
 private:
     void StepGestures();
     void StepTrigger();
+    void StepRecock();
     float NextGaussian();
 
     bool lastSlideActionWasRelease_ = false;
+    float dryFireRecockSeconds_ = 0;
+    float recockAt_ = 0; // game time of the pending re-cock; 0: none
     vk::Random* random_ = nullptr;
 };
 

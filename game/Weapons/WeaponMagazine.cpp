@@ -168,7 +168,7 @@ bool WeaponMagazine::WantsFull() const
     const WeaponState* state = rig_.weaponState.Get();
     if (cartridges.forceFullMagazineVisual || !state)
         return true;
-    return state->HasMagazine() ? state->MagazineRounds() > 0 : state->SpareMagazines() > 0;
+    return state->HasMagazine() ? state->MagazineRounds() > 0 : state->HasLoadedSpare();
 }
 
 // ---- the model's magazine parts ----

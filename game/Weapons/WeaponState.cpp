@@ -45,7 +45,7 @@ void WeaponState::ResetWeapon()
 {
     const bool seated = startWithMagazine && totalMagazines > 0;
     hasMagazine_ = seated;
-    magazineRounds_ = seated ? magazineSize : 0;
+    magazineRounds_ = seated ? LoadedMagazineRounds() : 0;
     chamberRounds_ = 0;
     slideLocked_ = false;
     hammerCocked_ = false;
@@ -54,8 +54,8 @@ void WeaponState::ResetWeapon()
     droppedMagazineRounds_ = 0;
     if (limitShotsPerRound)
         spareMagazines_ = Unlimited;
-    if (seated && chamberLoadedOnStart && magazineSize >= 1) {
-        magazineRounds_ = magazineSize - 1;
+    if (seated && chamberLoadedOnStart && magazineRounds_ >= 1) {
+        magazineRounds_ -= 1;
         chamberRounds_ = 1;
         hammerCocked_ = true;
     }
@@ -70,8 +70,9 @@ bool WeaponState::RackSlide(bool& ejectedChambered)
         slideLocked_ = false;
     } else {
         chamberRounds_ = 0;
-        // An empty seated magazine's follower pushes the slide stop up; without one it runs forward.
-        slideLocked_ = hasMagazine_;
+        // An empty seated magazine's follower pushes the slide stop up; without one (or with a
+        // training magazine, which has none) it runs forward.
+        slideLocked_ = hasMagazine_ && !trainingMagazine;
     }
     hammerCocked_ = true;
     return true;
@@ -83,8 +84,13 @@ bool WeaponState::TryPullTrigger(bool& fired)
     if ((limitShotsPerRound && shotsPerRound - shotsFired_ <= 0) || !hammerCocked_)
         return false;
     hammerCocked_ = false;
-    if (chamberRounds_ == 0)
-        return true; // dry fire: the hammer stays down until the slide is cycled
+    if (chamberRounds_ == 0) {
+        // Dry fire: the hammer stays down until the slide is cycled. In dry-fire practice every press
+        // is the round's shot.
+        if (trainingMagazine && hasMagazine_ && limitShotsPerRound)
+            shotsFired_ = std::min(shotsFired_ + 1, shotsPerRound);
+        return true;
+    }
     fired = true;
     chamberRounds_ = 0;
     if (limitShotsPerRound)
@@ -94,8 +100,16 @@ bool WeaponState::TryPullTrigger(bool& fired)
         chamberRounds_ = 1;
         slideLocked_ = false;
     } else {
-        slideLocked_ = hasMagazine_;
+        slideLocked_ = hasMagazine_ && !trainingMagazine;
     }
+    hammerCocked_ = true;
+    return true;
+}
+
+bool WeaponState::RecockHammer()
+{
+    if (!trainingMagazine || hammerCocked_)
+        return false;
     hammerCocked_ = true;
     return true;
 }
@@ -137,7 +151,7 @@ bool WeaponState::TryDiscardStagedMagazine()
             return false;
         spareMagazines_ -= 1;
     }
-    droppedMagazineRounds_ = magazineSize;
+    droppedMagazineRounds_ = LoadedMagazineRounds();
     return true;
 }
 
@@ -151,7 +165,7 @@ bool WeaponState::TryInsertFreshMagazine()
         spareMagazines_ -= 1;
     }
     hasMagazine_ = true;
-    magazineRounds_ = magazineSize;
+    magazineRounds_ = LoadedMagazineRounds();
     return true;
 }
 

@@ -9,6 +9,11 @@
 // run out (SpareMagazines reads Unlimited); without it there is no budget and the player has
 // totalMagazines magazines in all, each insert or discard using one up.
 //
+// Dry fire (trainingMagazine): the magazines are training magazines that hold no cartridges and have no
+// follower, so nothing is ever fed or chambered and the slide never locks back on them; a trigger press
+// on a cocked hammer drops it and counts against the shot budget like a shot, and only a rack (or
+// RecockHammer, the fast-practice option) cocks it again.
+//
 // Refused operations return false and change nothing.
 #include "engine/core/Component.h"
 #include "Content/WeaponDefinition.h"
@@ -31,6 +36,7 @@ public:
     bool startWithMagazine = true;
     std::int32_t shotsPerRound = 10;
     bool limitShotsPerRound = true;
+    bool trainingMagazine = false; // dry fire; set before ResetWeapon
 
     std::int32_t MagazineRounds() const { return magazineRounds_; }
     std::int32_t ChamberRounds() const { return chamberRounds_; }
@@ -43,11 +49,16 @@ public:
     // staged one thrown away a full load; 0 before any. The gun view shows the dropped magazine so.
     std::int32_t DroppedMagazineRounds() const { return droppedMagazineRounds_; }
 
+    // The magazine held ready has cartridges in it (a spare is left, and it is not a training magazine).
+    bool HasLoadedSpare() const { return !trainingMagazine && spareMagazines_ > 0; }
+
     const std::string& AmmoTypeId() const { return ammoTypeId; }
     std::int32_t ShotsRemaining() const;
     bool IsRoundComplete() const;
     bool NeedsRack() const { return chamberRounds_ == 0 && magazineRounds_ > 0; }
     bool IsEmpty() const { return chamberRounds_ == 0 && magazineRounds_ == 0; }
+    // A press now would break a shot, or drop the hammer of a dry-fire gun with a magazine seated.
+    bool IsReadyToFire() const { return hammerCocked_ && (chamberRounds_ > 0 || (trainingMagazine && hasMagazine_)); }
 
     // Takes the definition's magazine, ammunition and round settings (clamped) and restarts the shot
     // count; the magazine, chamber, slide and hammer stay as they are. Absent: nothing happens.
@@ -62,8 +73,11 @@ public:
     // from the magazine or, over an empty seated magazine, locks open; always cocks. Always true.
     bool RackSlide(bool& ejectedChambered);
     // Refused when the budget is spent or the hammer is down. Otherwise the hammer falls: a chambered
-    // round fires (fired) and the action cycles, an empty chamber dry-fires and leaves the hammer down.
+    // round fires (fired) and the action cycles, an empty chamber dry-fires and leaves the hammer down
+    // (with a training magazine seated that press spends one shot of the budget).
     bool TryPullTrigger(bool& fired);
+    // Dry fire only: cocks a fallen hammer without cycling the slide. Refused otherwise.
+    bool RecockHammer();
     // Only while the slide is locked: it runs forward, feeding a round when the magazine has one, and
     // leaves the hammer cocked.
     bool TryReleaseSlide();
@@ -78,6 +92,9 @@ public:
     bool WantsUpdate() const override { return false; }
 
 private:
+    // What a fresh magazine holds: a full load, or nothing for a training magazine.
+    std::int32_t LoadedMagazineRounds() const { return trainingMagazine ? 0 : magazineSize; }
+
     std::int32_t magazineRounds_ = 0;
     std::int32_t chamberRounds_ = 0;
     std::int32_t spareMagazines_ = 0;

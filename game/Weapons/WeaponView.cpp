@@ -234,6 +234,7 @@ void WeaponView::AttachHandlers()
     shotHandle_ = controller->ShotFired.Add([this](vk::Vec3 origin, vk::Vec3 direction) { HandleShot(origin, direction); });
     chamberEjectHandle_ = controller->ChamberRoundEjected.Add([this] { HandleChamberRoundEjected(); });
     dryFireHandle_ = controller->DryFire.Add([this] { HandleDryFire(); });
+    recockHandle_ = controller->HammerRecocked.Add([this] { hammer_.SetCocked(false); });
     rackHandle_ = controller->SlideRacked.Add([this] { HandleRack(); });
     magazineEjectedHandle_ = controller->MagazineEjected.Add([this] { HandleMagazineEjected(); });
     reloadedHandle_ = controller->Reloaded.Add([this] { HandleReloaded(); });
@@ -245,13 +246,14 @@ void WeaponView::DetachHandlers()
         controller->ShotFired.Remove(shotHandle_);
         controller->ChamberRoundEjected.Remove(chamberEjectHandle_);
         controller->DryFire.Remove(dryFireHandle_);
+        controller->HammerRecocked.Remove(recockHandle_);
         controller->SlideRacked.Remove(rackHandle_);
         controller->MagazineEjected.Remove(magazineEjectedHandle_);
         controller->Reloaded.Remove(reloadedHandle_);
     }
     attachedController_.Reset();
     shotHandle_ = chamberEjectHandle_ = 0;
-    dryFireHandle_ = rackHandle_ = magazineEjectedHandle_ = reloadedHandle_ = 0;
+    dryFireHandle_ = recockHandle_ = rackHandle_ = magazineEjectedHandle_ = reloadedHandle_ = 0;
 }
 
 // ---- the frame ----
@@ -270,8 +272,13 @@ void WeaponView::LateUpdate()
 
     bool rotated = false;
     WeaponState* state = rig.weaponState.Get();
+    // A dry-fire gun is always empty: it needs the hands only without a magazine or to re-cock a
+    // dropped hammer that will not re-cock by itself.
+    const WeaponController* controller = rig.weapon.Get();
     const bool needsManipulation =
-        state && (state->NeedsRack() || state->IsEmpty() || !state->HasMagazine() || state->IsSlideLocked());
+        state && (state->trainingMagazine
+                      ? !state->HasMagazine() || (!state->IsHammerCocked() && !(controller && controller->IsRecockPending()))
+                      : state->NeedsRack() || state->IsEmpty() || !state->HasMagazine() || state->IsSlideLocked());
     if (settings.pose.allowAutoOperationPose && (needsManipulation || slide_.IsManual())) {
         rotated = true;
         if (RangeGestureInput* gestures = rig.gestureInput.Get())

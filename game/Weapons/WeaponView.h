@@ -234,7 +234,7 @@ private:
 
     vk::Ref<WeaponController> attachedController_;
     vk::EventHandle shotHandle_ = 0, chamberEjectHandle_ = 0;
-    vk::EventHandle dryFireHandle_ = 0, rackHandle_ = 0, magazineEjectedHandle_ = 0, reloadedHandle_ = 0;
+    vk::EventHandle dryFireHandle_ = 0, recockHandle_ = 0, rackHandle_ = 0, magazineEjectedHandle_ = 0, reloadedHandle_ = 0;
 };
 
 } // namespace velkaro

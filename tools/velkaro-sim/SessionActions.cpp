@@ -249,7 +249,9 @@ void AppendSessionState(nlohmann::ordered_json& line, vk::Scene& scene)
             nlohmann::ordered_json s;
             s["time"] = Rounded(shot.timeSeconds);
             s["split"] = Rounded(shot.splitSeconds);
-            if (shot.resolved)
+            if (shot.dryFire)
+                s["dryFire"] = true;
+            else if (shot.resolved)
                 s[ringScored ? "ring" : "points"] = shot.score;
             s["hold"] = Rounded(shot.holdMeters * 1000.0, 10);
             s["breakMove"] = {{"mm", Rounded(shot.breakMoveMeters * 1000.0, 10)},

@@ -63,6 +63,7 @@ nlohmann::ordered_json WeaponStateJson(const WeaponState& weapon)
     out["IsRoundComplete"] = weapon.IsRoundComplete();
     out["NeedsRack"] = weapon.NeedsRack();
     out["IsEmpty"] = weapon.IsEmpty();
+    out["TrainingMagazine"] = weapon.trainingMagazine;
     return out;
 }
 
