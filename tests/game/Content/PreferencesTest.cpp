@@ -266,6 +266,25 @@ TEST_F(PreferencesTest, PlayerHeightIsClampedAndGivesTheEyeLevel)
     EXPECT_EQ(Reread().GetInt(rb::PlayerHeightInchesKey, -1), 72);
 }
 
+// Dry fire and its re-cock are off for a new player, stored apart from each other and kept over restarts.
+TEST_F(PreferencesTest, DryFireSwitchesAreOffUntilChosenAndStoredApart)
+{
+    EXPECT_FALSE(rb::IsDryFireEnabled());
+    EXPECT_FALSE(rb::IsDryFireRecockEnabled());
+    rb::ToggleDryFireRecock();
+    EXPECT_FALSE(rb::IsDryFireEnabled()) << "the re-cock option alone does not turn dry fire on";
+    rb::ToggleDryFire();
+    EXPECT_EQ(Reread().GetInt(rb::DryFireEnabledKey, -1), 1);
+    EXPECT_EQ(Reread().GetInt(rb::DryFireRecockKey, -1), 1);
+    rb::ToggleDryFire();
+    EXPECT_FALSE(rb::IsDryFireEnabled());
+    EXPECT_TRUE(rb::IsDryFireRecockEnabled()) << "kept while dry fire is off";
+    store().SetInt(rb::DryFireEnabledKey, 7);
+    EXPECT_FALSE(rb::IsDryFireEnabled()) << "only 1 means on";
+    EXPECT_EQ(rb::GetDryFireLabel(true).rfind("Dry Fire: <b>On</b>", 0), 0u);
+    EXPECT_EQ(rb::GetDryFireRecockLabel(false).rfind("Dry Fire Re-cock: <b>Rack</b>", 0), 0u);
+}
+
 TEST_F(PreferencesTest, TutorialSwitchAndLabels)
 {
     EXPECT_TRUE(rb::IsGameplayTutorialEnabled());

@@ -6,6 +6,7 @@
 #include "Training/ShotTimer.h"
 #include "Weapons/BallisticsSystem.h"
 #include "Weapons/WeaponController.h"
+#include "Weapons/WeaponState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -29,6 +30,7 @@ class ScriptedMuzzle : public vk::Component {
 public:
     std::function<vk::Vec2(float)> path = [](float) { return vk::Vec2(0, 0); };
     std::set<std::uint64_t> breakFrames;
+    bool dryFire = false; // the breaks are hammer drops without a shot
     WeaponController* controller = nullptr;
 
     void Update() override
@@ -38,7 +40,10 @@ public:
         controller->muzzle->transform().SetRotation(vk::math::LookRotation(glm::normalize(aim), {0, 1, 0}));
         if (breakFrames.count(time().frameCount)) {
             controller->lastShotAimDirection = controller->muzzle->transform().forward();
-            controller->ShotFired.Invoke(MuzzlePosition, controller->lastShotAimDirection);
+            if (dryFire)
+                controller->DryFire.Invoke();
+            else
+                controller->ShotFired.Invoke(MuzzlePosition, controller->lastShotAimDirection);
         }
     }
 };
@@ -160,6 +165,46 @@ TEST(ShotTimer, ResolvedFlightsScoreTheShotsInTheOrderTheyBroke)
     EXPECT_FALSE(shots[1].onTarget);
     EXPECT_EQ(shots[1].score, 0);
     EXPECT_FALSE(shots[2].resolved) << "still in flight";
+}
+
+// Presses of a dry-fire gun are timed and traced like shots and score nothing; the click of a live gun
+// on an empty chamber is no shot at all.
+TEST(ShotTimer, DryFirePressesAreRecordedOnlyWithTrainingMagazines)
+{
+    for (const bool training : {false, true}) {
+        SCOPED_TRACE(training);
+        vk::test::TestWorld world;
+        Rig rig(world);
+        auto* weapon = world.scene().CreateObject("Pistol")->AddComponent<WeaponState>();
+        weapon->trainingMagazine = training;
+        rig.timer->Configure(nullptr, nullptr, nullptr, weapon, nullptr, nullptr);
+        rig.script->dryFire = true;
+        rig.script->path = [](float t) { return vk::Vec2(0.01f * t, -0.02f); };
+        world.Step(5);
+        rig.timer->StartSignal();
+        const std::uint64_t start = world.scene().time().frameCount;
+        rig.script->breakFrames = {start + 70, start + 100};
+        world.Step(130);
+
+        const auto& shots = rig.timer->Shots();
+        if (!training) {
+            EXPECT_TRUE(shots.empty());
+            continue;
+        }
+        ASSERT_EQ(shots.size(), 2u);
+        EXPECT_NEAR(shots[1].splitSeconds, 30 * Dt, 1e-4f);
+        for (const ShotRecord& shot : shots) {
+            EXPECT_TRUE(shot.dryFire && shot.resolved);
+            EXPECT_FALSE(shot.hasHitPoint);
+            ASSERT_GE(shot.breakIndex, 0);
+            EXPECT_NEAR(shot.trace[static_cast<std::size_t>(shot.breakIndex)].p.y, -0.02f, 1e-4f);
+            EXPECT_NEAR(shot.breakMoveMeters, 0.001f, 1e-4f) << "10 mm/s over the last 0.1 s";
+        }
+        // A flight resolving now (none can in dry fire) would find no shot of its own to score.
+        rig.ballistics->ShotResolved.Invoke(BallisticsHitData(false, std::nullopt));
+        EXPECT_EQ(rig.timer->Shots()[0].score, 0);
+        EXPECT_FALSE(rig.timer->Shots()[0].onTarget);
+    }
 }
 
 } // namespace

@@ -175,6 +175,40 @@ TEST_F(WeaponControllerTest, DryFireWhenChamberIsEmpty)
     EXPECT_TRUE(events.empty()) << "hammer is down: the pull is refused silently";
 }
 
+TEST_F(WeaponControllerTest, DryFirePracticeNeedsARackUnlessTheGunRecocksByItself)
+{
+    Record("HammerRecocked", controller->HammerRecocked);
+    state->trainingMagazine = true;
+    Load();
+    gestures->Rotate(false);
+    Fire();
+    Fire();
+    EXPECT_EQ(events, (Events{"DryFire"})) << "the second press finds the hammer down";
+    gestures->Rotate(true);
+    Gesture(&ScriptedGestures::Rack);
+    gestures->Rotate(false);
+    events.clear();
+    Fire();
+    EXPECT_EQ(events, (Events{"DryFire"})) << "racked: the next press drops it again";
+    EXPECT_FALSE(controller->IsRecockPending());
+
+    controller->SetDryFireRecockSeconds(0.35f);
+    gestures->Rotate(true);
+    Gesture(&ScriptedGestures::Rack);
+    gestures->Rotate(false);
+    events.clear();
+    Fire();
+    EXPECT_TRUE(controller->IsRecockPending());
+    world.StepSeconds(0.2);
+    EXPECT_FALSE(state->IsHammerCocked()) << "not yet";
+    world.StepSeconds(0.2);
+    EXPECT_TRUE(state->IsHammerCocked());
+    EXPECT_FALSE(controller->IsRecockPending());
+    Fire();
+    EXPECT_EQ(events, (Events{"DryFire", "HammerRecocked", "DryFire"})) << "empty training magazines never deplete";
+    EXPECT_EQ(state->ShotsFired(), 4);
+}
+
 TEST_F(WeaponControllerTest, GesturesNeedTheGunSideOnButTheReleaseButtonDoesNot)
 {
     gestures->Rotate(false);

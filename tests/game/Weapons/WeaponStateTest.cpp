@@ -36,6 +36,7 @@ std::ostream& operator<<(std::ostream& os, const Snapshot& s)
 //   y/n  true/false                 (Release, Eject, Discard, Insert)
 //   e/y  rack with / without a chambered round thrown out
 //   f/d/n  trigger fired / dry-fired / refused
+//   y/n  Recock (dry fire's re-cock without the slide)
 //   -    operations without a result (Reset, Round:shots:limit)
 char Apply(WeaponState& w, const std::string& op)
 {
@@ -52,6 +53,8 @@ char Apply(WeaponState& w, const std::string& op)
     }
     if (op == "Release")
         return w.TryReleaseSlide() ? 'y' : 'n';
+    if (op == "Recock")
+        return w.RecockHammer() ? 'y' : 'n';
     if (op == "Eject")
         return w.TryEjectMagazine() ? 'y' : 'n';
     if (op == "Discard")
@@ -85,6 +88,7 @@ std::vector<std::string> Split(const std::string& ops)
 struct Loadout {
     int magazineSize = 7, totalMagazines = 5, shotsPerRound = 10;
     bool limit = true, startWithMagazine = true, chamberLoaded = false;
+    bool training = false; // dry fire's training magazines
 };
 
 class WeaponStateTest : public ::testing::Test {
@@ -99,6 +103,7 @@ protected:
         def.startWithMagazine = l.startWithMagazine;
         def.chamberLoadedOnStart = l.chamberLoaded;
         WeaponState* w = world.scene().CreateObject("Pistol")->AddComponent<WeaponState>();
+        w->trainingMagazine = l.training;
         w->ConfigureWeapon(&def);
         w->ResetWeapon();
         return *w;
@@ -125,6 +130,8 @@ struct SequenceCase {
 const Loadout Budget{};
 const Loadout Small3{3, 5, 10, true, true, false};
 const Loadout MagazineMode{7, 5, 10, false, true, false};
+const Loadout DryFire3{7, 5, 3, true, true, false, true};
+const Loadout DryFire3Loaded{7, 5, 3, true, true, true, true};
 
 const SequenceCase SequenceCases[] = {
     {"RackChambersFromMagazine", Budget, "Rack", "y", {6, 1, Max, true, false, true, 0}},
@@ -181,6 +188,18 @@ const SequenceCase SequenceCases[] = {
     {"RoundRestartsShotCount", Budget, "Rack Pull Pull Round:3:1", "yff-", {4, 1, Max, true, false, true, 0}},
     {"NoMagazinesAtAllSeatsNone", {7, 0, 10, false, true, true}, "", "", {0, 0, 0, false, false, false, 0}},
     {"NoStartingMagazineKeepsAllAsSpares", {7, 5, 10, false, false, false}, "", "", {0, 0, 5, false, false, false, 0}},
+    // Dry fire: nothing is ever fed, the slide never locks, each press on a cocked hammer is a shot of
+    // the budget and only a rack (or the re-cock) makes the next press do anything.
+    {"DryFireMagazinesHoldNothingEvenChamberLoaded", DryFire3Loaded, "", "", {0, 0, Max, true, false, false, 0}},
+    {"DryFireRackLeavesTheSlideForward", DryFire3, "Rack Rack", "yy", {0, 0, Max, true, false, true, 0}},
+    {"DryFirePressOnADroppedHammerDoesNothing", DryFire3, "Rack Pull Pull", "ydn", {0, 0, Max, true, false, false, 1}},
+    {"DryFireRackRecocksAndTheBudgetEndsTheRound", DryFire3, "Rack Pull Rack Pull Rack Pull Rack Pull", "ydydydyn",
+     {0, 0, Max, true, false, true, 3}},
+    {"DryFireRecockWithoutTheSlide", DryFire3, "Rack Recock Pull Recock Pull", "yndyd", {0, 0, Max, true, false, false, 2}},
+    {"DryFireFreshMagazineIsEmptyToo", DryFire3, "Eject Insert Rack", "yyy", {0, 0, Max, true, false, true, 0}},
+    {"DryFireWithoutMagazineIsNoPress", DryFire3, "Eject Rack Pull", "yyd", {0, 0, Max, false, false, false, 0}},
+    {"LiveGunNeverRecocksWithoutTheSlide", Small3, "Rack Eject Pull Pull Recock", "yyfdn",
+     {0, 0, Max, false, false, false, 1}},
 };
 
 class WeaponStateSequenceTest : public WeaponStateTest, public ::testing::WithParamInterface<SequenceCase> {};
