@@ -25,6 +25,7 @@
 #include "Targets/ScoreSystem.h"
 #include "Training/AimTraceMetrics.h"
 #include "Training/ShotTimer.h"
+#include "Weapons/WeaponState.h"
 #include "UI/GameplayTutorialOverlay.h"
 #include "Content/WeaponDefinition.h"
 #include "engine/ui/Button.h"
@@ -233,6 +234,8 @@ void AppendSessionState(nlohmann::ordered_json& line, vk::Scene& scene)
     line["timeRemaining"] = Rounded(state.round.activeRoundTimeRemainingSeconds);
     const RangeGestureInput* gestures = scene.FindObjectOfType<RangeGestureInput>(true);
     line["gunRotated"] = gestures && gestures->IsGunRotated();
+    if (const WeaponState* weapon = scene.FindObjectOfType<WeaponState>(true); weapon && weapon->trainingMagazine)
+        line["dryFire"] = true;
     if (const GameplayTutorialOverlay* tutorial = scene.FindObjectOfType<GameplayTutorialOverlay>()) {
         line["tutorialStep"] = static_cast<int>(tutorial->Step());
         line["tutorialMessage"] = tutorial->CurrentMessage();

@@ -63,7 +63,6 @@ nlohmann::ordered_json WeaponStateJson(const WeaponState& weapon)
     out["IsRoundComplete"] = weapon.IsRoundComplete();
     out["NeedsRack"] = weapon.NeedsRack();
     out["IsEmpty"] = weapon.IsEmpty();
-    out["TrainingMagazine"] = weapon.trainingMagazine;
     return out;
 }
 
