@@ -55,7 +55,7 @@ void BenchWorld::Select(const std::string& levelId, const std::string& targetId,
     for (const auto& target : RuntimeBootstrap::GetTargetOptionsForActiveLevel())
         if (target && IdsMatch(target->targetId, targetId))
             RuntimeBootstrap::SetActiveTargetDefinition(target);
-    state.selection.targetDistance = distanceYards * RuntimeBootstrap::YardToMeters;
+    RuntimeBootstrap::SelectTargetDistance(distanceYards * RuntimeBootstrap::YardToMeters);
     RuntimeBootstrap::ApplyLevelDistanceDefaults();
     if (!state.selection.activeLevelDefinition || !IdsMatch(state.selection.activeLevelDefinition->levelId, levelId))
         throw std::runtime_error("no level " + levelId);

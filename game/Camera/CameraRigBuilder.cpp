@@ -1,7 +1,6 @@
 #include "Camera/CameraRigBuilder.h"
 
 #include "Runtime/RunningEngine.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Content/WeaponCatalog.h"
 #include "Camera/CameraRig.h"
 #include "Camera/GameplayPresentationFlip.h"
@@ -164,7 +163,7 @@ vk::Vec3 EstimateFallbackMuzzlePosition(vk::SceneObject* model, const WeaponDefi
 }
 
 CameraRigBuildResult BuildCameraRig(AimSolver* aim, WeaponController* weapon, const WeaponDefinition* weaponDefinition,
-                                    vk::Transform* parent)
+                                    vk::Transform* parent, const CameraRigSettings& settings)
 {
     vk::Scene& scene = CurrentScene();
     CameraRigBuildResult result;
@@ -173,7 +172,7 @@ CameraRigBuildResult BuildCameraRig(AimSolver* aim, WeaponController* weapon, co
     result.root = scene.CreateObject("CameraRig", parent);
     result.cameraPivot = scene.CreateObject("CameraPivot", &result.root->transform());
     vk::Transform& pivot = result.cameraPivot->transform();
-    pivot.SetPosition({0, state.preferences.playerEyeLevelMeters, 1});
+    pivot.SetPosition({0, settings.eyeLevelMeters, 1});
     vk::SceneObject* cameraObject = scene.CreateObject("Main Camera", &pivot);
     auto* camera = cameraObject->AddComponent<vk::Camera>();
     camera->taggedMain = true;
@@ -181,12 +180,11 @@ CameraRigBuildResult BuildCameraRig(AimSolver* aim, WeaponController* weapon, co
     camera->fieldOfView = 58;
     camera->nearClipPlane = 0.02f;
     camera->cullingMask = 0xFFFFFFFFu;
-    const bool highQuality = state.preferences.graphicsQualityMode == GraphicsQualityMode::High ||
-                             state.preferences.graphicsQualityMode == GraphicsQualityMode::ExtraHigh;
+    const bool highQuality =
+        settings.quality == GraphicsQualityMode::High || settings.quality == GraphicsQualityMode::ExtraHigh;
     camera->allowHDR = highQuality;
     camera->allowMSAA = highQuality;
-    cameraObject->AddComponent<GameplayPresentationFlip>()->Configure(state.preferences.gameplayScreenOrientationMode ==
-                                                                     GameplayScreenOrientationMode::Inverted);
+    cameraObject->AddComponent<GameplayPresentationFlip>()->Configure(settings.presentationInverted);
     if (!scene.FindObjectOfType<vk::AudioListener>(true))
         cameraObject->AddComponent<vk::AudioListener>();
 

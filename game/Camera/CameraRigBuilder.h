@@ -8,6 +8,7 @@
 // Called once per round by the round start, which destroys the previous rig first and hands the
 // results to the weapon controller (muzzle), the weapon view (gun and mount) and the start-up
 // settling (pivot). The rig belongs to the session and is destroyed with the range.
+#include "Content/PreferenceModes.h"
 #include "Weapons/WeaponModelSource.h"
 #include "engine/core/Math.h"
 
@@ -37,9 +38,17 @@ namespace RuntimeBootstrap {
 // The layer the gun is drawn on: the fill lights light only it and the touch ray tests only it.
 inline constexpr int GunLayer = 8;
 
+// What the rig takes from the player's preferences; handed in by the round start. The defaults are a
+// fresh player's.
+struct CameraRigSettings {
+    float eyeLevelMeters = 1.64f;
+    GraphicsQualityMode quality = GraphicsQualityMode::High; // High and above: HDR and MSAA
+    bool presentationInverted = false;                       // the device held upside down
+};
+
 // Builds the rig under `parent` (none: the top of the scene) in the current engine's scene.
 CameraRigBuildResult BuildCameraRig(AimSolver* aim, WeaponController* weapon, const WeaponDefinition* weaponDefinition,
-                                    vk::Transform* parent = nullptr);
+                                    vk::Transform* parent = nullptr, const CameraRigSettings& settings = {});
 
 // Places a freshly created gun model under the mount for its definition. The default puts it at the
 // definition's gunLocalPosition, gunLocalEuler and uniform gunLocalScale; the model code replaces it

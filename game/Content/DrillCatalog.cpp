@@ -92,7 +92,7 @@ void ApplyActiveDrillDistance()
 {
     if (const auto drill = GetActiveDrill()) {
         const int minimum = GetLevelMinimumDistanceYards(), maximum = GetLevelMaximumDistanceYards();
-        state.selection.targetDistance = static_cast<float>(std::clamp(drill->distanceYards, minimum, maximum)) * YardToMeters;
+        SelectTargetDistance(static_cast<float>(std::clamp(drill->distanceYards, minimum, maximum)) * YardToMeters);
     }
 }
 

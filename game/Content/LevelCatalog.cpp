@@ -315,7 +315,9 @@ void ApplyLevelDistanceDefaults()
         yards = rounded > 0 ? rounded : GetLevelDefaultDistanceYards();
         yards = std::clamp(yards, GetLevelMinimumDistanceYards(), GetLevelMaximumDistanceYards());
     }
-    state.selection.targetDistance = static_cast<float>(yards) * YardToMeters;
+    SelectTargetDistance(static_cast<float>(yards) * YardToMeters);
 }
+
+void SelectTargetDistance(float meters) { state.selection.targetDistance = meters; }
 
 } // namespace velkaro::RuntimeBootstrap

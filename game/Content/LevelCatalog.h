@@ -61,5 +61,8 @@ std::vector<std::shared_ptr<TargetDefinition>> GetTimedPlinkingTargetOptions();
 void RestoreLastMenuSelections();
 // Brings targetDistance (metres) to whole yards inside the active level's distance range.
 void ApplyLevelDistanceDefaults();
+// The distance the next round is shot at, in metres, as chosen (the menu, a drill, the last round's).
+// The selection's only way to change it.
+void SelectTargetDistance(float meters);
 
 } // namespace velkaro::RuntimeBootstrap

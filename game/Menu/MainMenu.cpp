@@ -386,10 +386,10 @@ void StartGame(const Menu& menu, bool debugPreset)
     menu->started = true;
     LoadPlayerHeightPreference();
     if (debugPreset) {
-        state.selection.targetDistance = 25 * YardToMeters;
+        SelectTargetDistance(25 * YardToMeters);
     } else {
         AlignActiveTargetWithLevel();
-        state.selection.targetDistance = GetMenuStartDistanceMeters(menu->selectedDistanceYards);
+        SelectTargetDistance(GetMenuStartDistanceMeters(menu->selectedDistanceYards));
     }
     state.selection.debugSightAdjustActive = debugPreset;
     // Switched off now, gone at the end of the frame: this may run inside one of the menu's own buttons.

@@ -503,22 +503,22 @@ void RegisterCourseTarget(vk::SceneObject* root, const std::string& childName,
     courseTargets.push_back({target, targetDefinition, std::max(points, 0), summaryIndex, moving, scoreAdjustment});
 }
 
-bool BuildStructuredPlinkingCourse(vk::SceneObject* parent, const TargetDefinition& targetDefinition)
+std::optional<PlacedTarget> BuildStructuredPlinkingCourse(vk::SceneObject* parent, const TargetDefinition& targetDefinition)
 {
     if (!parent)
-        return false;
+        return std::nullopt;
     const std::shared_ptr<vk::ModelTemplate> collection = LoadCollection();
     if (!collection) {
         vk::Log::Warning(Tag, "Missing plinking model at Resources/PlinkingTargets/ShootingTargetCollection. Falling back "
                               "to legacy reactive targets.");
-        return false;
+        return std::nullopt;
     }
     vk::Scene& scene = parent->scene();
     vk::SceneObject* group = scene.CreateObject("ReactiveTargetGroup", &parent->transform());
     const std::vector<TimedPlinkingCourseSelection> selections = BuildTimedPlinkingCourseSelections();
     if (selections.empty()) {
         scene.DestroyImmediate(group);
-        return false;
+        return std::nullopt;
     }
 
     ConfigureTargetScoring(selections.front().definition ? selections.front().definition.get() : &targetDefinition);
@@ -536,7 +536,7 @@ bool BuildStructuredPlinkingCourse(vk::SceneObject* parent, const TargetDefiniti
         scene.DestroyImmediate(group);
         vk::Log::Warning(Tag, "Structured plinking course produced no hittable targets. Falling back to legacy reactive "
                               "targets.");
-        return false;
+        return std::nullopt;
     }
 
     const auto levelTarget = GetResolvedGameplayTargetDefinition();
@@ -560,10 +560,7 @@ bool BuildStructuredPlinkingCourse(vk::SceneObject* parent, const TargetDefiniti
         target->points = handle.points;
         positions.push_back(target->transform().position());
     }
-    if (!positions.empty())
-        state.selection.targetDistance = MeanDistanceFromFiringLine(positions);
-    state.range.activeTargetTransform = group;
-    return true;
+    return PlacedTarget{group, positions.empty() ? 0 : MeanDistanceFromFiringLine(positions)};
 }
 
 } // namespace velkaro::RuntimeBootstrap

@@ -11,12 +11,14 @@
 // tests that build a range without the start-up call it themselves. Everything built here lives under
 // the range's root and goes with the session.
 #include "Range/PlinkingCourseLayout.h"
+#include "Range/RangeEnvironmentBuilder.h"
 #include "Targets/ReactiveSteelMotionType.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,9 +70,9 @@ struct CourseTargetMotionSettings {
 // Sets the course builders on the range construction (idempotent).
 void InstallTimedPlinkingCourse();
 
-// The structured course under `parent` from the session's plinking selection; false (nothing left
-// behind) when the collection is missing or no plate could be registered.
-bool BuildStructuredPlinkingCourse(vk::SceneObject* parent, const TargetDefinition& targetDefinition);
+// The structured course under `parent` from the session's plinking selection: its root and mean distance;
+// nothing (and nothing left behind) when the collection is missing or no plate could be registered.
+std::optional<PlacedTarget> BuildStructuredPlinkingCourse(vk::SceneObject* parent, const TargetDefinition& targetDefinition);
 // The fallback course's spawn points; also starts the summaries for them.
 std::vector<ReactiveTargetSpawnPoint> GenerateTimedPlinkingCourseSpawns(int targetCount, float diameter,
                                                                          const TargetDefinition& definition);

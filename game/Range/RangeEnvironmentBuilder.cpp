@@ -227,6 +227,7 @@ void BuildEnvironment(vk::SceneObject* parent)
 {
     if (!parent)
         return;
+    StartTargetPlacement();
     if (const auto level = GetActiveLevelDefinition(); level && level->layout != RangeLayoutKind::IndoorRange)
         vk::Log::Warning(Tag, vk::Format("Unsupported level layout '{0}'. Falling back to IndoorRange.",
                                          static_cast<int>(level->layout)));

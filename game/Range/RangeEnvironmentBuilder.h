@@ -1,15 +1,16 @@
 #pragma once
 // Scene construction of a range session: the indoor range built in code under the session's root - the
 // room boxes, the furniture, the lights, the target at the selected distance - and the fallback
-// materials. Called by the session start; reads the session state (active level and target, target
-// distance) and records the scored target as state.range.activeTargetTransform. Every solid surface a bullet
-// can strike carries a HitSurface so a stray shot leaves a mark. A null parent builds nothing.
+// materials. Called by the session start; reads the selection (active level and target, target
+// distance) and records where it placed the target in state.range, the only writer of that group.
+// Every solid surface a bullet can strike carries a HitSurface so a stray shot leaves a mark. A null parent builds nothing.
 #include "Targets/Target.h"
 
 #include "engine/core/Math.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vk {
@@ -36,21 +37,31 @@ struct ReactiveTargetSpawnPoint {
     int points = 10;
 };
 
+// A target as the range placed it: its root (the scored target, or a course's root) and its distance from
+// the firing line (a course: the mean over its targets; 0 when it has none to measure).
+struct PlacedTarget {
+    vk::SceneObject* root = nullptr;
+    float distanceMeters = 0;
+};
+
 // What the timed plinking course plugs into the reactive-target placement: a structured course that
-// builds itself (true when it did), the spawn points of a generic course, and the course's hit handler.
+// builds itself (where it stands, when it did), the spawn points of a generic course, and the course's hit handler.
 // While none is installed, a plinking level gets the single reactive target of a bullseye level.
 struct TimedPlinkingCourseHooks {
-    std::function<bool(vk::SceneObject* parent, const TargetDefinition& definition)> tryBuildStructuredCourse;
+    std::function<std::optional<PlacedTarget>(vk::SceneObject* parent, const TargetDefinition& definition)>
+        tryBuildStructuredCourse;
     std::function<std::vector<ReactiveTargetSpawnPoint>(int targetCount, float diameter, const TargetDefinition& definition)>
         generateSpawns;
     Target::HitScoredCallback hitHandler;
 };
 void SetTimedPlinkingCourseHooks(TimedPlinkingCourseHooks hooks);
 
-// The selected distance (state.selection.targetDistance) where the range can place a target: at most
-// MaxTargetDistanceMeters. A farther one is clamped, says so in the log, and is written back so the
+// The selected distance where the range can place a target: at most MaxTargetDistanceMeters. A farther
+// one is clamped and says so in the log; the result is recorded as state.range.targetDistance, so the
 // round records the distance the target really stood at.
 float ResolveTargetPlacementDistance();
+// Until a target is placed, state.range says it stands at the selected distance.
+void StartTargetPlacement();
 
 // The distance a course of targets at several distances stands at: the mean of how far each position
 // lies beyond the firing line (at least 0.5 m each); 0 for none.

@@ -207,15 +207,19 @@ void BuildReactiveTargetStand(vk::SceneObject* parent, vk::Vec3 position, float 
 
 } // namespace
 
+void StartTargetPlacement() { state.range.targetDistance = state.selection.targetDistance; }
+
 float ResolveTargetPlacementDistance()
 {
-    if (!(state.selection.targetDistance > MaxTargetDistanceMeters))
-        return state.selection.targetDistance;
+    const float selected = state.selection.targetDistance;
+    state.range.targetDistance = selected;
+    if (!(selected > MaxTargetDistanceMeters))
+        return selected;
     vk::Log::Warning(Tag, vk::Format("Target distance {0:0} yd is beyond the range's farthest stand; the target stands at {1:0} yd, "
                                      "in front of the bullet trap.",
-                                     state.selection.targetDistance / YardToMeters, MaxTargetDistanceMeters / YardToMeters));
-    state.selection.targetDistance = MaxTargetDistanceMeters;
-    return state.selection.targetDistance;
+                                     selected / YardToMeters, MaxTargetDistanceMeters / YardToMeters));
+    state.range.targetDistance = MaxTargetDistanceMeters;
+    return state.range.targetDistance;
 }
 
 void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definition)
@@ -286,9 +290,13 @@ void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* defini
     const bool plinking = IsTimedPlinkingLevel();
     if (plinking) {
         NormalizeTimedPlinkingTargetSelections(false);
-        if (target.visualStyle == TargetVisualStyle::SteelPlate && hooks.tryBuildStructuredCourse &&
-            hooks.tryBuildStructuredCourse(parent, target))
-            return;
+        if (target.visualStyle == TargetVisualStyle::SteelPlate && hooks.tryBuildStructuredCourse)
+            if (const std::optional<PlacedTarget> course = hooks.tryBuildStructuredCourse(parent, target)) {
+                state.range.activeTargetTransform = course->root;
+                if (course->distanceMeters > 0)
+                    state.range.targetDistance = course->distanceMeters;
+                return;
+            }
     }
 
     const float radius = std::max(target.reactiveRadiusMeters >= 0.05f ? target.reactiveRadiusMeters : 0.12f, 0.05f);
@@ -349,7 +357,7 @@ void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* defini
         std::vector<vk::Vec3> positions;
         for (const ReactiveTargetSpawnPoint& s : spawns)
             positions.push_back(s.position);
-        state.selection.targetDistance = MeanDistanceFromFiringLine(positions);
+        state.range.targetDistance = MeanDistanceFromFiringLine(positions);
     }
     state.range.activeTargetTransform = group;
 }
@@ -359,7 +367,7 @@ vk::Vec3 GetSightZeroPoint()
     if (!IsTimedPlinkingLevel())
         if (const vk::SceneObject* target = state.range.activeTargetTransform.Get())
             return target->transform().position();
-    const float distance = std::clamp(state.selection.targetDistance, 1.0f, MaxTargetDistanceMeters);
+    const float distance = std::clamp(state.range.targetDistance, 1.0f, MaxTargetDistanceMeters);
     return {GetPlayerLaneCenterX(), state.preferences.playerEyeLevelMeters, FiringPointZ + distance};
 }
 

@@ -341,11 +341,15 @@ void LoadAmmunition(RoundStart& start)
     HitSizing::Configure(start.launch);
 }
 
+// The menu comes back at the distance the round was really shot at: a distance beyond the range's
+// farthest stand is clamped, a course stands at the mean distance of its targets.
+void KeepPlacedDistanceForTheMenu() { SelectTargetDistance(state.range.targetDistance); }
+
 // The camera rig with the gun, and the shared sound source the weapon's sounds play from.
 void BuildRig(RoundStart& start)
 {
     start.audioSource = WeaponAudio::BuildSharedSource(&start.range->transform());
-    start.rig = BuildCameraRig(start.context.aim.Get(), start.controller(), start.definition, nullptr);
+    start.rig = BuildCameraRig(start.context.aim.Get(), start.controller(), start.definition, nullptr, GetCameraRigSettings());
     if (start.rig.root)
         start.rig.root->transform().SetParent(&start.range->transform(), true);
     state.scene.activeCameraRig = start.rig.root;
@@ -581,6 +585,7 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
     ArmWeapon(start);
     LoadAmmunition(start);
     BuildEnvironment(start.range); // room, lights and the target
+    KeepPlacedDistanceForTheMenu();
     BuildRig(start);
     ArmController(start);
     ConfigureGestures(start);
@@ -813,7 +818,7 @@ void EndRange()
     if (dryFire)
         state.round.lastScore = -1;
     if (!state.selection.debugSightAdjustActive && finished && !untimedPlinking && !dryFire) {
-        const int yards = vk::math::RoundHalfToEven(state.selection.targetDistance / YardToMeters);
+        const int yards = vk::math::RoundHalfToEven(state.range.targetDistance / YardToMeters);
         const std::string snapshot = CaptureRoundHistorySnapshot(GetMagnifierTargetCamera());
         const auto target = GetResolvedGameplayTargetDefinition();
         const float completion = !plinking && state.round.activeRoundStartedAtTime > 0

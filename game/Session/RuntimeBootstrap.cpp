@@ -95,6 +95,13 @@ void ConfigureSensorInput(SensorInputService* sensor)
         sensor->upsideDownMode = state.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
 }
 
+CameraRigSettings GetCameraRigSettings()
+{
+    const PreferenceState& preferences = state.preferences;
+    return {preferences.playerEyeLevelMeters, preferences.graphicsQualityMode,
+            preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted};
+}
+
 float GetWeaponFireCooldown(const WeaponDefinition* definition, const GameConfig* config)
 {
     if (definition && definition->fireCooldownSeconds > 0)

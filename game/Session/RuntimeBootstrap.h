@@ -5,6 +5,7 @@
 // has settled. Its session state is RuntimeBootstrap::state (RuntimeBootstrapState.h); its other
 // concerns live in their own headers (WeaponCatalog, LevelCatalog, Preferences, RangeSession, MainMenu).
 #include "Runtime/RunningEngine.h"
+#include "Camera/CameraRigBuilder.h"
 #include "Session/RuntimeBootstrapState.h"
 
 #include "engine/core/Scene.h"
@@ -36,6 +37,8 @@ void ApplyAppScreenOrientationLock();
 VolumeButtonInput* EnsureVolumeInput(vk::SceneObject* parent);
 std::shared_ptr<GameConfig> ResolveGameConfig(AppBootstrap* app);
 void ConfigureSensorInput(SensorInputService* sensor);
+// The camera rig as the player's preferences ask for it (eye height, quality, orientation).
+CameraRigSettings GetCameraRigSettings();
 float GetWeaponFireCooldown(const WeaponDefinition* definition, const GameConfig* config);
 void BuildInitialMenuWhenDisplayReady(vk::SceneObject* root, std::function<void()> onStart, int finalScore,
                                       int finalXCount);

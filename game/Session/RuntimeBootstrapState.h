@@ -106,9 +106,13 @@ struct SceneHandles {
     vk::Ref<AimSolver> activeAimSolver;
 };
 
-// The range as built for the round. Written by the range's construction (RangeEnvironmentBuilder.h).
+// The range as built for the round. Written by the range's construction (RangeEnvironmentBuilder.h,
+// the only writer: a course plugged into it hands back where it placed its targets).
 struct RangeLayoutState {
     vk::Ref<vk::SceneObject> activeTargetTransform; // the scored target (or course root) of the range
+    // Metres from the firing line to where the target stands: the selected distance, clamped to the
+    // range's farthest stand, or a course's mean distance. The round is recorded and zeroed at it.
+    float targetDistance = 0;
 };
 
 // Handles of the heads-up display. Written by BuildGameplayHud (GameplayHud.h).

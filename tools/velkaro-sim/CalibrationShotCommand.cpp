@@ -10,6 +10,7 @@
 #include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
+#include "Content/LevelCatalog.h"
 
 #include "Session/RangeSession.h"
 #include "Session/RuntimeBootstrap.h"
@@ -74,7 +75,7 @@ int RunCalibrationShot(const SimArgs& args)
             return UsageError("no weapon \"" + *weaponId + "\"");
     }
     state.selection.debugSightAdjustActive = true;
-    state.selection.targetDistance = 25 * RuntimeBootstrap::YardToMeters;
+    RuntimeBootstrap::SelectTargetDistance(25 * RuntimeBootstrap::YardToMeters);
     RuntimeBootstrap::StartRange(RuntimeBootstrap::CurrentSessionContext());
     engine.RunFrames(SettleFrames, SimSession::FrameDelta);
 

@@ -104,7 +104,7 @@ int RunCourseShot(const SimArgs& args)
     // The shooter's eye on the firing line, looking at the middle of the course.
     vk::SceneObject* eye = engine.scene().CreateObject("CourseCamera");
     eye->transform().SetPosition({GetPlayerLaneCenterX(), state.preferences.playerEyeLevelMeters, FiringPointZ - 0.6f});
-    eye->transform().LookAt({GetPlayerLaneCenterX(), 0.95f, FiringPointZ + std::max(state.selection.targetDistance, 4.0f)});
+    eye->transform().LookAt({GetPlayerLaneCenterX(), 0.95f, FiringPointZ + std::max(state.range.targetDistance, 4.0f)});
     auto* camera = eye->AddComponent<vk::Camera>();
     camera->taggedMain = true;
     camera->fieldOfView = 40;
@@ -132,7 +132,7 @@ int RunCourseShot(const SimArgs& args)
     out["fallback"] = group && group->transform().Find("PlinkingTarget_1") != nullptr;
     out["units"] = units;
     out["plates"] = plates;
-    out["targetDistance"] = state.selection.targetDistance;
+    out["targetDistance"] = state.range.targetDistance;
     std::cout << out.dump() << std::endl;
     return 0;
 }

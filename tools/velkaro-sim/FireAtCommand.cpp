@@ -133,7 +133,7 @@ int RunFireAt(const SimArgs& args)
         return UsageError(error);
     auto& state = RuntimeBootstrap::state;
     if (yards > 0)
-        state.selection.targetDistance = static_cast<float>(yards) * RuntimeBootstrap::YardToMeters;
+        RuntimeBootstrap::SelectTargetDistance(static_cast<float>(yards) * RuntimeBootstrap::YardToMeters);
 
     auto* scores = scene.FindObjectOfType<ScoreSystem>(true);
     auto* ballistics = scene.FindObjectOfType<BallisticsSystem>(true);
@@ -196,7 +196,7 @@ int RunFireAt(const SimArgs& args)
     out["displayScore"] = scores->DisplayScore();
     out["displayGroup"] = scores->DisplayGroup();
     out["target"] = face->name();
-    out["distanceYards"] = state.selection.targetDistance / RuntimeBootstrap::YardToMeters;
+    out["distanceYards"] = state.range.targetDistance / RuntimeBootstrap::YardToMeters;
     out["hits"] = hits;
     std::cout << out.dump() << std::endl;
     return 0;

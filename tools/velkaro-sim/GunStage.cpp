@@ -44,7 +44,7 @@ void GunStage::Build(vk::Scene& scene)
     SceneryBox(scene, lane, "Bench", {0, 0.9f, 1.45f}, {1.6f, 0.06f, 0.5f}, {0.43f, 0.37f, 0.3f, 1});
     SceneryLight(scene, lane, "KeyLight", {40, 20, 0}, 0.7f);
     SceneryLight(scene, lane, "FillLight", {60, 200, 0}, 0.2f);
-    rig = RuntimeBootstrap::BuildCameraRig(aim, controller, definition.get());
+    rig = RuntimeBootstrap::BuildCameraRig(aim, controller, definition.get(), nullptr, RuntimeBootstrap::GetCameraRigSettings());
 }
 
 void GunStage::MountGun(RangeGestureInput* gestures)

@@ -89,7 +89,7 @@ int RunRules(const SimArgs& args)
                  GetResolvedGameplayTargetDefinition()->targetId + "'.");
     }
     if (args.Has("--distance-yards")) {
-        state.selection.targetDistance = distanceYards * YardToMeters;
+        RuntimeBootstrap::SelectTargetDistance(distanceYards * YardToMeters);
         ApplyLevelDistanceDefaults();
     }
     const int yards = vk::math::RoundHalfToEven(state.selection.targetDistance / YardToMeters);

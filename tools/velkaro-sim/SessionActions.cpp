@@ -101,7 +101,7 @@ bool RunSelect(ScriptContext&, const nlohmann::json& line, std::string& error)
             error = "\"distanceYards\" must be a number";
             return false;
         }
-        state.selection.targetDistance = it->get<float>() * RuntimeBootstrap::YardToMeters;
+        RuntimeBootstrap::SelectTargetDistance(it->get<float>() * RuntimeBootstrap::YardToMeters);
         RuntimeBootstrap::ApplyLevelDistanceDefaults();
     }
     if (const auto it = line.find("timeProfile"); it != line.end()) {
@@ -126,7 +126,7 @@ bool RunSelect(ScriptContext&, const nlohmann::json& line, std::string& error)
         }
         state.selection.debugSightAdjustActive = it->get<bool>();
         if (state.selection.debugSightAdjustActive)
-            state.selection.targetDistance = 25 * RuntimeBootstrap::YardToMeters;
+            RuntimeBootstrap::SelectTargetDistance(25 * RuntimeBootstrap::YardToMeters);
     }
     return true;
 }

@@ -162,7 +162,7 @@ private:
         if (!targets.empty())
             if (const auto& target = targets[static_cast<size_t>(random_.Range(0, static_cast<int>(targets.size())))])
                 RuntimeBootstrap::SetActiveTargetDefinition(target);
-        state.selection.targetDistance = random_.Range(5.0f, 60.0f) * RuntimeBootstrap::YardToMeters;
+        RuntimeBootstrap::SelectTargetDistance(random_.Range(5.0f, 60.0f) * RuntimeBootstrap::YardToMeters);
         RuntimeBootstrap::ApplyLevelDistanceDefaults();
         state.selection.activePlinkingTargetCount = random_.Range(0, 12);
         RuntimeBootstrap::ApplyLevelTargetCountDefaults();

@@ -49,13 +49,14 @@ protected:
 
     CameraRigBuildResult Build(const WeaponDefinition* def)
     {
-        CameraRigBuildResult r = RuntimeBootstrap::BuildCameraRig(aim, controller, def);
+        CameraRigBuildResult r = RuntimeBootstrap::BuildCameraRig(aim, controller, def, nullptr, settings);
         rig = r.root->GetComponent<CameraRig>();
         rig->SetRandomSource(&random);
         return r;
     }
     void Shot() { controller->ShotFired.Invoke(vk::Vec3(0), vk::Vec3(0, 0, 1)); }
 
+    RuntimeBootstrap::CameraRigSettings settings;
     vk::test::TestWorld world;
     vk::Random random{3};
     SensorInputService* sensor = nullptr;
@@ -66,8 +67,8 @@ protected:
 
 TEST_F(CameraRigTest, BuildsThePivotAtEyeHeightWithTheCameraMountGunAndLights)
 {
-    RuntimeBootstrap::state.preferences.playerEyeLevelMeters = 1.52f;
-    RuntimeBootstrap::state.preferences.graphicsQualityMode = GraphicsQualityMode::Low;
+    settings.eyeLevelMeters = 1.52f;
+    settings.quality = GraphicsQualityMode::Low;
     WeaponDefinition def;
     const CameraRigBuildResult r = Build(&def);
     ASSERT_NE(r.root, nullptr);
@@ -216,7 +217,7 @@ TEST_F(CameraRigTest, TheInvertedPresentationTurnsThePictureBy180Degrees)
         bool enabled;
     };
     for (const Case c : {Case{GameplayScreenOrientationMode::Inverted, true}, Case{GameplayScreenOrientationMode::Normal, false}}) {
-        RuntimeBootstrap::state.preferences.gameplayScreenOrientationMode = c.mode;
+        settings.presentationInverted = c.mode == GameplayScreenOrientationMode::Inverted;
         const CameraRigBuildResult r = Build(nullptr);
         auto* flip = r.cameraPivot->transform().Find("Main Camera")->gameObject().GetComponent<GameplayPresentationFlip>();
         ASSERT_NE(flip, nullptr);

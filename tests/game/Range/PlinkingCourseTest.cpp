@@ -186,8 +186,8 @@ TEST_F(PlinkingCourseTest, TheSelectedUnitsStandOnTheirArcsFromTheCollection)
     EXPECT_EQ(state.plinking.plinkingTargetSummaries[3]->label, "Plate Rack x2");
     EXPECT_TRUE(state.plinking.plinkingTargetSummaries[4]->isDoublePoints);
     // The mean distance of the plates from the firing line, between the two arcs.
-    EXPECT_GT(state.selection.targetDistance, 9.0f);
-    EXPECT_LT(state.selection.targetDistance, 13.8f);
+    EXPECT_GT(state.range.targetDistance, 9.0f);
+    EXPECT_LT(state.range.targetDistance, 13.8f);
 
     // The star turns about the horizontal axis towards the shooter, slowly; the plates ride along.
     auto* spinner = group->Find("TexasStar/TexasStar_Arm")->gameObject().GetComponent<ReactiveSteelSpinner>();

@@ -194,7 +194,8 @@ TEST_F(RangeEnvironmentBuilderTest, NoDistancePutsATargetIntoTheBulletTrapAndACl
 
     BuildAt(60 * YardToMeters);
     EXPECT_EQ(log.Count(clamped), 1);
-    EXPECT_NEAR(state.selection.targetDistance, MaxTargetDistanceMeters, 1e-5f) << "the round records where the target stood";
+    EXPECT_NEAR(state.range.targetDistance, MaxTargetDistanceMeters, 1e-5f) << "the round records where the target stood";
+    EXPECT_FLOAT_EQ(state.selection.targetDistance, 60 * YardToMeters) << "the range does not change the choice";
     expectInFrontOfTheTrap("paper asked for at 60 yd");
 
     auto melon = FindTargetDefinitionById("watermelon");
