@@ -1,8 +1,9 @@
 #include "History/RoundHistorySnapshot.h"
 
-#include "History/RoundHistory.h"
-#include "Content/RoundRules.h"
 #include "Content/IdText.h"
+#include "Content/RoundRules.h"
+#include "History/RoundHistory.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Files.h"

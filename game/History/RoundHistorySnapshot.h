@@ -4,7 +4,7 @@
 // the round. The history screen decodes pictures only when it shows them: a card's thumbnail at the size
 // it is shown (LoadRoundHistoryThumbnail, cached in RuntimeBootstrap::state.caches.roundHistoryThumbnailCache
 // for the run unless pruned) and the full picture for the preview (LoadRoundHistoryTexture, not cached).
-#include "Session/RuntimeBootstrapState.h"
+#include "History/CachedImage.h"
 
 #include <cstdint>
 #include <memory>

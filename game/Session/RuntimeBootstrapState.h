@@ -5,6 +5,7 @@
 // with `RuntimeBootstrap::state = {}` themselves.
 #include "Content/GameConstants.h"
 #include "Content/PreferenceModes.h"
+#include "History/CachedImage.h"
 
 #include "engine/core/Object.h"
 
@@ -36,13 +37,6 @@ class AimSolver;
 class RoundCompleteRunner;
 class RangeGestureInput;
 class TargetMagnifierView;
-
-// A decoded round-history snapshot (rows bottom up): the full picture for the preview, or a thumbnail
-// of a history card.
-struct CachedImage {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-};
 
 // The session state, by concern. Each group names the one place that writes it; everything else reads
 // it, or is handed the value it needs when it is configured.
