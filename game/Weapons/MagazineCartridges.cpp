@@ -44,6 +44,12 @@ void SwitchRound(vk::SceneObject* round, bool shown)
 
 } // namespace
 
+bool MagazineCartridges::ForcesFull() const
+{
+    const WeaponState* state = rig_.weaponState.Get();
+    return forceFullMagazineVisual && !(state && state->trainingMagazine);
+}
+
 void MagazineCartridges::SwitchCartridgeParts(vk::SceneObject* magazine, bool shown)
 {
     for (vk::Renderer* r : AllUnder<vk::Renderer>(magazine))
@@ -143,7 +149,7 @@ void MagazineCartridges::FindGlockRounds(vk::SceneObject* magazine)
 void MagazineCartridges::UpdateVisibility(vk::SceneObject* magazine, bool full, bool integrated,
                                           const vk::SceneObject* builtIn)
 {
-    if (forceFullMagazineVisual)
+    if (ForcesFull())
         return;
     const WeaponState* state = rig_.weaponState.Get();
     if (magazine && integrated) {

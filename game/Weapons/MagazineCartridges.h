@@ -33,6 +33,9 @@ public:
     bool forceFullMagazineVisual = true;
     bool showAllRoundsInFullMagazine = true;
     bool hideLooseAmmoInGun = false;
+    // The forced full look stands for a magazine of live rounds; a training magazine (dry fire)
+    // holds none, so it is always drawn as it is: empty.
+    bool ForcesFull() const;
     void ResetDisplay()
     {
         showAllRoundsInFullMagazine = true;
@@ -50,7 +53,7 @@ public:
         cachedGlockRoundRoot_ = glockRoundOne_ = glockRoundTwo_ = glockRoundThree_ = nullptr;
     }
     // Shows the cartridges of the magazine as the weapon state says (nothing while the full
-    // magazine is forced), then hides loose ammunition in the gun.
+    // magazine is forced, see ForcesFull), then hides loose ammunition in the gun.
     void UpdateVisibility(vk::SceneObject* magazine, bool full, bool integrated, const vk::SceneObject* builtIn);
     // Every cartridge part drawn in the gun outside both magazines is hidden, without physics.
     void HideLooseAmmo(const vk::SceneObject* inserted, const vk::SceneObject* builtIn);

@@ -166,7 +166,7 @@ float WeaponMagazine::Pull() const
 bool WeaponMagazine::WantsFull() const
 {
     const WeaponState* state = rig_.weaponState.Get();
-    if (cartridges.forceFullMagazineVisual || !state)
+    if (cartridges.ForcesFull() || !state)
         return true;
     return state->HasMagazine() ? state->MagazineRounds() > 0 : state->HasLoadedSpare();
 }

@@ -476,6 +476,29 @@ TEST_F(WeaponViewMotionTest, TemplateMagazineShowsAllRoundsOrTheTopOnesWhileLoad
     }
 }
 
+TEST_F(WeaponViewMotionTest, ForcedFullLookNeverPutsCartridgesIntoATrainingMagazine)
+{
+    // The shipped profile forces the full look; in dry fire the magazines hold nothing and must say so,
+    // both the seated one and the next one staged half out of the grip.
+    const std::set<std::string> all = {"Cartridge_01", "Cartridge_02", "Cartridge_03", "Cartridge_04",
+                                       "Cartridge_05", "Cartridge_06", "Cartridge_07"};
+    for (const bool training : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "training magazine " << training);
+        WeaponDefinition def = Definition("m1911");
+        ASSERT_TRUE(def.effects->forceFullMagazineVisual);
+        Build(def);
+        state->trainingMagazine = training;
+        state->ResetWeapon();
+        world.Step(1, Dt);
+        const std::set<std::string> expected = training ? std::set<std::string>{} : all;
+        EXPECT_EQ(ShownCartridges(), expected) << "seated";
+        ASSERT_TRUE(controller->RequestMagazineEject());
+        ASSERT_GT(TimeUntil([&] { return view->Magazine().PendingSeat(); }), 0.0f);
+        EXPECT_EQ(view->Magazine().InsertedFull(), !training);
+        EXPECT_EQ(ShownCartridges(), expected) << "staged";
+    }
+}
+
 TEST_F(WeaponViewMotionTest, IntegratedGlockMagazineShowsOneRoundPerRoundLeftUpToThree)
 {
     // A Glock model whose magazine is one of its own parts, with its three visible rounds.
