@@ -213,4 +213,52 @@ void DrawScreenMagnifier(benchmark::State& state)
 }
 BENCHMARK(DrawScreenMagnifier)->Name("DrawScreen720x1280/magnifier")->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The first shots of a program's first round: each iteration opens a new context (nothing compiled
+// or uploaded yet, as in a new process), builds the range, turns the gun to the aim and then fires
+// three shots 40 frames apart. Mesa keeps compiled shaders in a disk cache across runs, which hides
+// what a first run after installing pays: run this one on its own with MESA_SHADER_CACHE_DISABLE=true
+// to see that. Reported: the slowest frame from each trigger press to the next
+// (shot1_ms, shot2_ms, shot3_ms: medians over the iterations), and the median frame of the whole
+// stretch (frame_ms), which is what a hitch stands out from. The time column is the first shot's.
+void DrawScreenFirstShots(benchmark::State& state)
+{
+    constexpr int Shots = 3, FramesPerShot = 40;
+    std::vector<double> worst[Shots], frames;
+    for (auto _ : state) {
+        DrawnScreen screen;
+        auto world = OpenWorld(state, screen);
+        if (!world)
+            return;
+        world->Select("indoor_range", "b6", 25);
+        StartAiming(*world);
+        vk::GlesRenderSystem& gles = *screen.gles();
+        gles.WaitForGpu();
+        using Clock = std::chrono::steady_clock;
+        for (int shot = 0; shot < Shots; ++shot) {
+            world->LoadGun();
+            world->PressTrigger();
+            double slowest = 0;
+            for (int frame = 0; frame < FramesPerShot; ++frame) {
+                const auto start = Clock::now();
+                world->Frames(1);
+                gles.WaitForGpu();
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                slowest = std::max(slowest, ms);
+                frames.push_back(ms);
+            }
+            worst[shot].push_back(slowest);
+        }
+        state.SetIterationTime(worst[0].back() / 1000);
+        world.reset();
+    }
+    for (int shot = 0; shot < Shots; ++shot)
+        state.counters["shot" + std::to_string(shot + 1) + "_ms"] = Median(worst[shot]);
+    state.counters["frame_ms"] = Median(frames);
+}
+BENCHMARK(DrawScreenFirstShots)
+    ->Name("DrawScreen720x1280/firstshots")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
 } // namespace
