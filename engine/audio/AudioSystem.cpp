@@ -193,8 +193,8 @@ void AudioSystem::Start(AudioSource& source, const AudioClipPtr& clip, bool oneS
     voices_.push_back(std::move(voice));
 
     AudioPlayRecord record;
-    record.clip = clip->name();
-    record.source = source.gameObject()->name();
+    record.clip = clip;
+    record.source = source.gameObject();
     record.volume = Clamp01(source.volume) * voices_.back().volumeScale;
     record.pitch = params.pitch;
     record.spatialBlend = Clamp01(source.spatialBlend);
@@ -203,8 +203,10 @@ void AudioSystem::Start(AudioSource& source, const AudioClipPtr& clip, bool oneS
         record.time = scene_->time().time;
         record.frame = scene_->time().frameCount;
     }
+    if (playLog_.capacity() < MaxPlayLog)
+        playLog_.reserve(MaxPlayLog);
     if (playLog_.size() >= MaxPlayLog)
-        playLog_.pop_front();
+        playLog_.erase(playLog_.begin());
     playLog_.push_back(std::move(record));
 }
 

@@ -8,12 +8,14 @@
 // opens, an OpenAL loopback device in tests that inspect the mixed samples.
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioRolloffMode.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk {
@@ -21,10 +23,17 @@ namespace vk {
 class AudioSource;
 class AudioListener;
 
-// One started sound, as the play log keeps it.
+// One started sound, as the play log keeps it. The clip and the source's object are held rather
+// than their names copied, so that starting a sound allocates nothing.
 struct AudioPlayRecord {
-    std::string clip;   // the clip's name
-    std::string source; // the name of the source's scene object
+    AudioClipPtr clip;
+    Ref<SceneObject> source; // none once the object is gone
+    std::string_view clipName() const { return clip ? std::string_view(clip->name()) : std::string_view(); }
+    std::string_view sourceName() const
+    {
+        const SceneObject* o = source.Get();
+        return o ? std::string_view(o->name()) : std::string_view();
+    }
     float volume = 0;   // the source's volume times the one-shot scale, at start
     float pitch = 1;
     float spatialBlend = 0;
@@ -62,7 +71,7 @@ public:
     bool* pauseFlag() const { return pauseFlag_; }
     bool paused() const { return pausedSelf_ || (pauseFlag_ && *pauseFlag_); }
 
-    const std::deque<AudioPlayRecord>& playLog() const { return playLog_; }
+    const std::vector<AudioPlayRecord>& playLog() const { return playLog_; }
     void ClearPlayLog() { playLog_.clear(); }
     static constexpr std::size_t MaxPlayLog = 1024; // oldest records go first
     int VoiceCount() const { return static_cast<int>(voices_.size()); }
@@ -110,7 +119,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<Voice> voices_;
     std::vector<AudioListener*> listeners_;
-    std::deque<AudioPlayRecord> playLog_;
+    std::vector<AudioPlayRecord> playLog_; // oldest first; its storage is taken once, for MaxPlayLog
     Vec3 listenerPosition_{0, 0, 0};
     Quat listenerInverse_{1, 0, 0, 0};
     std::uint64_t nextOrder_ = 1;

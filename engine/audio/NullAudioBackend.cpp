@@ -2,6 +2,21 @@
 
 namespace vk {
 
+NullAudioBackend::NullAudioBackend() { voices_.reserve(64); }
+
+NullAudioBackend::Voice* NullAudioBackend::Find(VoiceHandle voice)
+{
+    for (auto& [id, v] : voices_)
+        if (id == voice)
+            return &v;
+    return nullptr;
+}
+
+const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceHandle voice) const
+{
+    return const_cast<NullAudioBackend*>(this)->Find(voice);
+}
+
 VoiceHandle NullAudioBackend::Start(const AudioClipPtr& clip, const VoiceParams& params, bool paused)
 {
     if (!clip)
@@ -9,28 +24,36 @@ VoiceHandle NullAudioBackend::Start(const AudioClipPtr& clip, const VoiceParams&
     const VoiceHandle id = next_++;
     if (next_ == 0)
         next_ = 1;
-    voices_[id] = Voice{clip->length(), 0, params, paused, true};
+    voices_.emplace_back(id, Voice{clip->length(), 0, params, paused, true});
     return id;
 }
 
 void NullAudioBackend::Update(VoiceHandle voice, const VoiceParams& params)
 {
-    if (auto it = voices_.find(voice); it != voices_.end())
-        it->second.params = params;
+    if (Voice* v = Find(voice))
+        v->params = params;
 }
 
 void NullAudioBackend::SetPaused(VoiceHandle voice, bool paused)
 {
-    if (auto it = voices_.find(voice); it != voices_.end())
-        it->second.paused = paused;
+    if (Voice* v = Find(voice))
+        v->paused = paused;
 }
 
-void NullAudioBackend::Stop(VoiceHandle voice) { voices_.erase(voice); }
+void NullAudioBackend::Stop(VoiceHandle voice)
+{
+    for (size_t i = 0; i < voices_.size(); ++i)
+        if (voices_[i].first == voice) {
+            voices_[i] = voices_.back();
+            voices_.pop_back();
+            return;
+        }
+}
 
 bool NullAudioBackend::IsPlaying(VoiceHandle voice) const
 {
-    auto it = voices_.find(voice);
-    return it != voices_.end() && (it->second.params.loop || it->second.position < it->second.clipSeconds);
+    const Voice* v = Find(voice);
+    return v && (v->params.loop || v->position < v->clipSeconds);
 }
 
 void NullAudioBackend::Advance(double realSeconds)

@@ -3,12 +3,14 @@
 // nothing. Used headless (tests, the simulator) and whenever no sound device opens.
 #include "engine/audio/AudioBackend.h"
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vk {
 
 class NullAudioBackend final : public AudioBackend {
 public:
+    NullAudioBackend();
     const char* Name() const override { return "null"; }
     VoiceHandle Start(const AudioClipPtr& clip, const VoiceParams& params, bool paused) override;
     void Update(VoiceHandle voice, const VoiceParams& params) override;
@@ -25,7 +27,11 @@ private:
         bool paused = false;
         bool fresh = true; // started since the last Advance: the frame that started it does not count
     };
-    std::unordered_map<VoiceHandle, Voice> voices_;
+    // A flat list: a frame's handful of voices is searched faster than hashed, and a start or a stop
+    // allocates nothing once the list has grown to the most voices heard at once.
+    std::vector<std::pair<VoiceHandle, Voice>> voices_;
+    Voice* Find(VoiceHandle voice);
+    const Voice* Find(VoiceHandle voice) const;
     VoiceHandle next_ = 1;
 };
 

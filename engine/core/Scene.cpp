@@ -251,12 +251,14 @@ void Scene::DestroyObjectNow(SceneObject& object)
     object.destroying_ = true;
     object.destroyPending_ = true;
     // Children first, from a copy: their destruction edits the list.
-    std::vector<Ref<SceneObject>> children;
+    const size_t first = destroyStack_.size();
     for (Transform* child : object.transform_.children_)
-        children.emplace_back(&child->gameObject());
-    for (auto& child : children)
-        if (SceneObject* c = child.Get())
+        destroyStack_.emplace_back(&child->gameObject());
+    const size_t last = destroyStack_.size();
+    for (size_t i = first; i < last; ++i)
+        if (SceneObject* c = destroyStack_[i].Get())
             DestroyObjectNow(*c);
+    destroyStack_.resize(first);
     if (!ref)
         return;
     while (!object.components_.empty())
@@ -292,11 +294,14 @@ void Scene::FlushDestroys()
         }
     }
     while (!pendingDestroys_.empty()) {
-        std::vector<std::shared_ptr<ObjectLife>> batch;
+        // The two lists trade places and keep their storage; destroying may mark more for the next turn.
+        std::vector<std::shared_ptr<ObjectLife>> batch = std::move(destroyBatch_);
         batch.swap(pendingDestroys_);
         for (auto& life : batch)
             if (life->object)
                 DestroyNow(life->object);
+        batch.clear();
+        destroyBatch_ = std::move(batch);
     }
 }
 
@@ -373,7 +378,9 @@ void Scene::SweepRoutines()
     if (resumeDepth_ > 0 || !routinesDirty_)
         return;
     routinesDirty_ = false;
-    std::vector<Routine::Handle> dead;
+    // Taken out while in use: ending a routine's frame may end others and come back here.
+    std::vector<Routine::Handle> dead = std::move(deadRoutines_);
+    dead.clear();
     std::erase_if(routines_, [&](const std::unique_ptr<RoutineEntry>& e) {
         if (!e->cancelled)
             return false;
@@ -383,6 +390,8 @@ void Scene::SweepRoutines()
     for (auto h : dead)
         if (h)
             h.destroy();
+    dead.clear();
+    deadRoutines_ = std::move(dead);
 }
 
 bool Scene::ReadyToResume(const Routine::promise_type& p, Phase phase) const

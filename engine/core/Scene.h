@@ -175,6 +175,12 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::deque<Message> messages_;
     std::vector<Ref<Component>> messageReceivers_;
+    // Kept between frames so that destroying objects and ending routines allocate nothing: the
+    // children still to destroy (a stack: each object's children above its parent's), the batch of
+    // marked objects being destroyed, the ended routines' frames.
+    std::vector<Ref<SceneObject>> destroyStack_;
+    std::vector<std::shared_ptr<ObjectLife>> destroyBatch_;
+    std::vector<Routine::Handle> deadRoutines_;
     std::uint64_t nextCreationIndex_ = 1;
     RoutineId nextRoutineId_ = 1;
     double fixedAccumulator_ = 0;

@@ -46,8 +46,8 @@ TEST_F(AudioSourceTest, OneShotsOverlapEachWithThePitchItStartedWith)
     struct Want { const char* clip; float volume, pitch; std::uint64_t frame; };
     const Want want[] = {{"shot", 0.8f, 0.97f, 0}, {"shot", 0.4f, 1.03f, 1}, {"click", 0.56f, 1.03f, 1}};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(log[i].clip, want[i].clip) << i;
-        EXPECT_EQ(log[i].source, "WeaponAudio");
+        EXPECT_EQ(log[i].clipName(), want[i].clip) << i;
+        EXPECT_EQ(log[i].sourceName(), "WeaponAudio");
         EXPECT_TRUE(log[i].oneShot);
         EXPECT_FLOAT_EQ(log[i].volume, want[i].volume) << i;
         EXPECT_FLOAT_EQ(log[i].pitch, want[i].pitch) << i;

@@ -63,7 +63,7 @@ protected:
     {
         int n = 0;
         for (const auto& r : world.engine().audio().playLog())
-            n += r.clip == "SteelPing";
+            n += r.clipName() == "SteelPing";
         return n;
     }
 
@@ -257,8 +257,8 @@ TEST_F(ReactiveSteelTest, PlainPlateOnlyPings)
 
     const auto& log = world.engine().audio().playLog();
     ASSERT_EQ(log.size(), 2u) << "overlapping pings";
-    EXPECT_EQ(log[0].clip, "SteelPing");
-    EXPECT_EQ(log[0].source, "Plate");
+    EXPECT_EQ(log[0].clipName(), "SteelPing");
+    EXPECT_EQ(log[0].sourceName(), "Plate");
     EXPECT_FLOAT_EQ(log[0].volume, 0.35f);
     EXPECT_FLOAT_EQ(log[0].spatialBlend, 1.0f) << "heard from the plate";
     std::vector<vk::AudioSource*> sources;

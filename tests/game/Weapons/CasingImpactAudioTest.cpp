@@ -40,7 +40,7 @@ protected:
     {
         int n = 0;
         for (const auto& r : world.engine().audio().playLog())
-            n += r.clip == "brass";
+            n += r.clipName() == "brass";
         return n;
     }
 
@@ -61,7 +61,7 @@ TEST_F(CasingImpactAudioTest, FirstLandingPlaysOnceAndLaterBouncesAreSilent)
     EXPECT_TRUE(impact->hasPlayed);
 
     const auto& played = world.engine().audio().playLog().back();
-    EXPECT_EQ(played.source, "Casing");
+    EXPECT_EQ(played.sourceName(), "Casing");
     EXPECT_FLOAT_EQ(played.volume, 0.4f);
     EXPECT_FLOAT_EQ(played.spatialBlend, CasingImpactAudio::AddedSourceSpatialBlend);
     EXPECT_GE(played.pitch, 0.8f);

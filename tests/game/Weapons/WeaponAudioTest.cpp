@@ -65,7 +65,7 @@ protected:
     {
         PlayList out;
         for (const auto& r : world.engine().audio().playLog())
-            out.push_back({r.clip, r.volume});
+            out.push_back({std::string(r.clipName()), r.volume});
         return out;
     }
 
@@ -106,7 +106,7 @@ TEST_F(WeaponAudioTest, EachEventPlaysItsClipAtItsVolume)
     controller->AmmoDepleted.Invoke();
     EXPECT_EQ(Log(), (PlayList{{"shot", 1.0f}, {"dry", 0.7f}, {"rack", 0.8f}, {"reload", 0.75f}, {"eject", 0.7f}}));
     for (const auto& r : world.engine().audio().playLog()) {
-        EXPECT_EQ(r.source, "WeaponAudio");
+        EXPECT_EQ(r.sourceName(), "WeaponAudio");
         EXPECT_TRUE(r.oneShot);
         EXPECT_FLOAT_EQ(r.spatialBlend, 0.0f);
     }
