@@ -31,6 +31,9 @@ public:
     virtual void Stop(VoiceHandle voice) = 0;
     // True until the voice has played to its end (paused voices count as playing) or was stopped.
     virtual bool IsPlaying(VoiceHandle voice) const = 0;
+    // Makes the clip ready to start (uploaded to the output), so that its first Start does no more than
+    // a later one; back ends that keep nothing per clip ignore it.
+    virtual void Prepare(const AudioClipPtr& /*clip*/) {}
     // Called once per frame with the real time that passed, for back ends that keep their own clock.
     virtual void Advance(double /*realSeconds*/) {}
 };

@@ -250,6 +250,14 @@ const char* OpenALBackend::Name() const { return state_->loopback ? "openal-loop
 bool OpenALBackend::isLoopback() const { return state_->loopback; }
 int OpenALBackend::frequency() const { return state_->frequency; }
 
+void OpenALBackend::Prepare(const AudioClipPtr& clip)
+{
+    if (!clip)
+        return;
+    state_->MakeCurrent();
+    state_->BufferFor(clip);
+}
+
 VoiceHandle OpenALBackend::Start(const AudioClipPtr& clip, const VoiceParams& params, bool paused)
 {
     if (!clip)

@@ -23,6 +23,7 @@ public:
 
     const char* Name() const override;
     VoiceHandle Start(const AudioClipPtr& clip, const VoiceParams& params, bool paused) override;
+    void Prepare(const AudioClipPtr& clip) override;
     void Update(VoiceHandle voice, const VoiceParams& params) override;
     void SetPaused(VoiceHandle voice, bool paused) override;
     void Stop(VoiceHandle voice) override;

@@ -99,6 +99,7 @@ void RenderSystem::BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& o
     out.transparent.clear();
     out.lights = lights_;
     out.keepDepth = false;
+    out.warmUp.clear();
 
     const Frustum frustum(out.projection * out.view);
     const Vec3 forward = camera.transform().forward();
@@ -183,6 +184,40 @@ void RenderSystem::BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& o
     });
 }
 
+void RenderSystem::WarmUp(std::shared_ptr<const Material> material, int layer)
+{
+    if (material)
+        warmUps_.push_back({std::move(material), layer});
+}
+
+void RenderSystem::AddWarmUps(const Camera& camera, CameraFrame& frame)
+{
+    if (warmUps_.empty())
+        return;
+    if (!warmUpMesh_) {
+        warmUpMesh_ = std::make_shared<Mesh>();
+        warmUpMesh_->SetVertices({{0, 0, 1}, {0.01f, 0, 1}, {0, 0.01f, 1}});
+        warmUpMesh_->SetTriangles({0, 1, 2}, 0);
+    }
+    const int maxLights = std::clamp(settings.maxLightsPerObject, 0, 8);
+    for (const WarmUpRequest& request : warmUps_) {
+        if (!OnMask(camera.cullingMask, request.layer))
+            continue;
+        DrawItem item;
+        item.mesh = warmUpMesh_.get();
+        item.material = request.material.get();
+        item.queue = request.material->renderQueue;
+        item.layer = request.layer;
+        // Every light that could reach the layer: a lit material is readied for the lights it may meet.
+        for (int i = 0; i < static_cast<int>(frame.lights.size()) && item.lightCount < maxLights; ++i) {
+            const Light* l = frame.lights[static_cast<size_t>(i)];
+            if (OnMask(l->cullingMask, request.layer) && l->intensity > 0)
+                item.lights[static_cast<size_t>(item.lightCount++)] = static_cast<std::uint8_t>(i);
+        }
+        frame.warmUp.push_back(item);
+    }
+}
+
 void RenderSystem::CollectEffects(const Camera& camera, std::vector<ImageEffect*>& out)
 {
     out.clear();
@@ -234,6 +269,7 @@ void RenderSystem::Render(Scene& scene)
         Camera& camera = *cameras[i];
         CameraFrame& frame = frames_[i];
         BuildCameraFrame(scene, camera, frame);
+        AddWarmUps(camera, frame);
         CollectEffects(camera, effects);
         frame.keepDepth = !effects.empty() && effects.front()->UsesCameraDepth();
         if (effects.empty()) {
@@ -265,6 +301,7 @@ void RenderSystem::Render(Scene& scene)
     if (!overlay_.empty())
         DrawOverlay(overlay_, screenWidth, screenHeight);
     EndDraw();
+    warmUps_.clear();
     ++framesRendered_;
 }
 

@@ -54,6 +54,8 @@ struct CameraFrame {
     std::vector<DrawItem> opaque, transparent;
     std::vector<Light*> lights;
     bool keepDepth = false; // the target keeps a readable depth picture (an effect reads it)
+    // Materials to get ready (RenderSystem::WarmUp): drawn before the lists, with no pixel written.
+    std::vector<DrawItem> warmUp;
 };
 
 struct DepthOfFieldPass;
@@ -90,6 +92,12 @@ public:
     // The draw lists one camera would draw now (what Render builds for it).
     void BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& out);
 
+    // The next frame draws the material once without writing a pixel, in each camera whose culling
+    // mask takes the layer, with the lights that reach that layer: whatever its first real draw would
+    // make ready then is ready before (a software rasteriser compiles each program and state at its
+    // first draw, tens of milliseconds each; textures upload at their first use).
+    void WarmUp(std::shared_ptr<const Material> material, int layer);
+
 protected:
     // Size of the screen this frame (the engine's input screen), and whether to clear it to black
     // first (not when the first camera drawing into it writes all of it anyway).
@@ -116,6 +124,13 @@ private:
     std::vector<ImageEffect*> effects_, cameraEffects_; // in drawing order; all on the camera
     std::vector<ScreenOverlay*> overlays_;
     std::vector<std::pair<float, int>> lightCandidates_;
+    struct WarmUpRequest {
+        std::shared_ptr<const Material> material;
+        int layer = 0;
+    };
+    std::vector<WarmUpRequest> warmUps_;
+    std::shared_ptr<Mesh> warmUpMesh_; // one small triangle
+    void AddWarmUps(const Camera& camera, CameraFrame& frame);
     struct Temporary {
         std::shared_ptr<RenderTexture> texture;
         bool inUse = false;

@@ -10,6 +10,7 @@
 #include "History/PlinkingSummaryText.h"
 #include "Content/DrillCatalog.h"
 #include "Range/RangeEnvironmentBuilder.h"
+#include "Range/ShotEffectWarmUp.h"
 #include "Session/RangeStartup.h"
 #include "History/RoundHistory.h"
 #include "History/RoundHistorySnapshot.h"
@@ -435,6 +436,14 @@ void ConfigureWeaponComponents(const RoundStart& start)
     }
 }
 
+// What the first shot and hit would make ready in their own frames is made ready now.
+void WarmUpFirstShot(const RoundStart& start)
+{
+    const vk::SceneObject* target = state.range.activeTargetTransform.Get();
+    velkaro::WarmUpShotEffects(start.scene, start.context.weaponView.Get(), start.context.weaponAudio.Get(),
+                               target ? target->layer() : 0);
+}
+
 // A calibration round pins the aim on the target; any other round frees it again. Then the view settles
 // once the sensors have warmed up.
 void SettleAim(const RoundStart& start)
@@ -592,6 +601,7 @@ void StartRange(const std::shared_ptr<RangeSessionContext>& contextPtr)
     ApplyRoundFallbackMaterials(start);
     BuildMagnifierCameras(start);
     ConfigureWeaponComponents(start);
+    WarmUpFirstShot(start);
     SettleAim(start);
     BuildHud(start);
     WireRoundCompletion(start);

@@ -197,10 +197,13 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
+    // Loads what the first shot would otherwise load: the effect models missing a template (flash,
+    // casing, live round, magazines) and the casing's landing sound.
+    void EnsureEffectTemplates();
+
 private:
     void AttachHandlers();
     void DetachHandlers();
-    void EnsureEffectTemplates();
     // A casing or live round out of the port (the barrel, the gun without one).
     void Eject(const ModelTemplate& model, float ejectForce, float torque, bool casing);
     void CaptureMountDefaults() { pose_.CaptureMountRest(); }

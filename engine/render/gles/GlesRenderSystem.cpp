@@ -756,6 +756,14 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
         d.Counted(count);
     };
+    if (!frame.warmUp.empty()) {
+        // Drawn where no pixel is: the draw still readies its program, state and texture.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+        for (const DrawItem& item : frame.warmUp)
+            draw(item);
+        glDisable(GL_SCISSOR_TEST);
+    }
     for (const DrawItem& item : frame.opaque)
         draw(item);
     for (const DrawItem& item : frame.transparent)

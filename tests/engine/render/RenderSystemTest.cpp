@@ -130,6 +130,41 @@ TEST_F(RenderSystemTest, LightsReachOnlyTheLayersOfTheirMaskAndTheirRange)
     EXPECT_EQ(lightsOf("Gun"), std::vector<Light*>{fill});
 }
 
+// A material to warm up is drawn once, by the next frame only, in each camera that takes its layer,
+// with the lights that may reach that layer (whatever their range).
+TEST_F(RenderSystemTest, AWarmUpIsDrawnOnceByEachCameraOfItsLayer)
+{
+    SceneObject* gunObject = world.scene().CreateObject("GunCam");
+    Camera* gunCam = gunObject->AddComponent<Camera>();
+    gunCam->cullingMask = 1u << 8;
+    cam->cullingMask = ~(1u << 8);
+    SceneObject* lightObject = world.scene().CreateObject("FarFill");
+    lightObject->transform().SetPosition({0, 0, 500});
+    Light* fill = lightObject->AddComponent<Light>();
+    fill->type = LightType::Point;
+    fill->range = 1;
+    fill->cullingMask = 1u << 8;
+    auto flash = std::make_shared<Material>(ShaderKind::Lit, "Flash");
+    auto hole = std::make_shared<Material>(ShaderKind::Sprite, "Hole");
+    renderer().WarmUp(flash, 8);
+    renderer().WarmUp(hole, 0);
+    renderer().WarmUp(nullptr, 0);
+
+    world.Step();
+    const CameraFrame& gunFrame = FrameOf(gunCam);
+    ASSERT_EQ(gunFrame.warmUp.size(), 1u);
+    EXPECT_EQ(gunFrame.warmUp[0].material, flash.get());
+    ASSERT_EQ(gunFrame.warmUp[0].lightCount, 1);
+    EXPECT_EQ(gunFrame.lights[gunFrame.warmUp[0].lights[0]], fill);
+    ASSERT_EQ(FrameOf(cam).warmUp.size(), 1u);
+    EXPECT_EQ(FrameOf(cam).warmUp[0].material, hole.get());
+    EXPECT_TRUE(FrameOf(cam).opaque.empty() && FrameOf(cam).transparent.empty()) << "nothing else is drawn for it";
+
+    world.Step();
+    EXPECT_TRUE(FrameOf(gunCam).warmUp.empty());
+    EXPECT_TRUE(FrameOf(cam).warmUp.empty());
+}
+
 TEST_F(RenderSystemTest, CamerasRenderInDepthOrderIntoTheirTargets)
 {
     SceneObject* second = world.scene().CreateObject("Second");

@@ -17,9 +17,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace velkaro {
 namespace {
@@ -70,6 +74,26 @@ protected:
 
     vk::test::TestWorld world;
 };
+
+// The round's first frame readies what its first shot and hit draw: the muzzle flash's and the holes'
+// materials (the flash's as seen by the gun's camera), each at most once per camera.
+TEST_F(RangeSessionTest, TheFirstFrameOfARoundWarmsUpTheShotsEffects)
+{
+    StartRange(CurrentSessionContext());
+    world.Step(1);
+    std::vector<std::string> warmed;
+    for (const vk::CameraFrame& frame : world.engine().renderer().lastFrames())
+        for (const vk::DrawItem& item : frame.warmUp)
+            warmed.push_back(item.material->name());
+    auto has = [&](const std::string& part) {
+        return std::any_of(warmed.begin(), warmed.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("Flash") || has("flash")) << ::testing::PrintToString(warmed);
+    EXPECT_TRUE(has("Hole") || has("hole")) << ::testing::PrintToString(warmed);
+    world.Step(1);
+    for (const vk::CameraFrame& frame : world.engine().renderer().lastFrames())
+        EXPECT_TRUE(frame.warmUp.empty()) << "once";
+}
 
 TEST_F(RangeSessionTest, ARoundCompletedWhilePausedShowsItsResultOnlyAfterTheResume)
 {

@@ -304,6 +304,15 @@ TEST_F(ScreenshotTest, TrivialShadingDrawsTheSameTrianglesInFlatColour)
     ExpectColour(At(flat, boxAt), {204, 153, 102}, 2, "flat box");
     ExpectColour(At(flat, sphereAt), {255, 255, 255}, 2, "sphere without its texture");
 
+    // A warm-up draws once more and writes no pixel.
+    renderer->SetTrivialShading(false);
+    world->engine().renderer().WarmUp(std::make_shared<Material>(ShaderKind::Unlit, "Red"), 0);
+    world->Step();
+    EXPECT_EQ(renderer->lastDrawCounts().draws, counts.draws + 1);
+    auto warmed = renderer->ReadPixels(nullptr);
+    ASSERT_TRUE(warmed);
+    EXPECT_EQ(warmed->rgba, shaded.rgba) << "the warm-up left a mark";
+
     // A copy through an effect counts as one more draw of two triangles.
     renderer->SetTrivialShading(false);
     cam->gameObject()->AddComponent<Flip>();
