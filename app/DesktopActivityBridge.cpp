@@ -22,7 +22,8 @@ void DesktopActivityBridge::ForwardVolumeKeys(vk::Engine& engine, const std::fun
         if (forwarded)
             forwarded(key);
     };
-    if (input.GetKeyDown(vk::Key::Space) || input.GetKeyDown(vk::Key::PageUp))
+    if (input.GetKeyDown(vk::Key::Space) || input.GetKeyDown(vk::Key::PageUp) ||
+        input.GetPadButtonDown(vk::PadButton::RightTrigger))
         forward("VolumeUp");
     if (input.GetKeyDown(vk::Key::PageDown))
         forward("VolumeDown");

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's stand-in for the phone's activity: it remembers whether the game asked for the volume
 // keys to be captured and, while they are, forwards the keys that stand for them (Space, Page Up,
-// Page Down) to the "VolumeInputBridge" object exactly as the phone's activity forwards a volume key.
+// Page Down, a game controller's right trigger) to the "VolumeInputBridge" object exactly as the phone's activity forwards a volume key.
 // Everything else fails cleanly as on any desktop.
 #include "engine/platform/NativeBridge.h"
 

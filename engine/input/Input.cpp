@@ -24,6 +24,19 @@ void Input::QueueKey(Key key, bool pressed)
         queuedKeys_.push_back(RawKey{key, pressed});
 }
 
+void Input::QueuePadButton(PadButton button, bool pressed)
+{
+    if (button != PadButton::Count)
+        queuedPad_.push_back(RawPad{button, pressed});
+}
+
+void Input::SetPadSticks(Vec2 left, Vec2 right)
+{
+    auto valid = [](Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y) ? glm::clamp(v, Vec2(-1, -1), Vec2(1, 1)) : Vec2(0, 0); };
+    leftStick_ = valid(left);
+    rightStick_ = valid(right);
+}
+
 void Input::QueueMouseMove(Vec2 position) { queuedMousePosition_ = position; }
 
 void Input::QueueMouseMotion(Vec2 delta)
@@ -118,6 +131,9 @@ void Input::ReleaseAll()
     for (const Touch& t : touches_)
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
             queuedTouches_.push_back(RawTouch{t.fingerId, TouchPhase::Canceled, t.position});
+    for (size_t b = 0; b < PadCount; ++b)
+        if (padHeld_[b])
+            queuedPad_.push_back(RawPad{static_cast<PadButton>(b), false});
 }
 
 void Input::BeginFrame(Scene&)
@@ -141,6 +157,18 @@ void Input::BeginFrame(Scene&)
         held_[i] = k.pressed;
     }
     queuedKeys_.clear();
+
+    padDown_.fill(false);
+    padUp_.fill(false);
+    for (const RawPad& p : queuedPad_) {
+        const size_t i = PadIndex(p.button);
+        if (p.pressed && !padHeld_[i])
+            padDown_[i] = true;
+        if (!p.pressed && padHeld_[i])
+            padUp_[i] = true;
+        padHeld_[i] = p.pressed;
+    }
+    queuedPad_.clear();
 
     buttonDown_.fill(false);
     buttonUp_.fill(false);

@@ -33,6 +33,14 @@ enum class Key : std::uint8_t {
     Count
 };
 
+// A game controller's buttons, by their place on an Xbox-style pad (A is the bottom face button); the
+// analogue triggers count as buttons once pulled past half way.
+enum class PadButton : std::uint8_t {
+    A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight, LeftTrigger, RightTrigger,
+    Count
+};
+
 class Input : public SceneSystem {
 public:
     Input();
@@ -67,6 +75,15 @@ public:
     float GetAxis(std::string_view name) const;
     float mouseAxisScale() const { return mouseAxisScale_; }
 
+    // A game controller (SdlGamepad on the desktop): its buttons like keys, its sticks -1..1 (y up, dead
+    // zone removed). Nothing is held and the sticks read 0 while none is connected.
+    bool gamepadConnected() const { return gamepadConnected_; }
+    bool GetPadButton(PadButton b) const { return padHeld_[PadIndex(b)]; }
+    bool GetPadButtonDown(PadButton b) const { return padDown_[PadIndex(b)]; }
+    bool GetPadButtonUp(PadButton b) const { return padUp_[PadIndex(b)]; }
+    Vec2 leftStick() const { return leftStick_; }
+    Vec2 rightStick() const { return rightStick_; }
+
     // The system back key. Platforms deliver it as Escape (the desktop's Escape is the back key too).
     bool backKeyDown() const { return GetKeyDown(Key::Escape); }
 
@@ -94,6 +111,9 @@ public:
     // ---- feeding (input sources, between frames) ----
     void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
     void QueueKey(Key key, bool pressed);
+    void QueuePadButton(PadButton button, bool pressed);
+    void SetPadSticks(Vec2 left, Vec2 right);
+    void SetGamepadConnected(bool connected) { gamepadConnected_ = connected; }
     void QueueMouseMove(Vec2 position);
     // Movement of a captured pointer, which has no position of its own (relative mouse motion).
     void QueueMouseMotion(Vec2 delta);
@@ -121,6 +141,8 @@ private:
     static constexpr size_t KeyCount = static_cast<size_t>(Key::Count);
     static size_t Index(Key k) { return static_cast<size_t>(k) < KeyCount ? static_cast<size_t>(k) : 0; }
     static bool ButtonValid(int b) { return b >= 0 && b < 3; }
+    static constexpr size_t PadCount = static_cast<size_t>(PadButton::Count);
+    static size_t PadIndex(PadButton b) { return static_cast<size_t>(b) < PadCount ? static_cast<size_t>(b) : 0; }
 
     struct RawTouch {
         int fingerId;
@@ -141,6 +163,14 @@ private:
     std::vector<RawTouch> carriedTouches_; // scratch of BeginFrame: events held over to the next frame
     std::vector<RawKey> queuedKeys_;
     std::vector<RawButton> queuedButtons_;
+    struct RawPad {
+        PadButton button;
+        bool pressed;
+    };
+    std::vector<RawPad> queuedPad_;
+    std::array<bool, PadCount> padHeld_{}, padDown_{}, padUp_{};
+    Vec2 leftStick_{0, 0}, rightStick_{0, 0};
+    bool gamepadConnected_ = false;
     std::array<bool, KeyCount> held_{}, down_{}, up_{};
     std::array<bool, 3> buttonHeld_{}, buttonDown_{}, buttonUp_{};
     Vec2 mousePosition_{0, 0}, queuedMousePosition_{0, 0}, mouseDelta_{0, 0}, scrollDelta_{0, 0}, queuedScroll_{0, 0};

@@ -12,13 +12,6 @@ namespace vk {
 
 namespace {
 
-// How much of the accelerometer's tilt is blended into the integrated attitude per reading; small
-// enough that hand shake does not show, large enough to cancel gyroscope drift within seconds.
-constexpr float TiltCorrectionPerReading = 0.02f;
-// Readings further than this from 1 g are motion, not gravity, and are not used for tilt correction.
-constexpr float GravityTolerance = 0.2f;
-constexpr Vec3 ReferenceUp{0, 0, 1};
-
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 } // namespace
@@ -159,8 +152,63 @@ int SdlInputSource::FingerSlot(std::int64_t sdlFinger, bool allocate)
     }
 }
 
+void SdlInputSource::FeedPadPointer(Input& input, const SDL_Event& event)
+{
+    if (event.type != SDL_CONTROLLERBUTTONDOWN && event.type != SDL_CONTROLLERBUTTONUP)
+        return;
+    const bool pressed = event.type == SDL_CONTROLLERBUTTONDOWN;
+    switch (SdlGamepad::TranslateButton(event.cbutton.button)) {
+    case PadButton::A: {
+        // The left button where the pointer is (a captured one's touch is where its motion took it).
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        SDL_Event click{};
+        click.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        click.button.x = x;
+        click.button.y = y;
+        Feed(input, click);
+        break;
+    }
+    case PadButton::Start: input.QueueKey(Key::Escape, pressed); break;
+    case PadButton::DpadUp:
+        if (pressed)
+            input.QueueScroll({0, 1});
+        break;
+    case PadButton::DpadDown:
+        if (pressed)
+            input.QueueScroll({0, -1});
+        break;
+    default: break;
+    }
+}
+
+void SdlInputSource::MovePointerByStick(const Input& input, float dt)
+{
+    const Vec2 stick = input.leftStick();
+    if (captured_ || !window_ || (stick.x == 0 && stick.y == 0)) {
+        stickPointer_ = {-1, -1};
+        return;
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetMouseState(&x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    // Whole-pixel warps would lose a slow push's fractions: the place is carried between frames.
+    if (stickPointer_.x < 0 || std::abs(stickPointer_.x - float(x)) > 1.5f || std::abs(stickPointer_.y - float(y)) > 1.5f)
+        stickPointer_ = {float(x), float(y)};
+    const float areaHeight = pixelHeight_ > 0 ? area_.height * float(h) / float(pixelHeight_) : float(h);
+    const float speed = StickPointerSpeed * areaHeight * dt;
+    stickPointer_ = glm::clamp(stickPointer_ + Vec2(stick.x, -stick.y) * speed, Vec2(0, 0), Vec2(float(w - 1), float(h - 1)));
+    SDL_WarpMouseInWindow(window_, int(std::lround(stickPointer_.x)), int(std::lround(stickPointer_.y)));
+}
+
 bool SdlInputSource::Feed(Input& input, const SDL_Event& event)
 {
+    if (gamepad_.Feed(input, event)) {
+        FeedPadPointer(input, event);
+        return false;
+    }
     switch (event.type) {
     case SDL_QUIT: return true;
     case SDL_WINDOWEVENT:
@@ -316,7 +364,13 @@ void SdlInputSource::Update(Input& input)
     if (lastCounter_ != 0)
         dt = float(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
-    UpdateSensors(input, std::clamp(dt, 0.0f, 0.1f));
+    dt = std::clamp(dt, 0.0f, 0.1f);
+    // A device's own motion sensors aim first; a controller's gyroscope stands in without them.
+    const bool padAims = !gyro_ && gamepad_.hasGyroscope();
+    if (!padAims)
+        UpdateSensors(input, dt);
+    gamepad_.Update(input, dt, padAims);
+    MovePointerByStick(input, dt);
 }
 
 void SdlInputSource::UpdateSensors(Input& input, float dt)
@@ -333,28 +387,13 @@ void SdlInputSource::UpdateSensors(Input& input, float dt)
     }
 
     if (gyro_) {
-        if (haveProper && !attitudeInitialised_) {
-            attitude_ = math::FromToRotation(glm::normalize(proper), ReferenceUp);
-            attitudeInitialised_ = true;
-        }
         Vec3 rate{0, 0, 0};
         if (SDL_SensorGetData(gyro_, values, 3) == 0)
             rate = Vec3(values[0], values[1], values[2]);
-        if (Finite(rate)) {
-            const float angle = glm::length(rate) * dt;
-            if (angle > 1e-7f)
-                attitude_ = math::Normalized(attitude_ * glm::angleAxis(angle, rate / glm::length(rate)));
-        } else {
-            rate = {0, 0, 0};
-        }
-        if (haveProper && std::fabs(glm::length(proper) - 1.0f) < GravityTolerance) {
-            const Vec3 predictedUp = glm::conjugate(attitude_) * ReferenceUp;
-            const Quat correction = math::FromToRotation(glm::normalize(proper), predictedUp);
-            attitude_ = math::Normalized(attitude_ * math::Slerp(math::Identity(), correction, TiltCorrectionPerReading));
-        }
-        const Vec3 gravity = glm::conjugate(attitude_) * -ReferenceUp;
+        attitude_.Step(rate, haveProper, proper, dt);
+        const Vec3 gravity = attitude_.gravity();
         const Vec3 user = haveProper ? proper + gravity : Vec3{0, 0, 0};
-        input.SetGyro(true, attitude_, rate, user, gravity);
+        input.SetGyro(true, attitude_.attitude(), attitude_.rate(), user, gravity);
         if (haveProper)
             input.SetAccelerometer(true, gravity + user);
         return;

@@ -22,9 +22,16 @@
 //   right-handed frame (x right, y up the screen, z out of the screen; the reference frame has z up),
 //   corrected for drift by the accelerometer. Without a gyroscope Input::gyroAvailable() stays false
 //   and the game aims from the pointer axes.
+// - A game controller (SdlGamepad, hot-plugged) feeds Input's pad buttons and sticks, and its gyroscope,
+//   when it has one and the device has none of its own, the attitude. Where the pointer is free its
+//   left stick moves the pointer and A is the left button (menus, the pause card, side-on work with
+//   the mouse's gestures); A is the left button while the pointer is captured too (the aiming hold).
+//   Start is the back key (Escape) and the D-pad's up and down turn the wheel.
 // - Without an accelerometer the J key emulates an upward jolt of the device: one frame of +1 g along
 //   the device's y (Shift+J: -1 g, for a device held upside down).
+#include "engine/input/AttitudeIntegrator.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlGamepad.h"
 
 #include <cstdint>
 #include <map>
@@ -59,6 +66,9 @@ public:
     int drawableHeight() const { return pixelHeight_; }
 
     bool hasGyroscope() const { return gyro_ != nullptr; }
+    const SdlGamepad& gamepad() const { return gamepad_; }
+    // How far a fully pushed left stick moves the pointer in a second, in game-area heights.
+    static constexpr float StickPointerSpeed = 0.8f;
     bool hasAccelerometer() const { return accel_ != nullptr; }
 
     // Maps an SDL key code to the engine's key (Key::None when the engine has no such key).
@@ -69,11 +79,15 @@ private:
     // Follows Input::pointerCaptured before the next events are read.
     void ApplyPointerCapture(Input& input);
     Vec2 WindowCentre() const { return {area_.width * 0.5f, area_.height * 0.5f}; }
-    bool InArea(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < area_.width && p.y < area_.height; }
+    // A window pixel's left edge across and top edge up: columns from 0, rows up to the area's height.
+    bool InArea(Vec2 p) const { return p.x >= 0 && p.x < area_.width && p.y > 0 && p.y <= area_.height; }
     Vec2 PixelsToWindow(Vec2 p) const;
     void UpdateSensors(Input& input, float dt);
     Vec2 WindowToPixels(float x, float y) const;
     int FingerSlot(std::int64_t sdlFinger, bool allocate);
+    // The controller's buttons that stand for the pointer, the back key and the wheel.
+    void FeedPadPointer(Input& input, const SDL_Event& event);
+    void MovePointerByStick(const Input& input, float dt);
 
     SDL_Window* window_ = nullptr;
     _SDL_Sensor* gyro_ = nullptr;
@@ -87,8 +101,9 @@ private:
     int joltPending_ = 0; // +1 or -1 for the next Update
     Vec3 gravityEstimate_{0, -1, 0};
     std::map<std::int64_t, int> fingers_;
-    Quat attitude_{1, 0, 0, 0};
-    bool attitudeInitialised_ = false;
+    AttitudeIntegrator attitude_;
+    SdlGamepad gamepad_;
+    Vec2 stickPointer_{0, 0}; // the stick-driven pointer's place in window coordinates, fractions kept
     std::uint64_t lastCounter_ = 0;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     Rect area_{0, 0, 0, 0};

@@ -171,7 +171,9 @@ void RangeGestureInput::Update()
     // lands off the gun must still recenter, since RecenterTriggered says the aim was recentered.
     // The R key works side-on too: a view turned away while aiming must be recoverable before the
     // gun is turned back.
-    if (input.GetKeyDown(vk::Key::R)) {
+    StepGamepad(input);
+    if (input.GetKeyDown(vk::Key::R) || input.GetPadButtonDown(vk::PadButton::RightStick) ||
+        input.GetPadButtonDown(vk::PadButton::Back)) {
         recenterTriggered_ = true;
         ApplyRecenter();
     } else if (recenterTriggered_) {
@@ -180,6 +182,26 @@ void RangeGestureInput::Update()
 
     if (stepGoesOn)
         StepMagazineJolt(input);
+}
+
+void RangeGestureInput::StepGamepad(const vk::Input& input)
+{
+    if (!input.gamepadConnected())
+        return;
+    // Y turns the gun as the rotate swipe does: to the side with the controls, and back to aim.
+    if (input.GetPadButtonDown(vk::PadButton::Y) && allowOperationSwipe && !autoRotateActive) {
+        if (!isGunRotated_)
+            SetRotationSide(GunSide::Right);
+        isGunRotated_ = !isGunRotated_;
+        rotateTriggered_ = true;
+    }
+    if (!isGunRotated_)
+        return;
+    // The gun's operations by button, each taken as its gesture would be (WeaponController decides).
+    rackTriggered_ = rackTriggered_ || input.GetPadButtonDown(vk::PadButton::X);
+    slideReleaseTriggered_ = slideReleaseTriggered_ || input.GetPadButtonDown(vk::PadButton::B);
+    ejectTriggered_ = ejectTriggered_ || input.GetPadButtonDown(vk::PadButton::LeftShoulder);
+    insertTriggered_ = insertTriggered_ || input.GetPadButtonDown(vk::PadButton::RightShoulder);
 }
 
 void RangeGestureInput::StepTwoFingerRecenter(const vk::Input& input, bool wasRotated)

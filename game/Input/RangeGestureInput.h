@@ -232,6 +232,9 @@ private:
     bool TouchMoved(vk::Vec2 p, const Thresholds& t);
     void TouchEnded(vk::Vec2 p, const Thresholds& t);
     void StepMagazineJolt(const vk::Input& input);
+    // A game controller's buttons: Y turns the gun; side-on X racks, B releases the slide, the left
+    // shoulder drops the magazine and the right one seats a fresh one.
+    void StepGamepad(const vk::Input& input);
 
     bool RotateZoneHolds() const;
     bool SlideDragAllowed() const; // the finger is on the slide (or on the gun when it has no slide)

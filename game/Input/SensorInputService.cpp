@@ -59,6 +59,12 @@ bool SensorInputService::RefreshSensor()
     const bool available = input && input->gyroAvailable();
     if (available && !input->gyroEnabled())
         input->SetGyroEnabled(true);
+    // A controller with a gyroscope plugged in or pulled out mid-round: the next pose is the new
+    // reference, as on the first reading.
+    if (available != useGyro) {
+        hasCalibration = false;
+        fallbackAngles = {0, 0};
+    }
     useGyro = available;
     return available;
 }
@@ -115,6 +121,10 @@ void SensorInputService::Update()
             fallbackAngles.y += turn;
         if (input->GetKey(vk::Key::Left))
             fallbackAngles.y -= turn;
+        // A controller without a gyroscope aims with its right stick, as fast as the keys at full push.
+        const vk::Vec2 stick = input->rightStick();
+        fallbackAngles.x -= stick.y * turn;
+        fallbackAngles.y += stick.x * turn;
         r = vk::math::Euler(fallbackAngles.x, fallbackAngles.y, 0);
         lastRotation = r;
     }

@@ -123,6 +123,49 @@ TEST_F(RangeGestureInputTest, ASmallDesktopWindowShrinksTheFingerSizedFloorsAndH
     EXPECT_EQ(seen.rack, 2);
 }
 
+TEST_F(RangeGestureInputTest, ControllerButtonsTurnTheGunWorkItSideOnAndRecenter)
+{
+    auto press = [&](vk::PadButton b) {
+        world.input().QueuePadButton(b, true);
+        world.Step(1);
+        Capture();
+        world.input().QueuePadButton(b, false);
+        world.Step(1);
+        Capture();
+    };
+    press(vk::PadButton::X);
+    EXPECT_EQ(seen.rack, 0) << "no controller connected, no buttons";
+
+    world.input().SetGamepadConnected(true);
+    struct Case {
+        vk::PadButton button;
+        int Seen::*trigger;
+    };
+    // Side-on, as a round starts.
+    for (const Case& c : {Case{vk::PadButton::X, &Seen::rack}, Case{vk::PadButton::B, &Seen::slideRelease},
+                          Case{vk::PadButton::LeftShoulder, &Seen::eject}, Case{vk::PadButton::RightShoulder, &Seen::insert}}) {
+        ClearSeen();
+        press(c.button);
+        EXPECT_EQ(seen.*c.trigger, 1) << static_cast<int>(c.button);
+        EXPECT_EQ(seen.rack + seen.slideRelease + seen.eject + seen.insert, 1) << "only its own";
+    }
+    // Y turns to aim, where the gun's buttons do nothing, and back.
+    ClearSeen();
+    press(vk::PadButton::Y);
+    EXPECT_FALSE(gestures->IsGunRotated());
+    EXPECT_EQ(seen.rotate, 1);
+    press(vk::PadButton::X);
+    press(vk::PadButton::RightShoulder);
+    EXPECT_EQ(seen.rack + seen.insert, 0);
+    press(vk::PadButton::Y);
+    EXPECT_TRUE(gestures->IsGunRotated());
+    EXPECT_EQ(seen.rotate, 2);
+    // The view button and a click of the right stick recenter, as R does.
+    press(vk::PadButton::Back);
+    press(vk::PadButton::RightStick);
+    EXPECT_EQ(seen.recenter, 2);
+}
+
 TEST_F(RangeGestureInputTest, LockedSlideStaysBackAndSlingshotsPastTheUnlock)
 {
     gestures->SetSlideLocked(true);

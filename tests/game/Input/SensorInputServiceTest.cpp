@@ -124,5 +124,29 @@ TEST_F(SensorInputServiceTest, WithoutSensorACapturedPointerAndArrowKeysTurnTheS
         << "recentering the stand-in pose lasts beyond the next frame";
 }
 
+TEST_F(SensorInputServiceTest, AControllersRightStickAimsWithoutAGyroscopeAndAGyroscopePluggedInIsTheNewReference)
+{
+    vk::Input& input = world.input();
+    input.SetPadSticks({0, 0}, {0.5f, -1}); // half right, fully down
+    world.Step(60);                         // one second: 45 degrees a second at a full push
+    input.SetPadSticks({0, 0}, {0, 0});
+    world.Step();
+    EXPECT_FALSE(sensor->useGyro);
+    EXPECT_NEAR(sensor->fallbackAngles.x, 45, 0.5f) << "pushed down pitches down";
+    EXPECT_NEAR(sensor->fallbackAngles.y, 22.5f, 0.5f);
+
+    // A controller with a gyroscope arrives mid-round: its first pose is straight ahead, whatever the
+    // stand-in pose was.
+    Pose(5, 80);
+    world.Step();
+    EXPECT_TRUE(sensor->useGyro);
+    EXPECT_LT(vk::math::Angle(sensor->RawOrientation(), vk::math::Identity()), 0.01f);
+    // And when it goes, the stand-in pose starts from straight ahead too.
+    input.SetGyroAvailable(false);
+    world.Step();
+    EXPECT_FALSE(sensor->useGyro);
+    EXPECT_EQ(sensor->fallbackAngles, vk::Vec2(0, 0));
+}
+
 } // namespace
 } // namespace velkaro::test
