@@ -56,7 +56,7 @@ TEST(VelkaroSimTest, WeaponOpsPrintsOneLinePerOperation)
 
     struct Expected {
         const char* op;
-        nlohmann::json result;
+        nlohmann::ordered_json result;
         const char* extra; // "ejectedChambered", "fired" or ""
         bool extraValue;
     };

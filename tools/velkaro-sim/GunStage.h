@@ -18,7 +18,7 @@ namespace velkaro {
 class AimSolver;
 class SensorInputService;
 class WeaponController;
-class WeaponDefinition;
+struct WeaponDefinition;
 class WeaponState;
 class WeaponView;
 } // namespace velkaro

@@ -66,7 +66,7 @@ const char* ScreenName()
 class SoakRun {
 public:
     SoakRun(vk::Engine& engine, std::uint64_t seed, int frames, int rounds)
-        : engine_(engine), random_(seed), frames_(frames), rounds_(rounds),
+        : engine_(engine), random_(seed), rounds_(rounds),
           framesPerRound_(std::max(frames / std::max(rounds, 1), 60))
     {
     }
@@ -203,7 +203,7 @@ private:
 
     vk::Engine& engine_;
     vk::Random random_;
-    int frames_, rounds_, framesPerRound_;
+    int rounds_, framesPerRound_;
     int roundsStarted_ = 0, roundStartFrame_ = 0;
     std::array<bool, MaxFingers> fingerDown_{};
 };
