@@ -128,10 +128,10 @@ void RangeGestureInput::SetAllowOperationSwipe(bool allow)
 
 // ---- per-frame step ----
 
-float RangeGestureInput::PixelSizeScale(const vk::Input& input, bool mousePointer)
+float RangeGestureInput::PixelSizeScale(const vk::Input& input)
 {
     const float m = static_cast<float>(std::min(input.screenWidth(), input.screenHeight()));
-    return mousePointer ? std::clamp(m / ReferenceShortSidePixels, 0.0f, 1.0f) : 1.0f;
+    return std::clamp(m / ReferenceShortSidePixels, 0.0f, 1.0f);
 }
 
 RangeGestureInput::Thresholds RangeGestureInput::ComputeThresholds(const vk::Input& input) const
@@ -158,7 +158,7 @@ void RangeGestureInput::Update()
         return;
     const vk::Input& input = engine->input();
     mousePointer_ = engine->platform().desktopControls;
-    pixelSizeScale_ = PixelSizeScale(input, mousePointer_);
+    pixelSizeScale_ = PixelSizeScale(input);
     const Thresholds t = ComputeThresholds(input);
 
     const bool wasRotated = isGunRotated_;

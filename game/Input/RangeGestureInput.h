@@ -117,13 +117,13 @@ public:
     // The hotspot sizes as this frame's screen uses them (PixelSizeScale).
     vk::Vec2 SlideReleaseHotspotSize() const { return slideReleaseHotspotSize * pixelSizeScale_; }
     vk::Vec2 MagazineReleaseHotspotSize() const { return magazineReleaseHotspotSize * pixelSizeScale_; }
-    // The pixel sizes above (the gesture floors and the hotspots) are set for a phone's screen, 1080
-    // pixels across, and a finger. A desktop window is often far smaller in pixels and its mouse needs
-    // no finger's room: there (mousePointer, PlatformState::desktopControls) they shrink with the
-    // window's short side, or a hotspot would cover the slide and a slide shorter on screen than the
-    // drag floor could never be drawn back far enough. 1 elsewhere.
+    // The pixel sizes above (the gesture floors and the hotspots) are set for a screen 1080 pixels
+    // across. The gun is drawn in proportion to the screen, so on a smaller one (a 720-pixel phone, a
+    // desktop window) they shrink with the short side, or the release hotspots would overlap each other
+    // and the slide, and a slide shorter on screen than the drag floor could never be drawn back far
+    // enough. Never above 1: a larger screen keeps the 1080-pixel sizes.
     static constexpr float ReferenceShortSidePixels = 1080;
-    static float PixelSizeScale(const vk::Input& input, bool mousePointer);
+    static float PixelSizeScale(const vk::Input& input);
     float SlideReleaseRightTrimFraction() const;
     float MagazineInsertThreshold() const { return magazineInsertThreshold; }
     float MaxSlidePull() const { return maxSlidePull; }

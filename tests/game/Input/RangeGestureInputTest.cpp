@@ -85,21 +85,19 @@ TEST_F(RangeGestureInputTest, RackNeedsTheSlideDrawnFarEnoughBack)
     EXPECT_EQ(seen.slideRelease, 0);
 }
 
-TEST_F(RangeGestureInputTest, ASmallDesktopWindowShrinksTheFingerSizedFloorsAndHotspots)
+TEST_F(RangeGestureInputTest, ASmallScreenShrinksTheFingerSizedFloorsAndHotspots)
 {
-    // 405 x 720 (a 1280 x 720 window's game): on the desktop the floors and hotspots are 0.375 of a
-    // phone's; a phone's screen of that size keeps them.
+    // 405 x 720 (a 1280 x 720 window's game, or a small phone): the floors and hotspots are 0.375 of a
+    // 1080-pixel screen's, on a phone as on the desktop, so a release hotspot never covers the slide.
     world.input().SetScreen(405, 720);
-    world.Step(1);
-    EXPECT_EQ(gestures->SlideReleaseHotspotSize(), (vk::Vec2{240, 70}));
-    EXPECT_EQ(gestures->MagazineReleaseHotspotSize(), (vk::Vec2{156, 117}));
-    EXPECT_TRUE(gestures->IsTouchOnSlideRelease(SlidePoint())) << "a phone-sized hotspot covers the slide";
-
-    world.engine().platform().desktopControls = true;
-    world.Step(1);
-    EXPECT_EQ(gestures->SlideReleaseHotspotSize(), (vk::Vec2{90, 26.25f}));
-    EXPECT_EQ(gestures->MagazineReleaseHotspotSize(), (vk::Vec2{58.5f, 43.875f}));
-    EXPECT_FALSE(gestures->IsTouchOnSlideRelease(SlidePoint()));
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "desktop" : "phone");
+        world.engine().platform().desktopControls = desktop;
+        world.Step(1);
+        EXPECT_EQ(gestures->SlideReleaseHotspotSize(), (vk::Vec2{90, 26.25f}));
+        EXPECT_EQ(gestures->MagazineReleaseHotspotSize(), (vk::Vec2{58.5f, 43.875f}));
+        EXPECT_FALSE(gestures->IsTouchOnSlideRelease(SlidePoint()));
+    }
     // The full pull is the screen's own 0.12 x 405 = 48.6 pixels instead of the 90-pixel floor, so a
     // slide this short on screen can be drawn back and racked.
     const vk::Vec2 start = SlidePoint();
