@@ -21,13 +21,9 @@ class LetterboxWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GlesWindowOptions o;
+        GlesWindowOptions o = GlesWindowOptions::ContextOnly();
         o.width = 1280;
         o.height = 720;
-        o.hidden = true;
-        o.fitToDisplay = false;
-        o.msaaSamples = 0;
-        o.vsync = false;
         std::string error;
         window = GlesWindow::Create(o, &error);
         ASSERT_TRUE(window) << error;
