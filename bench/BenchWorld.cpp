@@ -1,11 +1,11 @@
 #include "BenchWorld.h"
 
-#include "Session/RangeSession.h"
-#include "Content/LevelCatalog.h"
-#include "Session/RuntimeBootstrap.h"
 #include "Content/IdText.h"
+#include "Content/LevelCatalog.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/TargetDefinition.h"
+#include "Session/RangeSession.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Weapons/WeaponState.h"
 #include "engine/core/Log.h"
 

@@ -15,8 +15,8 @@
 #include "BenchWorld.h"
 
 #include "Content/Preferences.h"
-#include "Session/RuntimeBootstrap.h"
 #include "Input/RangeGestureInput.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Targets/Target.h"
 #include "UI/HoldButton.h"
 #include "UI/TargetMagnifierView.h"

@@ -6,10 +6,10 @@
 #include "WebActivityBridge.h"
 #include "WebScriptInterface.h"
 
-#include "Session/RangeSession.h"
-#include "Session/RuntimeBootstrap.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/VolumeButtonInput.h"
+#include "Session/RangeSession.h"
+#include "Session/RuntimeBootstrap.h"
 #include "engine/core/Log.h"
 #include "engine/input/Html5InputSource.h"
 #include "engine/platform/Html5Storage.h"

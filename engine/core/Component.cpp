@@ -2,8 +2,8 @@
 
 #include "engine/core/Scene.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 namespace vk {

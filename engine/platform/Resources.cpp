@@ -1,7 +1,7 @@
 #include "engine/platform/Resources.h"
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 #include <algorithm>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/input/Input.h"
-#include "engine/render/DepthOfField.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DepthOfField.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"

@@ -1,10 +1,10 @@
 #include "Camera/CameraRigBuilder.h"
 
-#include "Runtime/RunningEngine.h"
-#include "Content/WeaponCatalog.h"
 #include "Camera/CameraRig.h"
 #include "Camera/GameplayPresentationFlip.h"
+#include "Content/WeaponCatalog.h"
 #include "Content/WeaponDefinition.h"
+#include "Runtime/RunningEngine.h"
 #include "Weapons/WeaponView.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Scene.h"

@@ -2,11 +2,11 @@
 
 #include "Content/BuiltInTargets.h"
 #include "Content/CatalogConstants.h"
+#include "Content/IdText.h"
 #include "Content/PlinkingSelection.h"
 #include "Content/RoundRules.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Runtime/StoredSettings.h"
-#include "Content/IdText.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Math.h"
 
 #include <algorithm>

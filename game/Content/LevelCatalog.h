@@ -5,9 +5,9 @@
 // restores the stored selections (RestoreLastMenuSelections, ApplyLevelDistanceDefaults); afterwards
 // only the menu changes the selection. A level or target argument that is absent means the active one.
 #include "Content/GameConfig.h"
-#include "Content/TimeProfiles.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/TargetDefinition.h"
+#include "Content/TimeProfiles.h"
 
 #include <memory>
 #include <string_view>

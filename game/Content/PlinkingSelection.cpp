@@ -1,10 +1,10 @@
 #include "Content/PlinkingSelection.h"
 
 #include "Content/CatalogConstants.h"
-#include "Content/LevelCatalog.h"
-#include "Session/RuntimeBootstrapState.h"
-#include "Runtime/StoredSettings.h"
 #include "Content/IdText.h"
+#include "Content/LevelCatalog.h"
+#include "Runtime/StoredSettings.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Format.h"
 
 #include <algorithm>

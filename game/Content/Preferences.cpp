@@ -1,8 +1,8 @@
 #include "Content/Preferences.h"
 
-#include "Session/RuntimeBootstrapState.h"
 #include "Content/WeaponCatalog.h"
 #include "Input/AimSolver.h"
+#include "Session/RuntimeBootstrapState.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"

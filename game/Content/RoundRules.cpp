@@ -4,10 +4,10 @@
 #include "Content/DrillCatalog.h"
 #include "Content/LevelCatalog.h"
 #include "Content/PlinkingSelection.h"
-#include "Session/RuntimeBootstrapState.h"
-#include "Runtime/StoredSettings.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/WeaponDefinition.h"
+#include "Runtime/StoredSettings.h"
+#include "Session/RuntimeBootstrapState.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "Content/TimeProfiles.h"
 
-#include "Content/RoundRules.h"
-#include "Session/RuntimeBootstrapState.h"
-#include "Runtime/StoredSettings.h"
 #include "Content/IdText.h"
+#include "Content/RoundRules.h"
+#include "Runtime/StoredSettings.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Format.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "Content/WeaponCatalog.h"
 
-#include "Session/RuntimeBootstrapState.h"
 #include "Content/IdText.h"
 #include "Content/ShotFallback.h"
 #include "Content/ShotLaunchTemplate.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"

@@ -8,8 +8,8 @@
 #include "Content/WeaponBallisticsProfile.h"
 #include "Content/WeaponEffectsProfile.h"
 #include "Content/WeaponHapticsProfile.h"
-#include "Input/WeaponHotspotProfile.h"
 #include "Content/WeaponRecoilProfile.h"
+#include "Input/WeaponHotspotProfile.h"
 
 #include "engine/core/Math.h"
 

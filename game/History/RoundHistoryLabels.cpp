@@ -1,9 +1,9 @@
 #include "History/RoundHistoryLabels.h"
 
-#include "Range/PlinkingSummaries.h"
+#include "Content/IdText.h"
 #include "History/PlinkingSummaryText.h"
 #include "History/RoundHistory.h"
-#include "Content/IdText.h"
+#include "Range/PlinkingSummaries.h"
 #include "engine/core/Format.h"
 
 #include <algorithm>

@@ -12,14 +12,14 @@
 // references is owned. Only touch 0 drives gestures; further fingers serve the two-finger recenter and
 // a second finger on the slide release. The SDL source makes the left mouse button touch 0, so the
 // mouse drives the same gestures on a desktop.
+#include "Input/AimSolver.h"
+#include "Input/WeaponHotspotProfile.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Bounds.h"
-#include "Input/AimSolver.h"
-#include "Input/WeaponHotspotProfile.h"
 
 #include <functional>
 #include <unordered_map>

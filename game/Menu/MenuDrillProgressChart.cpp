@@ -1,7 +1,7 @@
 #include "Menu/MenuDrillProgressChart.h"
 
-#include "UI/HudWidgets.h"
 #include "Menu/MenuWidgets.h"
+#include "UI/HudWidgets.h"
 #include "engine/core/Format.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

@@ -1,7 +1,7 @@
 #include "Menu/MenuHistoryThumbnailLoader.h"
 
-#include "Menu/MenuWidgets.h"
 #include "History/RoundHistorySnapshot.h"
+#include "Menu/MenuWidgets.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

@@ -1,12 +1,12 @@
 #include "Menu/MenuRules.h"
 
-#include "Content/LevelCatalog.h"
-#include "Range/RangeEnvironmentBuilder.h"
-#include "Content/RoundRules.h"
 #include "Content/GameConstants.h"
-#include "Content/TimeProfiles.h"
 #include "Content/IdText.h"
+#include "Content/LevelCatalog.h"
+#include "Content/RoundRules.h"
 #include "Content/TargetDefinition.h"
+#include "Content/TimeProfiles.h"
+#include "Range/RangeEnvironmentBuilder.h"
 #include "engine/core/Math.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "Models/PrefabLibrary.h"
 
+#include "Camera/CameraRigBuilder.h"
 #include "Models/AmmunitionModels.h"
 #include "Models/PistolModels.h"
 #include "Models/TargetModels.h"
 #include "Models/WeaponModelPlacement.h"
-#include "Camera/CameraRigBuilder.h"
 #include "Weapons/WeaponModelSource.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"

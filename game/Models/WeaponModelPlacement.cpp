@@ -1,10 +1,10 @@
 #include "Models/WeaponModelPlacement.h"
 
+#include "Content/IdText.h"
+#include "Content/WeaponCatalog.h"
+#include "Content/WeaponDefinition.h"
 #include "Models/PrefabLibrary.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Content/WeaponCatalog.h"
-#include "Content/IdText.h"
-#include "Content/WeaponDefinition.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"

@@ -1,11 +1,11 @@
 #include "Range/PlinkingCourse.h"
 
+#include "Content/IdText.h"
 #include "Content/LevelCatalog.h"
+#include "Content/TargetDefinition.h"
 #include "Range/PlinkingScoring.h"
 #include "Range/PlinkingSummaries.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Content/IdText.h"
-#include "Content/TargetDefinition.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 #include "Targets/ReactiveSteelSpinner.h"

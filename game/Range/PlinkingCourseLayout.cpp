@@ -1,9 +1,9 @@
 #include "Range/PlinkingCourseLayout.h"
 
-#include "Range/PlinkingScoring.h"
 #include "Content/RoundRules.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Content/TargetDefinition.h"
+#include "Range/PlinkingScoring.h"
+#include "Session/RuntimeBootstrapState.h"
 
 #include "engine/core/Random.h"
 

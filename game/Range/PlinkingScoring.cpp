@@ -3,8 +3,8 @@
 #include "Content/IdText.h"
 #include "Content/TargetDefinition.h"
 #include "Targets/ScoreSystem.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <array>

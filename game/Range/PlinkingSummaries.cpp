@@ -1,10 +1,10 @@
 #include "Range/PlinkingSummaries.h"
 
+#include "Content/IdText.h"
+#include "Content/RoundRules.h"
 #include "Range/PlinkingScoring.h"
 #include "Range/PlinkingTargetGridCell.h"
-#include "Content/RoundRules.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Content/IdText.h"
 #include "Targets/Target.h"
 #include "engine/core/Format.h"
 #include "engine/core/SceneObject.h"

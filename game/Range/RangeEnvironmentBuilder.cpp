@@ -1,15 +1,15 @@
 #include "Range/RangeEnvironmentBuilder.h"
 
+#include "Content/GameConstants.h"
 #include "Content/LevelCatalog.h"
 #include "Content/RoundRules.h"
-#include "Content/GameConstants.h"
 #include "Range/KeyLightShadows.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 
-#include "engine/core/Scene.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"

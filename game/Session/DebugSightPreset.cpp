@@ -1,8 +1,8 @@
 #include "Session/DebugSightPreset.h"
 
-#include "Session/RuntimeBootstrapState.h"
 #include "Input/AimSolver.h"
 #include "Input/RangeGestureInput.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

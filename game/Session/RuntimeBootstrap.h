@@ -4,8 +4,8 @@
 // preferences, configures the components from the active weapon and shows the menu once the display
 // has settled. Its session state is RuntimeBootstrap::state (RuntimeBootstrapState.h); its other
 // concerns live in their own headers (WeaponCatalog, LevelCatalog, Preferences, RangeSession, MainMenu).
-#include "Runtime/RunningEngine.h"
 #include "Camera/CameraRigBuilder.h"
+#include "Runtime/RunningEngine.h"
 #include "Session/RuntimeBootstrapState.h"
 
 #include "engine/core/Scene.h"

@@ -5,9 +5,9 @@
 #include "Targets/HitIndex.h"
 #include "Targets/HitLabelLayout.h"
 #include "Targets/HitMarkMaterials.h"
-#include "Targets/ImpactEffects.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitVisibility.h"
+#include "Targets/ImpactEffects.h"
 #include "Targets/ScoreSystem.h"
 #include "Targets/TargetSystem.h"
 

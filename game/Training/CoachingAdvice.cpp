@@ -2,8 +2,8 @@
 
 #include "Training/AimTraceMetrics.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 
 namespace velkaro::CoachingAdvice {
 namespace {

@@ -1,9 +1,9 @@
 #include "UI/CalibrationScreens.h"
 
-#include "UI/HudWidgets.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Input/RangeGestureInput.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "UI/CalibrationToast.h"
+#include "UI/HudWidgets.h"
 #include "UI/RepeatButton.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"

@@ -11,8 +11,8 @@
 // CalibrationScreens (on the root "CalibrationScreens") checks readiness and refreshes the readout in
 // Update and shows or hides the pads and the button in LateUpdate, after the frame's gestures and the
 // magnifier's hold are known. It belongs to the HUD and goes with it; its references are not owned.
-#include "engine/core/Component.h"
 #include "UI/LabelInputs.h"
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 

@@ -1,9 +1,9 @@
 #include "UI/GameplayTutorialOverlay.h"
 
-#include "Content/Preferences.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Content/IdText.h"
+#include "Content/Preferences.h"
 #include "Input/RangeGestureInput.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "UI/HotspotIndicator.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"

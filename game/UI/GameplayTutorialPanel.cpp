@@ -1,9 +1,9 @@
 #include "UI/GameplayTutorialPanel.h"
 
-#include "UI/HudWidgets.h"
 #include "Content/Preferences.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "UI/GameplayTutorialOverlay.h"
+#include "UI/HudWidgets.h"
 #include "Weapons/WeaponState.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"

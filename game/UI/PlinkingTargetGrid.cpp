@@ -1,9 +1,9 @@
 #include "UI/PlinkingTargetGrid.h"
 
-#include "UI/HudWidgets.h"
 #include "Range/PlinkingSummaries.h"
 #include "Range/PlinkingTargetGridCell.h"
 #include "Session/RuntimeBootstrapState.h"
+#include "UI/HudWidgets.h"
 #include "UI/TargetMagnifierView.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

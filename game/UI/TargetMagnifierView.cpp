@@ -1,8 +1,8 @@
 #include "UI/TargetMagnifierView.h"
 
+#include "Input/RangeGestureInput.h"
 #include "Range/PlinkingSummaries.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Input/RangeGestureInput.h"
 #include "Targets/HitVisibility.h"
 #include "UI/HoldButton.h"
 #include "engine/core/SceneObject.h"

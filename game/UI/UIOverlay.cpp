@@ -1,13 +1,13 @@
 #include "UI/UIOverlay.h"
 
-#include "UI/HudSessionQueries.h"
 #include "Targets/ScoreSystem.h"
 #include "Targets/TargetSystem.h"
+#include "UI/HudSessionQueries.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"
 #include "engine/core/Format.h"
-#include "engine/core/Time.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>

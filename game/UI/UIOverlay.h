@@ -4,11 +4,11 @@
 // warning after a round fired with the gun side-on, and shows or hides the guide graphics. Lives on the
 // display root built by BuildGameplayHud for one round; every line is skipped when its source or its
 // text is missing.
+#include "UI/LabelInputs.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "UI/LabelInputs.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "UI/VisionFocusSelector.h"
 
-#include "UI/HudWidgets.h"
 #include "Session/RuntimeBootstrapState.h"
+#include "UI/HudWidgets.h"
 #include "UI/VisionFocusController.h"
 
 #include "engine/core/Scene.h"

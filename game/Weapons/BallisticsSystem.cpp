@@ -1,12 +1,12 @@
 #include "Weapons/BallisticsSystem.h"
 
 #include "Content/IdText.h"
+#include "Content/WeaponDefinition.h"
 #include "Targets/HitSurface.h"
 #include "Targets/ScoreSystem.h"
 #include "Targets/Target.h"
 #include "Weapons/BallisticsShot.h"
 #include "Weapons/WeaponController.h"
-#include "Content/WeaponDefinition.h"
 #include "ballistics/BallisticsAssetLoader.h"
 
 #include "engine/core/Format.h"

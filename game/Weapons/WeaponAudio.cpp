@@ -1,9 +1,9 @@
 #include "Weapons/WeaponAudio.h"
 
-#include "Content/WeaponCatalog.h"
-#include "Weapons/WeaponController.h"
 #include "Audio/SoundRecipes.h"
+#include "Content/WeaponCatalog.h"
 #include "Content/WeaponDefinition.h"
+#include "Weapons/WeaponController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"

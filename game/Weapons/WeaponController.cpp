@@ -1,10 +1,10 @@
 #include "Weapons/WeaponController.h"
 
 #include "Content/GameConfig.h"
+#include "Content/WeaponDefinition.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/VolumeButtonInput.h"
 #include "Weapons/SightCalibration.h"
-#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"

@@ -1,7 +1,7 @@
 #include "Weapons/WeaponHaptics.h"
 
-#include "Weapons/WeaponController.h"
 #include "Content/WeaponDefinition.h"
+#include "Weapons/WeaponController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"

@@ -15,8 +15,8 @@
 // RecockHammer, the fast-practice option) cocks it again.
 //
 // Refused operations return false and change nothing.
-#include "engine/core/Component.h"
 #include "Content/WeaponDefinition.h"
+#include "engine/core/Component.h"
 
 #include <cstdint>
 #include <limits>

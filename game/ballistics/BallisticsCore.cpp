@@ -1,7 +1,7 @@
 #include "ballistics/BallisticsCore.h"
 
-#include "ballistics/FlightChecks.h"
 #include "ballistics/DragReferenceTables.h"
+#include "ballistics/FlightChecks.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>

@@ -7,16 +7,16 @@
 // down arrow), and writes "calibration_round.png" (the whole screen) and "calibration_sights.png" (the
 // sight picture through a narrow field of view, without the HUD). The JSON gives the files, the aim and
 // where the target centre and the rear sight fall on the full screen, in pixels from the bottom left.
+#include "Content/LevelCatalog.h"
 #include "OffscreenDrawing.h"
 #include "SimCommand.h"
 #include "SimSession.h"
-#include "Content/LevelCatalog.h"
 
+#include "Content/IdText.h"
+#include "Content/WeaponDefinition.h"
+#include "Input/AimSolver.h"
 #include "Session/RangeSession.h"
 #include "Session/RuntimeBootstrap.h"
-#include "Content/IdText.h"
-#include "Input/AimSolver.h"
-#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"

@@ -11,12 +11,12 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
+#include "Content/IdText.h"
 #include "Content/LevelCatalog.h"
-#include "Range/RangeEnvironmentBuilder.h"
 #include "Content/RoundRules.h"
+#include "Range/RangeEnvironmentBuilder.h"
 #include "Session/RuntimeBootstrap.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Content/IdText.h"
 #include "Targets/Target.h"
 
 #include "engine/render/Camera.h"

@@ -3,9 +3,9 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "Session/RuntimeBootstrap.h"
 #include "Content/WeaponCatalog.h"
 #include "Content/WeaponDefinition.h"
+#include "Session/RuntimeBootstrap.h"
 
 #include <iostream>
 #include <nlohmann/json.hpp>

@@ -7,9 +7,9 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "UI/GameplayHud.h"
 #include "Session/RuntimeBootstrap.h"
 #include "Targets/ScoreSystem.h"
+#include "UI/GameplayHud.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"
 #include "engine/input/Input.h"

@@ -12,8 +12,8 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "Session/RuntimeBootstrap.h"
 #include "Input/VolumeButtonInput.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"

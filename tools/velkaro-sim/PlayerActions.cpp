@@ -18,11 +18,11 @@
 
 #include "Input/RangeGestureInput.h"
 #include "Input/SensorInputService.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "Weapons/BallisticsSystem.h"
 #include "Weapons/SightCalibration.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Format.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"

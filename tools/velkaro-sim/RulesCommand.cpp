@@ -6,14 +6,14 @@
 #include "SimSession.h"
 
 #include "Content/CatalogConstants.h"
+#include "Content/IdText.h"
 #include "Content/LevelCatalog.h"
 #include "Content/PlinkingSelection.h"
 #include "Content/RoundRules.h"
-#include "Session/WeaponRoundRules.h"
-#include "Session/RuntimeBootstrap.h"
 #include "Content/TimeProfiles.h"
 #include "Content/WeaponCatalog.h"
-#include "Content/IdText.h"
+#include "Session/RuntimeBootstrap.h"
+#include "Session/WeaponRoundRules.h"
 #include "Weapons/WeaponState.h"
 #include "engine/core/Math.h"
 

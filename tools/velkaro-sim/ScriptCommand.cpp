@@ -9,14 +9,14 @@
 // --record OUT writes the session as a script that replays to the same state (InputRecorder.h); the
 // set-up lines at the head of a script (seed, settings, screen: ReplayActions.cpp) run before the
 // application starts.
-#include "ScriptAction.h"
 #include "InputRecorder.h"
+#include "ScriptAction.h"
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "Session/RuntimeBootstrap.h"
 #include "Input/AimSolver.h"
 #include "Input/SensorInputService.h"
+#include "Session/RuntimeBootstrap.h"
 
 #include <chrono>
 #include <fstream>

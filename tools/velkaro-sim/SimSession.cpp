@@ -1,7 +1,7 @@
 #include "SimSession.h"
 
-#include "Session/RuntimeBootstrap.h"
 #include "Input/AimSolver.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Weapons/SightPicture.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"

@@ -10,9 +10,9 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
+#include "Content/WeaponDefinition.h"
 #include "Session/RuntimeBootstrap.h"
 #include "Weapons/WeaponController.h"
-#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Scene.h"

@@ -6,8 +6,8 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "Session/RuntimeBootstrap.h"
 #include "Content/WeaponCatalog.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Weapons/WeaponState.h"
 
 #include <charconv>

@@ -3,11 +3,11 @@
 // does (A-weighted energy of both channels), timed and pitched.
 #include "support/TestWorld.h"
 
-#include "Targets/ReactiveSteelTargetMotion.h"
 #include "Audio/SoundRecipes.h"
+#include "Content/WeaponDefinition.h"
+#include "Targets/ReactiveSteelTargetMotion.h"
 #include "Weapons/WeaponAudio.h"
 #include "Weapons/WeaponController.h"
-#include "Content/WeaponDefinition.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALBackend.h"

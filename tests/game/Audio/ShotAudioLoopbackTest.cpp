@@ -1,9 +1,9 @@
 // A fired shot is heard: the weapon's own clips, through the weapon audio, mixed by OpenAL's loopback device.
 #include "support/TestWorld.h"
 
+#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponAudio.h"
 #include "Weapons/WeaponController.h"
-#include "Content/WeaponDefinition.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALBackend.h"
 

@@ -1,8 +1,8 @@
 #include "support/TestWorld.h"
 
 #include "Content/Preferences.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Input/AimSolver.h"
+#include "Session/RuntimeBootstrapState.h"
 
 #include "engine/platform/DeviceInfo.h"
 

@@ -1,9 +1,9 @@
 #include "CatalogFixture.h"
 
 #include "Content/RoundRules.h"
-#include "Session/WeaponRoundRules.h"
 #include "Content/TimeProfiles.h"
 #include "Content/WeaponDefinition.h"
+#include "Session/WeaponRoundRules.h"
 #include "Weapons/WeaponState.h"
 
 namespace velkaro::test {

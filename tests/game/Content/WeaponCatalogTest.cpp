@@ -2,8 +2,8 @@
 #include "support/TestWorld.h"
 
 #include "Content/GameConfig.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Content/WeaponCatalog.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "engine/audio/WavCodec.h"
 #include "engine/platform/Files.h"
 

@@ -3,10 +3,10 @@
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
+#include "Content/RangeLevelDefinition.h"
 #include "History/RoundHistory.h"
 #include "History/RoundHistorySnapshot.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Content/RangeLevelDefinition.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"

@@ -3,12 +3,12 @@
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
+#include "Content/RangeLevelDefinition.h"
+#include "Content/TargetDefinition.h"
 #include "History/PlinkingSummaryText.h"
 #include "History/RoundHistory.h"
 #include "History/RoundHistorySnapshot.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Content/RangeLevelDefinition.h"
-#include "Content/TargetDefinition.h"
 #include "engine/platform/Files.h"
 #include "engine/render/RenderTexture.h"
 

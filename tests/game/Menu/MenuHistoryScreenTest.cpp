@@ -1,9 +1,9 @@
 // The history screen decodes snapshot pictures only for the cards it shows, at the size it shows them.
 #include "support/TestWorld.h"
 
+#include "History/RoundHistory.h"
 #include "Menu/MenuHistoryScreen.h"
 #include "Menu/MenuHistoryThumbnailLoader.h"
-#include "History/RoundHistory.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Canvas.h"

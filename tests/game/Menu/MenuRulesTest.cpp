@@ -2,8 +2,8 @@
 
 #include "Menu/MenuHistoryScreen.h"
 #include "Menu/MenuRules.h"
-#include "Range/RangeEnvironmentBuilder.h"
 #include "Menu/MenuWeaponSwipeSelector.h"
+#include "Range/RangeEnvironmentBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,18 +4,18 @@
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
-#include "Models/PrefabLibrary.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Content/WeaponCatalog.h"
-#include "Models/WeaponModelPlacement.h"
 #include "Content/WeaponDefinition.h"
+#include "Models/PrefabLibrary.h"
+#include "Models/WeaponModelPlacement.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/MeshBuilderShapes.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilderShapes.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "Range/PlinkingCourseLayout.h"
 
 #include "Content/LevelCatalog.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/TargetDefinition.h"
+#include "Session/RuntimeBootstrapState.h"
 
 #include "engine/core/Random.h"
 

@@ -6,14 +6,14 @@
 #include "support/TestWorld.h"
 
 #include "Content/LevelCatalog.h"
+#include "Content/ShotLaunchTemplate.h"
+#include "Content/WeaponCatalog.h"
 #include "Range/PlinkingCourse.h"
+#include "Range/PlinkingTargetSummary.h"
 #include "Range/RangeEnvironmentBuilder.h"
 #include "Session/RuntimeBootstrap.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Range/PlinkingTargetSummary.h"
-#include "Content/WeaponCatalog.h"
 #include "Targets/HitIndex.h"
-#include "Content/ShotLaunchTemplate.h"
 #include "Targets/HitSizing.h"
 #include "Targets/ReactiveSteelSpinner.h"
 #include "Targets/ReactiveSteelTargetMotion.h"
@@ -25,11 +25,11 @@
 
 #include "engine/core/Random.h"
 #include "engine/platform/Files.h"
-#include "engine/render/ModelTemplate.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTemplate.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>

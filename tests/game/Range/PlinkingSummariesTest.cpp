@@ -3,13 +3,13 @@
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
-#include "Range/PlinkingScoring.h"
-#include "Range/PlinkingSummaries.h"
-#include "History/PlinkingSummaryText.h"
-#include "Range/PlinkingTargetGridCell.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/TargetDefinition.h"
+#include "History/PlinkingSummaryText.h"
+#include "Range/PlinkingScoring.h"
+#include "Range/PlinkingSummaries.h"
+#include "Range/PlinkingTargetGridCell.h"
+#include "Session/RuntimeBootstrapState.h"
 #include "Targets/ScoreSystem.h"
 #include "Targets/Target.h"
 

@@ -1,13 +1,13 @@
 #include "support/TestWorld.h"
 
-#include "Session/AppBootstrap.h"
+#include "Camera/CameraRigBuilder.h"
 #include "Content/GameConfig.h"
+#include "Content/WeaponDefinition.h"
+#include "Input/VolumeButtonInput.h"
+#include "Session/AppBootstrap.h"
 #include "Session/GameState.h"
 #include "Session/RuntimeBootstrap.h"
-#include "Camera/CameraRigBuilder.h"
-#include "Input/VolumeButtonInput.h"
 #include "Weapons/SightCalibration.h"
-#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 
@@ -155,9 +155,9 @@ TEST(FireCooldownTest, DefinitionThenConfigThenDefault)
 } // namespace
 } // namespace velkaro
 
-#include "Session/RangeStartup.h"
 #include "Input/AimSolver.h"
 #include "Input/SensorInputService.h"
+#include "Session/RangeStartup.h"
 #include "engine/render/Camera.h"
 
 namespace velkaro {

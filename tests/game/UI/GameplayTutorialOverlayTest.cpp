@@ -2,9 +2,9 @@
 // Space, J) in the desktop window, where a player has no volume key, no finger and no device to bump.
 #include "support/TestWorld.h"
 
+#include "Content/WeaponDefinition.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "UI/GameplayTutorialOverlay.h"
-#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"

@@ -2,14 +2,14 @@
 // object tree and the per-frame lines of UIOverlay.
 #include "support/TestWorld.h"
 
-#include "UI/GameplayHud.h"
-#include "UI/HudWidgets.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "UI/StartupComponents.h"
 #include "Targets/ScoreSystem.h"
 #include "UI/CalibrationScreens.h"
+#include "UI/GameplayHud.h"
 #include "UI/HoldButton.h"
+#include "UI/HudWidgets.h"
 #include "UI/RepeatButton.h"
+#include "UI/StartupComponents.h"
 #include "UI/UIOverlay.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"
@@ -22,8 +22,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace velkaro {
 namespace {

@@ -1,8 +1,8 @@
 #include "UI/DepthFocusBlurEffect.h"
 #include "UI/VisionFocusController.h"
 
-#include "Session/RuntimeBootstrapState.h"
 #include "Input/RangeGestureInput.h"
+#include "Session/RuntimeBootstrapState.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"

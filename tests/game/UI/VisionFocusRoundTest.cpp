@@ -3,10 +3,10 @@
 // the round's camera at the default preset, and the calibration round has none of it.
 #include "support/TestWorld.h"
 
+#include "Input/RangeGestureInput.h"
 #include "Session/RangeSession.h"
 #include "Session/RuntimeBootstrap.h"
 #include "Session/RuntimeBootstrapState.h"
-#include "Input/RangeGestureInput.h"
 #include "UI/VisionFocusController.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"

@@ -1,11 +1,11 @@
 // Shot resolution: real flights through the solver into targets, surfaces and nothing.
 #include "../Targets/TargetFixture.h"
 
+#include "Content/WeaponDefinition.h"
 #include "Targets/HitSurface.h"
 #include "Weapons/BallisticsShot.h"
 #include "Weapons/BallisticsSystem.h"
 #include "Weapons/WeaponController.h"
-#include "Content/WeaponDefinition.h"
 
 namespace velkaro::test {
 namespace {

@@ -1,11 +1,11 @@
 #include "engine/audio/AudioTestClips.h"
 #include "support/TestWorld.h"
 
+#include "Content/WeaponDefinition.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/VolumeButtonInput.h"
 #include "Weapons/WeaponAudio.h"
 #include "Weapons/WeaponController.h"
-#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

@@ -1,11 +1,11 @@
 #include "support/TestWorld.h"
 
+#include "Content/WeaponDefinition.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/VolumeButtonInput.h"
 #include "Targets/ScoreSystem.h"
 #include "Weapons/SightCalibration.h"
 #include "Weapons/WeaponController.h"
-#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "engine/core/Random.h"
 

@@ -1,7 +1,7 @@
 #include "support/TestWorld.h"
 
-#include "Weapons/WeaponController.h"
 #include "Content/WeaponDefinition.h"
+#include "Weapons/WeaponController.h"
 #include "Weapons/WeaponHaptics.h"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,14 @@
 // world direction (the line a shot would leave along).
 #include "support/TestWorld.h"
 
-#include "Session/RuntimeBootstrap.h"
 #include "Camera/CameraRigBuilder.h"
+#include "Content/WeaponDefinition.h"
 #include "Input/AimSolver.h"
 #include "Input/RangeGestureInput.h"
 #include "Input/SensorInputService.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Weapons/BallisticsSystem.h"
 #include "Weapons/WeaponController.h"
-#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Random.h"

@@ -1,10 +1,10 @@
 #include "support/TestWorld.h"
 
-#include "Session/RuntimeBootstrap.h"
 #include "Camera/CameraRigBuilder.h"
+#include "Content/WeaponDefinition.h"
+#include "Session/RuntimeBootstrap.h"
 #include "Weapons/SightCalibration.h"
 #include "Weapons/SightCalibrationPrefs.h"
-#include "Content/WeaponDefinition.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Scene.h"

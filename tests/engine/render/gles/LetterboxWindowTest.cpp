@@ -7,8 +7,8 @@
 #include "engine/render/gles/GlesRenderSystem.h"
 #include "engine/render/gles/GlesWindow.h"
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
