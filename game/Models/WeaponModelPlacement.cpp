@@ -5,6 +5,7 @@
 #include "Content/WeaponDefinition.h"
 #include "Models/PrefabLibrary.h"
 #include "Session/RuntimeBootstrapState.h"
+#include "Weapons/WeaponMaterials.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
@@ -84,16 +85,7 @@ void ApplyWeaponModelOverrides(vk::SceneObject* gunObject, const WeaponDefinitio
         glock.ammo = PrefabLibrary::LoadMaterial(GlockAmmoMaterialResource);
         glock.loaded = true;
     }
-    if (!glock.main && !glock.ammo)
-        return;
-    std::vector<vk::Renderer*> renderers;
-    gunObject->GetComponentsInChildren<vk::Renderer>(renderers, true);
-    for (vk::Renderer* renderer : renderers) {
-        const bool ammo = IsAmmoName(renderer->gameObject()->name());
-        std::shared_ptr<vk::Material> material = ammo ? (glock.ammo ? glock.ammo : glock.main) : (glock.main ? glock.main : glock.ammo);
-        const size_t slots = std::max<size_t>(renderer->sharedMaterials().size(), 1);
-        renderer->SetSharedMaterials(std::vector<std::shared_ptr<vk::Material>>(slots, material));
-    }
+    WeaponMaterials::ApplyGlockMaterials(gunObject, glock.main, glock.ammo);
 }
 
 float GetM1911ReferenceBoundsMagnitude()

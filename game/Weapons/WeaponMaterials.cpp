@@ -2,6 +2,7 @@
 
 #include "Weapons/WeaponModelSearch.h"
 #include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 
@@ -9,6 +10,13 @@
 #include <vector>
 
 namespace velkaro {
+
+namespace {
+
+// Metallic enough to read as bare or finished steel rather than plastic.
+constexpr float MetalFinish = 0.5f;
+
+} // namespace
 
 void WeaponMaterials::Apply(vk::SceneObject* object, bool glock19)
 {
@@ -20,16 +28,31 @@ void WeaponMaterials::Apply(vk::SceneObject* object, bool glock19)
         if (!glockAmmoMaterial)
             glockAmmoMaterial = vk::Material::Load(engine->resources(), "Materials/Glock19_Ammo");
     }
-    if (!glockMainMaterial && !glockAmmoMaterial)
+    ApplyGlockMaterials(object, glockMainMaterial, glockAmmoMaterial);
+}
+
+void WeaponMaterials::ApplyGlockMaterials(vk::SceneObject* object, const std::shared_ptr<vk::Material>& main,
+                                          const std::shared_ptr<vk::Material>& ammo)
+{
+    if (!object || (!main && !ammo))
         return;
-    for (vk::Renderer* r : model_search::AllUnder<vk::Renderer>(object)) {
-        const bool ammo = model_search::IsAmmoName(r->gameObject()->name());
-        std::shared_ptr<vk::Material> chosen = ammo && glockAmmoMaterial ? glockAmmoMaterial : glockMainMaterial;
-        if (!chosen)
-            chosen = glockAmmoMaterial;
-        std::vector<std::shared_ptr<vk::Material>> slots(std::max<size_t>(r->sharedMaterials().size(), 1), chosen);
-        r->SetSharedMaterials(std::move(slots));
-    }
+    for (vk::Renderer* r : model_search::AllUnder<vk::Renderer>(object))
+        if (std::shared_ptr<vk::Material> chosen = ChooseGlockMaterial(*r, main, ammo)) {
+            std::vector<std::shared_ptr<vk::Material>> slots(std::max<size_t>(r->sharedMaterials().size(), 1), chosen);
+            r->SetSharedMaterials(std::move(slots));
+        }
+}
+
+std::shared_ptr<vk::Material> WeaponMaterials::ChooseGlockMaterial(const vk::Renderer& renderer,
+                                                                   const std::shared_ptr<vk::Material>& main,
+                                                                   const std::shared_ptr<vk::Material>& ammo)
+{
+    if (model_search::IsAmmoName(renderer.gameObject()->name()))
+        return ammo ? ammo : main;
+    const std::shared_ptr<vk::Material> own = renderer.sharedMaterial();
+    if (own && own != vk::Primitives::DefaultMaterial() && own->metallic >= MetalFinish)
+        return nullptr;
+    return main ? main : ammo;
 }
 
 } // namespace velkaro

@@ -140,6 +140,26 @@ TEST_F(WeaponModelPlacementTest, GlockGetsItsMaterialsPoseAndScaleInOrder)
     EXPECT_NEAR(glm::length(bounds.size()), 0.4f * 0.72f, 0.4f * 0.72f * 0.021f);
 }
 
+TEST_F(WeaponModelPlacementTest, GlockPolymerTakesItsMainMaterialWhileItsSteelKeepsItsFinish)
+{
+    WeaponDefinition glock;
+    glock.weaponId = "glock19";
+    auto model = PrefabLibrary::LoadModel("Prefabs/Glock19 Handgun_Black_Shooting");
+    ASSERT_TRUE(model);
+    vk::SceneObject* gun = model->Instantiate(world.scene());
+    RB::PlaceGameplayWeaponModel(gun, &glock);
+    struct Case {
+        const char* part;
+        const char* material;
+    };
+    for (Case c : {Case{"Slide", "Velkaro_ParkerisedSteel"}, Case{"Barrel", "Velkaro_ParkerisedSteel"},
+                   Case{"Frame", "Glock19_Main"}, Case{"Trigger", "Glock19_Main"}, Case{"MagazineRelease", "Glock19_Main"}}) {
+        vk::Transform* part = gun->transform().Find(c.part);
+        ASSERT_TRUE(part) << c.part;
+        EXPECT_EQ(part->gameObject().GetComponent<vk::MeshRenderer>()->sharedMaterial()->name(), c.material) << c.part;
+    }
+}
+
 TEST_F(WeaponModelPlacementTest, RenderBoundsIncludeInactiveParts)
 {
     vk::SceneObject* root = world.scene().CreateObject("Root");
