@@ -2,7 +2,9 @@
 
 #include "Models/ModelKit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velkaro {
 namespace {
@@ -140,14 +142,32 @@ std::shared_ptr<vk::ModelTemplate> BuildM1911Model()
                           {0.1795f, 0.0115f}, {0.0017f, 0.0115f}, {0, 0.0098f}},
                          -slideHalf, slideHalf, 0.0017f, palette::Blued);
     AddSerrations(b, slideHalf, 0.004f, 0.031f, 10, -0.0085f, 0.0085f);
-    // Ejection port on the right, with the barrel hood showing through it.
+    // Ejection port on the right, lowered and flared at its rear edge, with the barrel hood showing
+    // through it.
     shapes::AddBox(b, {slideHalf, 0.0047f, 0.0735f}, {0.0008f, 0.0088f, 0.036f}, 0, palette::BluedDark);
+    shapes::AddExtrusion(b, {{0.0555f, 0.0003f}, {0.0590f, 0.0003f}, {0.0590f, 0.0091f}, {0.0530f, 0.0091f}, {0.0545f, 0.0040f}},
+                         slideHalf - 0.0003f, slideHalf + 0.00045f, 0, palette::BluedDark);
     shapes::AddBox(b, {slideHalf + 0.0003f, 0.0040f, 0.0725f}, {0.0004f, 0.0050f, 0.030f}, 0, palette::SteelBright);
-    // Barrel bushing around the muzzle and the recoil spring plug below it.
-    shapes::AddLathe(b, {{0.0074f, 0.1811f}, {0.0093f, 0.1811f}, {0.0093f, 0.1829f}, {0.0074f, 0.1829f}, {0.0074f, 0.1811f}}, 28,
-                     palette::Blued);
+    // The firing pin stop on the slide's rear face, its hole in the middle, and the recoil spring plug
+    // under the muzzle.
+    shapes::AddBox(b, {0, -0.0020f, -0.00015f}, {0.0096f, 0.0128f, 0.0003f}, 0.0001f, palette::BluedDark);
+    shapes::AddCylinder(b, 0.0011f, -0.0004f, -0.0002f, 0, 10, palette::SightDark, At({0, 0, 0}));
     shapes::AddCylinder(b, 0.0047f, 0.1811f, 0.1821f, 0.0005f, 20, palette::BluedDark, At({0, -0.0158f, 0}));
     const int slide = kit.AddPart("Slide", b, ModelFinish::BluedSteel);
+
+    // Barrel bushing: the collar round the muzzle, proud of the slide's nose, with the notch its
+    // wrench turns it by.
+    shapes::AddLathe(b, {{0.0074f, 0.1808f}, {0.0094f, 0.1808f}, {0.0096f, 0.1813f}, {0.0096f, 0.1830f}, {0.0074f, 0.1830f},
+                         {0.0074f, 0.1808f}},
+                     28, palette::Blued);
+    shapes::AddBox(b, {0, -0.0092f, 0.1824f}, {0.0030f, 0.0012f, 0.0014f}, 0, palette::BluedDark);
+    kit.AddPart("BarrelBushing", b, ModelFinish::BluedSteel, slide);
+
+    // Extractor: its round tail in the slide's rear face, right of the firing pin stop, and its hook at
+    // the port's rear edge, over the chamber.
+    shapes::AddCylinder(b, 0.0021f, -0.0005f, 0.0002f, 0.0002f, 12, palette::SteelBright, At({0.0049f, 0.0046f, 0}));
+    shapes::AddBox(b, {slideHalf + 0.0002f, 0.0052f, 0.0568f}, {0.0006f, 0.0030f, 0.0026f}, 0.0002f, palette::SteelBright);
+    kit.AddPart("Extractor", b, ModelFinish::PolishedSteel, slide);
 
     // Sights: a ramped front blade and a notched rear sight, three white dots.
     shapes::AddExtrusion(b, {{0.1661f, 0.0114f}, {0.1751f, 0.0114f}, {0.1736f, sightTop - 0.0006f}, {0.1726f, sightTop},
@@ -168,14 +188,13 @@ std::shared_ptr<vk::ModelTemplate> BuildM1911Model()
     AddTube(b, 0.0074f, 0.0057f, 0.056f, muzzle, palette::SteelBright);
     kit.AddPart("Barrel", b, ModelFinish::PolishedSteel);
 
-    // Frame: dust cover, trigger guard, grip frame with the arched mainspring housing and the
-    // beavertail grip safety, and the thumb safety on the left.
+    // Frame: dust cover, trigger guard and the grip frame, whose back is the grip safety above and the
+    // mainspring housing below (parts of their own, a little narrower, so their seams show).
     shapes::AddExtrusion(b,
                          {{0.1497f, -0.0105f}, {-0.0020f, -0.0105f}, {-0.0020f, -0.0045f}, {-0.0095f, -0.0045f},
-                          {-0.0125f, -0.0078f}, {-0.0165f, -0.0088f}, {-0.0218f, -0.0112f}, {-0.0228f, -0.0138f},
-                          {-0.0203f, -0.0162f}, {-0.0122f, -0.0178f}, {-0.0088f, -0.0215f}, {-0.0092f, -0.0300f},
-                          {-0.0130f, -0.0500f}, {-0.0218f, -0.0800f}, {-0.0292f, -0.1030f}, {-0.0330f, -0.1148f},
-                          {-0.0312f, -0.1172f}, {0.0285f, -0.1192f}, {0.0302f, -0.1175f}, {0.0420f, -0.0790f},
+                          {-0.0085f, -0.0072f}, {-0.0080f, -0.0120f}, {-0.0062f, -0.0160f}, {-0.0060f, -0.0300f},
+                          {-0.0090f, -0.0450f}, {-0.0106f, -0.0555f}, {-0.0178f, -0.0800f}, {-0.0252f, -0.1030f},
+                          {-0.0288f, -0.1140f}, {-0.0275f, -0.1178f}, {0.0285f, -0.1192f}, {0.0302f, -0.1175f}, {0.0420f, -0.0790f},
                           {0.0522f, -0.0460f}, {0.0577f, -0.0300f}, {0.0612f, -0.0256f}, {0.0652f, -0.0245f},
                           {0.1040f, -0.0245f}, {0.1100f, -0.0215f}, {0.1497f, -0.0215f}},
                          -frameHalf, frameHalf, 0.0013f, palette::Blued);
@@ -184,12 +203,58 @@ std::shared_ptr<vk::ModelTemplate> BuildM1911Model()
                                {0.1102f, -0.0360f}, {0.1108f, -0.0222f}},
                               0.0023f),
                          -0.0062f, 0.0062f, 0.0012f, palette::Blued);
-    shapes::AddExtrusion(b,
-                         {{-0.0055f, -0.0125f}, {0.0190f, -0.0135f}, {0.0235f, -0.0150f}, {0.0190f, -0.0178f},
-                          {0.0040f, -0.0180f}, {-0.0060f, -0.0165f}},
-                         -frameHalf - 0.0022f, -frameHalf + 0.0002f, 0.0006f, palette::Blued);
+    // The slide stop's pin end on the right, the sear pin below the hammer's, and on the left the
+    // plunger tube between the thumb safety and the slide stop.
     AddPinX(b, {0, -0.0080f, 0.1000f}, 0.0022f, frameHalf - 0.0003f, frameHalf + 0.0006f, palette::BluedDark, 12);
+    AddPinX(b, {0, -0.0165f, -0.0020f}, 0.0014f, -frameHalf - 0.0003f, frameHalf + 0.0003f, palette::BluedDark, 10);
+    shapes::AddCylinder(b, 0.0019f, 0.0280f, 0.0600f, 0.0006f, 12, palette::Blued, At({-frameHalf - 0.0012f, -0.0124f, 0}));
     kit.AddPart("Frame", b, ModelFinish::BluedSteel);
+
+    // Beavertail grip safety: the tang over the web of the hand, under the hammer, and the lever down
+    // the backstrap that the grip presses in.
+    constexpr float backHalf = frameHalf - 0.0014f;
+    shapes::AddExtrusion(b,
+                         {{-0.0085f, -0.0072f}, {-0.0125f, -0.0080f}, {-0.0168f, -0.0090f}, {-0.0220f, -0.0112f},
+                          {-0.0236f, -0.0138f}, {-0.0214f, -0.0164f}, {-0.0132f, -0.0180f}, {-0.0102f, -0.0212f},
+                          {-0.0100f, -0.0300f}, {-0.0120f, -0.0420f}, {-0.0146f, -0.0548f}, {-0.0106f, -0.0555f},
+                          {-0.0090f, -0.0450f}, {-0.0060f, -0.0300f}, {-0.0062f, -0.0160f}, {-0.0080f, -0.0120f}},
+                         -backHalf, backHalf, 0.0012f, palette::Blued);
+    kit.AddPart("GripSafety", b, ModelFinish::BluedSteel);
+
+    // Arched mainspring housing under it, grooved across its back, held by its pin near the bottom.
+    const std::vector<Vec2> housingBack{{-0.0148f, -0.0560f}, {-0.0232f, -0.0800f}, {-0.0310f, -0.1000f},
+                                        {-0.0338f, -0.1110f}, {-0.0330f, -0.1160f}, {-0.0312f, -0.1178f}};
+    std::vector<Vec2> housing{{-0.0106f, -0.0555f}, {-0.0178f, -0.0800f}, {-0.0252f, -0.1030f}, {-0.0288f, -0.1140f},
+                              {-0.0275f, -0.1178f}};
+    housing.insert(housing.end(), housingBack.rbegin(), housingBack.rend());
+    shapes::AddExtrusion(b, housing, -backHalf, backHalf, 0.0010f, palette::Blued);
+    for (int i = 0; i < 18; ++i) {
+        // Points along the back from just below the grip safety to above the bottom curve.
+        const float t = 0.04f + 0.86f * static_cast<float>(i) / 17.0f;
+        const float at = t * static_cast<float>(housingBack.size() - 1);
+        const size_t k = std::min(static_cast<size_t>(at), housingBack.size() - 2);
+        const Vec2 from = housingBack[k], to = housingBack[k + 1];
+        const Vec2 p = glm::mix(from, to, at - static_cast<float>(k));
+        const Vec2 dir = glm::normalize(to - from);
+        const Vec2 out(dir.y, -dir.x);
+        const float tilt = std::atan2(dir.x, -dir.y) * 180.0f / Pi;
+        shapes::AddBox(b, {0, 0, 0}, {2 * backHalf - 0.0016f, 0.0007f, 0.0009f}, 0, palette::BluedDark,
+                       AtTurned({0, p.y + out.y * 0.00025f, p.x + out.x * 0.00025f}, tilt, {1, 0, 0}));
+    }
+    AddPinX(b, {0, -0.1118f, -0.0296f}, 0.0013f, -backHalf - 0.0002f, backHalf + 0.0002f, palette::BluedDark, 10);
+    kit.AddPart("MainspringHousing", b, ModelFinish::BluedSteel);
+
+    // Thumb safety on the left: the pivot boss at the frame's rear, the lever forward under the slide
+    // and the shelf the thumb rides on.
+    std::vector<Vec2> safety;
+    shapes::AppendArc(safety, {-0.0045f, -0.0150f}, 0.0045f, 90, 270, 8);
+    safety.insert(safety.end(), {{0.0040f, -0.0185f}, {0.0165f, -0.0170f}, {0.0232f, -0.0158f}, {0.0236f, -0.0142f},
+                                 {0.0180f, -0.0128f}, {0.0020f, -0.0120f}});
+    shapes::AddExtrusion(b, safety, -frameHalf - 0.0026f, -frameHalf + 0.0002f, 0.0007f, palette::Blued);
+    shapes::AddExtrusion(b, {{0.0110f, -0.0174f}, {0.0236f, -0.0160f}, {0.0244f, -0.0138f}, {0.0110f, -0.0126f}},
+                         -frameHalf - 0.0044f, -frameHalf - 0.0020f, 0.0007f, palette::Blued);
+    AddPinX(b, {0, -0.0150f, -0.0045f}, 0.0017f, -frameHalf - 0.0030f, -frameHalf - 0.0022f, palette::BluedDark, 12);
+    kit.AddPart("ThumbSafety", b, ModelFinish::BluedSteel);
 
     // Walnut double-diamond grip panels with their screws.
     const GripFrame grip{{0.0075f, -0.0745f}, gripAngle};
@@ -269,6 +334,14 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
     shapes::AddBox(b, {0.0030f, slideTop + 0.0003f, 0.0990f}, {0.0140f, 0.0004f, 0.0360f}, 0, palette::SteelBright);
     const int slide = kit.AddPart("Slide", b, ModelFinish::ParkerisedSteel);
 
+    // The slide's rear face under the rear sight: the polymer cover plate over the striker channel,
+    // and the channel's opening with the striker's tail in it.
+    shapes::AddBox(b, {0, -0.0030f, -0.0002f}, {0.0118f, 0.0150f, 0.0004f}, 0.0001f, palette::PolymerDark);
+    shapes::AddCylinder(b, 0.0024f, -0.0007f, -0.0004f, 0.0002f, 16, palette::Polymer, At({0, 0.0012f, 0}));
+    shapes::AddCylinder(b, 0.0016f, -0.0008f, -0.0006f, 0, 14, palette::SightDark, At({0, 0.0012f, 0}));
+    shapes::AddCylinder(b, 0.0007f, -0.0009f, -0.0007f, 0, 10, palette::SteelBright, At({0, 0.0012f, 0}));
+    kit.AddPart("StrikerChannel", b, ModelFinish::Polymer, slide);
+
     // Sights: a dot front post and the rear sight's U-notch outlined in white.
     shapes::AddBox(b, {0, (slideTop + sightTop) * 0.5f, postFace + 0.0030f}, {2 * postHalf, sightTop - slideTop, 0.0060f},
                    0.0004f, palette::PolymerDark);
@@ -320,7 +393,14 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
     for (float side : {1.0f, -1.0f})
         shapes::AddBox(b, {side * (frameHalf + 0.0003f), -0.0150f, 0.0985f}, {0.0008f, 0.0040f, 0.0060f}, 0.0002f,
                        palette::SteelBright);
+    // The trigger pin, which the slide stop lever turns on, and the trigger housing pin over the grip.
+    for (Vec2 pin : {Vec2(0.0640f, -0.0178f), Vec2(0.0070f, -0.0185f)})
+        AddPinX(b, {0, pin.y, pin.x}, 0.0014f, -frameHalf - 0.0003f, frameHalf + 0.0003f, palette::SteelBright, 10);
     kit.AddPart("Frame", b, ModelFinish::Polymer, -1, framePlace);
+
+    // The locking block pin, through the frame above the trigger guard, behind the takedown lever.
+    AddPinX(b, {0, -0.0200f, 0.0925f}, 0.0016f, -frameHalf - 0.0003f, frameHalf + 0.0003f, palette::SteelBright, 12);
+    kit.AddPart("LockingBlockPin", b, ModelFinish::PolishedSteel, -1, framePlace);
 
     // Stippled grip panels on both sides.
     const GripFrame grip{{-0.0035f, -0.0650f}, gripAngle};
@@ -335,15 +415,23 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
                                   {0.0066f, -0.0150f}, {0.0042f, -0.0146f}, {0.0046f, -0.0100f}, {0.0036f, -0.0040f},
                                   {0.0000f, -0.0010f}};
     shapes::AddExtrusion(b, blade, -0.0034f, 0.0034f, 0.0008f, palette::Polymer);
-    std::vector<Vec2> safety;
-    for (Vec2 p : blade)
-        safety.push_back(p + Vec2(0.0008f, 0));
-    shapes::AddExtrusion(b, safety, -0.0009f, 0.0009f, 0.0002f, palette::PolymerDark);
-    kit.AddPart("Trigger", b, ModelFinish::Polymer, -1, framePlace + Vec3(0, -0.0252f, 0.0630f));
+    const int trigger = kit.AddPart("Trigger", b, ModelFinish::Polymer, -1, framePlace + Vec3(0, -0.0252f, 0.0630f));
+    // The safety blade in the trigger's face: a narrow tongue standing proud of the face, which the
+    // finger presses in first.
+    shapes::AddExtrusion(b, {{0.0070f, -0.0030f}, {0.0080f, -0.0032f}, {0.0100f, -0.0056f}, {0.0100f, -0.0112f},
+                             {0.0080f, -0.0154f}, {0.0062f, -0.0152f}, {0.0074f, -0.0112f}, {0.0074f, -0.0056f}},
+                         -0.0008f, 0.0008f, 0.0002f, palette::PolymerDark);
+    kit.AddPart("TriggerSafety", b, ModelFinish::Polymer, trigger);
 
     // Slide stop lever on the left, just under the slide.
     shapes::AddExtrusion(b, {{0.0660f, -0.0132f}, {0.0930f, -0.0132f}, {0.0930f, -0.0150f}, {0.0700f, -0.0165f}, {0.0660f, -0.0158f}},
                          -frameHalf - 0.0014f, -frameHalf + 0.0002f, 0.0004f, palette::SteelBright);
+    // Its thumb tab at the rear end, grooved across.
+    shapes::AddExtrusion(b, {{0.0662f, -0.0133f}, {0.0722f, -0.0133f}, {0.0722f, -0.0162f}, {0.0662f, -0.0159f}},
+                         -frameHalf - 0.0022f, -frameHalf - 0.0010f, 0.0003f, palette::SteelBright);
+    for (int i = 0; i < 3; ++i)
+        shapes::AddBox(b, {-frameHalf - 0.0022f, -0.0147f, 0.0675f + 0.0017f * static_cast<float>(i)}, {0.0004f, 0.0026f, 0.0006f},
+                       0, palette::BluedDark);
     kit.AddPart("SlideStop", b, ModelFinish::BluedSteel, -1, framePlace);
 
     // Square magazine catch where the trigger guard meets the grip.

@@ -10,6 +10,12 @@
 //   and the sight points: "RearSightNotch_Locator" and "FrontSightPost_Locator" (top centre of the
 //   notch and of the post, on their rear faces) with "RearSightEdge_Locator" and
 //   "FrontSightEdge_Locator" at their right-hand top corners.
+// Besides, the parts a shooter knows each gun by, named as they are called: the M1911's "GripSafety"
+// (the beavertail), "ThumbSafety", "MainspringHousing", and under the slide "BarrelBushing" and
+// "Extractor" (its ejection port, firing pin stop, plunger tube and pins are drawn on the slide and the
+// frame); the Glock 19's "TriggerSafety" (under "Trigger"), "LockingBlockPin", and under the slide
+// "StrikerChannel" (the rear cover plate over it). None of these names contains a word the
+// presentation searches for ("slide", "hammer", "trigger", "barrel", "magazine", "mag", ammunition words).
 // The sight tops sit on a line parallel to the bore, so aligned sights put the bore on the line of sight.
 // Overall length, barrel length and sight radius are those of the real pistols (M1911 Government
 // 216 / 127 / 165 mm, Glock 19 187 / 102 / 153 mm); post and notch widths give the light bars of a

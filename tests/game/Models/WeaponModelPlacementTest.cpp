@@ -249,7 +249,13 @@ TEST_F(WeaponModelPlacementTest, PistolsCarryThePartsAndLocatorsThePresentationF
                                  "SlideStop", "MagazineRelease", "Barrel_Locator", "EjectionPort_Locator",
                                  "MagazineSocket", "MagazineSocket/MagazineInsertAxis"})
             EXPECT_TRUE(gun->transform().Find(part)) << part;
-        EXPECT_EQ(gun->transform().Find("Hammer") != nullptr, std::string(path).find("M1911") != std::string::npos);
+        const bool m1911 = std::string(path).find("M1911") != std::string::npos;
+        EXPECT_EQ(gun->transform().Find("Hammer") != nullptr, m1911);
+        const std::vector<const char*> ownParts =
+            m1911 ? std::vector<const char*>{"GripSafety", "ThumbSafety", "MainspringHousing", "Slide/BarrelBushing", "Slide/Extractor"}
+                  : std::vector<const char*>{"Trigger/TriggerSafety", "LockingBlockPin", "Slide/StrikerChannel"};
+        for (const char* part : ownParts)
+            EXPECT_TRUE(gun->transform().Find(part)) << part;
         // The slide is the first node whose name contains "slide".
         EXPECT_EQ(gun->transform().GetChild(0)->gameObject().name(), "Slide");
         // The muzzle locator is at the front of the model on the bore axis.
