@@ -3,7 +3,7 @@
 #include "Content/GameConstants.h"
 #include "Content/LevelCatalog.h"
 #include "Content/RoundRules.h"
-#include "Range/KeyLightShadows.h"
+#include "Range/OverheadLightShadows.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 
@@ -159,7 +159,7 @@ void BuildDecor(vk::SceneObject* root)
 {
     const RoomMaterials& m = RoomMaterials::Get();
     Box(root, "FiringLineStripe", {0, 0.008f, 0.8f}, {13.566f, 0.016f, 0.08f}, m.trim, 0);
-    Box(root, "TargetCarrierRail", {0, 2.82f, 25.146f}, {0.08f, 0.08f, 50.292f}, m.rail, 0.85f);
+    Box(root, "TargetCarrierRail", {0, CarrierRailBottomY + 0.04f, 25.146f}, {0.08f, 0.08f, 50.292f}, m.rail, 0.85f);
     for (int step = 0;; ++step) {
         const float z = 6.0f + 8.0f * static_cast<float>(step);
         if (z > 47.292f)
@@ -184,6 +184,19 @@ void BuildFiringLine(vk::SceneObject* root)
         for (int side : {-1, 1})
             Box(root, vk::Format("CeilingLight_{0}_{1}", static_cast<int>(z), side < 0 ? "Left" : "Right"),
                 {static_cast<float>(side) * 1.85f, 2.985f, z}, {0.24f, 0.03f, 1.2f}, m.fixture, 0);
+}
+
+// Where the lights over the lane shine from: the bottom faces of the booth's and the lane's ceiling
+// fixtures.
+std::vector<vk::Vec3> OverheadLightPositions(const vk::SceneObject* root)
+{
+    std::vector<vk::Vec3> lights;
+    for (const vk::Transform* child : root->transform().children()) {
+        const std::string& name = child->gameObject().name();
+        if (name.starts_with("BullseyeCeilingFixture_") || name.starts_with("CeilingLight_"))
+            lights.push_back(child->position() - vk::Vec3(0, child->localScale().y * 0.5f, 0));
+    }
+    return lights;
 }
 
 void BuildBulletTrap(vk::SceneObject* root)
@@ -241,9 +254,11 @@ void BuildEnvironment(vk::SceneObject* parent)
     if (ShouldUsePlinkingReflectorLighting())
         TessellateForSpotLights(root);
     BuildSingleTarget(root);
-    // The bullseye's key light is fixed, as are the table and the paper's rig: their shadows are baked.
-    if (vk::Transform* key = root->transform().Find("BullseyeKeyLight"))
-        BakeKeyLightShadows(root, key->forward(), {"RangePrepTableTop", "TargetBacker", "TargetPostLeft", "TargetPostRight"});
+    // Under the bullseye's lights nothing moves but the gun: the table's and the paper rig's shadows
+    // are baked.
+    if (root->transform().Find("BullseyeKeyLight"))
+        BakeOverheadLightShadows(root, OverheadLightPositions(root),
+                                 {"RangePrepTableTop", "TargetBacker", "TargetPostLeft", "TargetPostRight"});
     ApplyFallbackMaterials(root);
 }
 

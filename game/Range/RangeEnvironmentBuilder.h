@@ -30,6 +30,8 @@ inline constexpr float FiringPointZ = 1;
 // z = 48.07 m at the back of the room; a paper rig at this distance keeps its backer, posts and feet
 // a good 0.3 m in front of it, so no distance puts a target inside the trap or behind the back wall.
 inline constexpr float MaxTargetDistanceMeters = 46.6344f;
+// The underside of the target carrier's rail along the ceiling over the lane; the carrier runs under it.
+inline constexpr float CarrierRailBottomY = 2.78f;
 
 // Where a reactive target stands and what one hit on it is worth.
 struct ReactiveTargetSpawnPoint {
@@ -70,9 +72,11 @@ float MeanDistanceFromFiringLine(const std::vector<vk::Vec3>& positions);
 // The lane the shooter stands in.
 inline float GetPlayerLaneCenterX() { return 0; }
 
-// Room, furniture, lights, bullet trap, prep table, target and the fallback-material pass.
+// Room, furniture, lights, bullet trap, prep table, target, the overhead lights' baked floor shadows
+// and the fallback-material pass.
 void BuildEnvironment(vk::SceneObject* parent);
-// The resolved gameplay target: the paper rig, or the reactive path for steel and watermelons.
+// The resolved gameplay target: the paper rig (on its stand, held by the carrier on the ceiling rail),
+// or the reactive path for steel and watermelons.
 void BuildSingleTarget(vk::SceneObject* parent);
 void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definition);
 void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* definition);

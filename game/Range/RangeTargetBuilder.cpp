@@ -177,6 +177,19 @@ const std::shared_ptr<vk::Material>& StandWood()
     return wood;
 }
 
+const std::shared_ptr<vk::Material>& CarrierSteel()
+{
+    static const auto steel = [] {
+        auto m = std::make_shared<vk::Material>(vk::ShaderKind::Lit, "TargetCarrierSteel");
+        m->color = vk::Color(0.3f, 0.32f, 0.35f, 1);
+        m->smoothness = 0.3f;
+        m->metallic = 0.6f;
+        m->perPixelLights = false;
+        return m;
+    }();
+    return steel;
+}
+
 // A wooden box of the target stands, centred at `center`, that takes marks like the room.
 void StandBox(vk::SceneObject* parent, const char* name, vk::Vec3 center, vk::Vec3 size,
               const std::shared_ptr<vk::Material>& material, float markerSize)
@@ -203,6 +216,24 @@ void BuildReactiveTargetStand(vk::SceneObject* parent, vk::Vec3 position, float 
     StandBox(parent, "ReactiveTargetStandPost", {x, post / 2, z}, {0.05f, post, 0.05f}, wood, markerSize);
     StandBox(parent, "ReactiveTargetStandBoard", {x, top - board / 2, z}, {0.6f * diameter, board, 0.6f * diameter}, wood,
              markerSize);
+}
+
+// The carrier that ran the target out along the ceiling rail: its trolley under the rail, an arm
+// across under it, two hanger rods down to the clamp bar gripping the backer's top edge (`backerTop`:
+// the middle of that edge).
+void BuildTargetCarrier(vk::SceneObject* parent, vk::Vec3 backerTop, float backerSide, float markerSize)
+{
+    const auto& steel = CarrierSteel();
+    const float trolleyBottom = CarrierRailBottomY - 0.1f, armBottom = trolleyBottom - 0.02f;
+    const float clampTop = backerTop.y + 0.015f, hangerX = backerSide * 0.3f;
+    const float x = backerTop.x, z = backerTop.z;
+    StandBox(parent, "TargetCarrier", {x, trolleyBottom + 0.05f, z}, {0.24f, 0.1f, 0.34f}, steel, markerSize);
+    StandBox(parent, "TargetCarrierArm", {x, armBottom + 0.01f, z}, {2 * hangerX + 0.04f, 0.02f, 0.04f}, steel, markerSize);
+    for (int side : {-1, 1})
+        StandBox(parent, side < 0 ? "TargetCarrierHanger_Left" : "TargetCarrierHanger_Right",
+                 {x + static_cast<float>(side) * hangerX, (armBottom + clampTop) * 0.5f, z}, {0.012f, armBottom - clampTop, 0.012f},
+                 steel, markerSize);
+    StandBox(parent, "TargetCarrierClamp", {x, clampTop - 0.015f, z}, {backerSide + 0.04f, 0.03f, 0.035f}, steel, markerSize);
 }
 
 } // namespace
@@ -270,6 +301,7 @@ void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definitio
     };
     for (const Part& part : parts)
         StandBox(parent, part.name, part.center, part.size, wood, markerSize);
+    BuildTargetCarrier(parent, {center.x, center.y + side * 0.5f, z + gap}, side, markerSize);
 
     state.range.activeTargetTransform = face;
     Target* target = face->GetComponent<Target>();

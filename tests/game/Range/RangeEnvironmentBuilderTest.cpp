@@ -114,25 +114,65 @@ TEST_F(RangeEnvironmentBuilderTest, TheRoomHasItsNamedPartsAndEverySolidTakesMar
         EXPECT_NE(r->sharedMaterial(), vk::Primitives::DefaultMaterial()) << r->gameObject()->name();
 }
 
-// The key light's shadows of the fixed furniture lie on the floor where the light throws them: the
-// table top's 0.84 m up, 1.16 m downrange at the light's 36 degrees; the backer's 1.37 m up, further.
-TEST_F(RangeEnvironmentBuilderTest, TheKeyLightsShadowsAreBakedOntoTheFloorDownrange)
+// The overhead lights' shadows of the fixed furniture lie on the floor where the nearest row of
+// ceiling lights throws them: one per light of the row, on the shooter's side of the caster or under
+// it (the rows over the table and over a 25 yd target stand a little downrange of them), so the eye
+// sees them.
+TEST_F(RangeEnvironmentBuilderTest, TheOverheadLightsShadowsAreBakedOntoTheFloorOnTheShootersSide)
 {
     BuildAt(25 * YardToMeters);
     struct Case {
         const char* caster;
-        float height; // of the caster's middle
+        const char* light; // the left light of the caster's row
     };
-    for (Case c : {Case{"RangePrepTableTop", 0.805f}, Case{"TargetBacker", 1.3716f}, Case{"TargetPostLeft", 0.9f}}) {
-        vk::Transform& shadow = Part(std::string(c.caster) + "_Shadow");
-        const vk::Bounds s = shadow.gameObject().GetComponent<vk::Renderer>()->bounds();
+    for (Case c : {Case{"RangePrepTableTop", "BullseyeCeilingFixture_Left"}, Case{"TargetBacker", "CeilingLight_26_Left"},
+                   Case{"TargetPostLeft", "CeilingLight_26_Left"}}) {
+        SCOPED_TRACE(c.caster);
         const vk::Bounds o = Part(c.caster).gameObject().GetComponent<vk::Renderer>()->bounds();
-        EXPECT_NEAR(s.center.y, 0.003f, 1e-4f) << c.caster;
-        EXPECT_NEAR(s.center.x, o.center.x, 1e-3f) << c.caster;
-        // The middle of the caster lands about its height / tan(36) downrange.
-        EXPECT_NEAR(s.center.z - o.center.z, c.height / std::tan(36 * vk::math::Deg2Rad), 0.35f) << c.caster;
-        EXPECT_EQ(shadow.gameObject().GetComponent<HitSurface>(), nullptr);
-        EXPECT_TRUE(shadow.gameObject().GetComponent<vk::Renderer>()->sharedMaterial()->transparent());
+        vk::Transform& light = Part(c.light);
+        const vk::Vec3 from = light.position() - vk::Vec3(0, light.localScale().y * 0.5f, 0);
+        const vk::Vec3 onFloor = from + (o.center - from) * (from.y / (from.y - o.center.y));
+        for (const std::string suffix : {"_Shadow", "_Shadow_1"}) {
+            vk::Transform& shadow = Part(std::string(c.caster) + suffix);
+            const vk::Bounds s = shadow.gameObject().GetComponent<vk::Renderer>()->bounds();
+            EXPECT_NEAR(s.center.y, 0.003f, 1e-4f);
+            EXPECT_LT(s.center.z, o.center.z + 0.05f) << suffix << ": not hidden behind its caster";
+            // The caster's middle carried from the light onto the floor lies inside the shadow.
+            EXPECT_GT(onFloor.z, s.min().z) << suffix;
+            EXPECT_LT(onFloor.z, s.max().z) << suffix;
+            EXPECT_EQ(shadow.gameObject().GetComponent<HitSurface>(), nullptr);
+            EXPECT_TRUE(shadow.gameObject().GetComponent<vk::Renderer>()->sharedMaterial()->transparent());
+        }
+        // The left light throws the shadow to the right, the right light to the left.
+        const std::string caster = c.caster;
+        EXPECT_GT(Part(caster + "_Shadow").gameObject().GetComponent<vk::Renderer>()->bounds().center.x, o.center.x);
+        EXPECT_LT(Part(caster + "_Shadow_1").gameObject().GetComponent<vk::Renderer>()->bounds().center.x, o.center.x);
+        EXPECT_EQ(range->transform().Find(RangeEnvironmentName + std::string("/") + caster + "_Shadow_2"), nullptr);
+    }
+}
+
+// The carrier hangs from the ceiling rail over the target at every distance and grips the backer's
+// top edge.
+TEST_F(RangeEnvironmentBuilderTest, TheTargetCarrierHoldsTheBackerFromTheRail)
+{
+    for (float distance : {7 * YardToMeters, 25 * YardToMeters, 50 * YardToMeters}) {
+        SCOPED_TRACE(distance);
+        BuildAt(distance);
+        const vk::Bounds backer = Part("TargetBacker").gameObject().GetComponent<vk::Renderer>()->bounds();
+        const vk::Bounds rail = Part("TargetCarrierRail").gameObject().GetComponent<vk::Renderer>()->bounds();
+        const auto bounds = [&](const char* name) { return Part(name).gameObject().GetComponent<vk::Renderer>()->bounds(); };
+        EXPECT_NEAR(bounds("TargetCarrier").max().y, rail.min().y, 1e-4f);
+        EXPECT_NEAR(bounds("TargetCarrier").center.z, backer.center.z, 1e-3f);
+        for (const char* hanger : {"TargetCarrierHanger_Left", "TargetCarrierHanger_Right"}) {
+            EXPECT_NEAR(bounds(hanger).max().y, bounds("TargetCarrierArm").min().y, 1e-4f) << hanger;
+            EXPECT_NEAR(bounds(hanger).min().y, bounds("TargetCarrierClamp").max().y, 1e-4f) << hanger;
+        }
+        const vk::Bounds clamp = bounds("TargetCarrierClamp");
+        EXPECT_LT(clamp.min().y, backer.max().y);
+        EXPECT_GT(clamp.max().y, backer.max().y);
+        EXPECT_GT(clamp.size().x, backer.size().x);
+        for (const char* part : {"TargetCarrier", "TargetCarrierArm", "TargetCarrierClamp"})
+            EXPECT_NE(Part(part).gameObject().GetComponent<HitSurface>(), nullptr) << part;
     }
 }
 
