@@ -19,14 +19,18 @@ namespace velkaro::RuntimeBootstrap {
 namespace {
 
 constexpr int MagnifierDepthBits = 16;
+// One sample at every preset: what the close-up shows is the target's printed face and its holes,
+// texture detail multisampling does not touch, in a picture drawn larger than it is shown; and the
+// range view it magnifies is not multisampled either. Two samples had made a held magnifier cost four
+// times the fill (a software rasteriser draws every sample).
+constexpr int MagnifierSamples = 1;
 constexpr vk::Color NoMainCameraBackground{0.05f, 0.05f, 0.05f, 1};
 
 std::shared_ptr<vk::RenderTexture> MakePicture(const char* name, float aspect)
 {
     const int height = std::max(1, GetGraphicsMagnifierRenderHeight());
     auto texture = std::make_shared<vk::RenderTexture>(GetMagnifierTextureWidth(aspect, height), height,
-                                                       MagnifierDepthBits,
-                                                       GetGraphicsRenderTextureAntiAliasing(state.preferences.graphicsQualityMode));
+                                                       MagnifierDepthBits, MagnifierSamples);
     texture->SetName(name);
     texture->wrapMode = vk::TextureWrapMode::Clamp;
     return texture;

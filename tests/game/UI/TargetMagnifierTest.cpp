@@ -177,7 +177,7 @@ TEST_F(MagnifierWorld, TargetCameraLooksAtTheFaceIntoItsPicture)
     EXPECT_EQ(built.texture->height(), 1024);
     EXPECT_EQ(built.texture->width(), 683);
     EXPECT_EQ(built.texture->depth(), 16);
-    EXPECT_EQ(built.texture->antiAliasing(), 2);
+    EXPECT_EQ(built.texture->antiAliasing(), 1) << "not multisampled even at High";
     EXPECT_EQ(HitVisibility::MagnifierCamera(), &camera) << "hole numbers follow this camera";
 
     EXPECT_EQ(BuildTargetCamera(nullptr, target).camera, nullptr);
