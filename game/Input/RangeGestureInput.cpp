@@ -603,7 +603,7 @@ bool RangeGestureInput::TryGetHotspotOffset(const vk::SceneObject* anchor, vk::V
     return true;
 }
 
-bool RangeGestureInput::IsTouchOnSlideRelease(vk::Vec2 position) const
+bool RangeGestureInput::InSlideReleaseHotspot(vk::Vec2 position) const
 {
     vk::Vec2 v;
     if (!TryGetHotspotOffset(slideReleaseAnchor.Get(), position, v))
@@ -614,7 +614,7 @@ bool RangeGestureInput::IsTouchOnSlideRelease(vk::Vec2 position) const
     return v.x >= -w / 2 && v.x <= -w / 2 + kept && std::abs(v.y) <= std::max(1.0f, h / 2);
 }
 
-bool RangeGestureInput::IsTouchOnMagazineRelease(vk::Vec2 position) const
+bool RangeGestureInput::InMagazineReleaseHotspot(vk::Vec2 position) const
 {
     vk::Vec2 v;
     if (!TryGetHotspotOffset(magazineReleaseAnchor.Get(), position, v))
@@ -622,6 +622,33 @@ bool RangeGestureInput::IsTouchOnMagazineRelease(vk::Vec2 position) const
     const float hx = std::max(1.0f, MagazineReleaseHotspotSize().x / 2);
     const float hy = std::max(1.0f, MagazineReleaseHotspotSize().y / 2);
     return (v.x / hx) * (v.x / hx) + (v.y / hy) * (v.y / hy) <= 1;
+}
+
+bool RangeGestureInput::NearerSlideReleaseThanMagazineRelease(vk::Vec2 position) const
+{
+    const vk::Camera* camera = ResolveCamera();
+    const vk::SceneObject* slideStop = slideReleaseAnchor.Get();
+    const vk::SceneObject* catchButton = magazineReleaseAnchor.Get();
+    if (!camera || !slideStop || !catchButton)
+        return true;
+    const vk::Vec3 s = camera->WorldToScreenPoint(slideStop->transform().position());
+    const vk::Vec3 m = camera->WorldToScreenPoint(catchButton->transform().position());
+    return glm::distance(position, vk::Vec2(s.x, s.y)) <= glm::distance(position, vk::Vec2(m.x, m.y));
+}
+
+// The finger-sized hotspots of controls this close on the gun overlap (an M1911's magazine catch
+// covers the slide stop's thumb piece at any screen size), and a tap that worked both would drop the
+// fresh magazine while letting the slide go on it. Where they overlap a press is the nearer control's.
+bool RangeGestureInput::IsTouchOnSlideRelease(vk::Vec2 position) const
+{
+    return InSlideReleaseHotspot(position) &&
+           (!InMagazineReleaseHotspot(position) || NearerSlideReleaseThanMagazineRelease(position));
+}
+
+bool RangeGestureInput::IsTouchOnMagazineRelease(vk::Vec2 position) const
+{
+    return InMagazineReleaseHotspot(position) &&
+           (!InSlideReleaseHotspot(position) || !NearerSlideReleaseThanMagazineRelease(position));
 }
 
 bool RangeGestureInput::IsLeftSideVisible() const

@@ -119,9 +119,9 @@ public:
     vk::Vec2 MagazineReleaseHotspotSize() const { return magazineReleaseHotspotSize * pixelSizeScale_; }
     // The pixel sizes above (the gesture floors and the hotspots) are set for a screen 1080 pixels
     // across. The gun is drawn in proportion to the screen, so on a smaller one (a 720-pixel phone, a
-    // desktop window) they shrink with the short side, or the release hotspots would overlap each other
-    // and the slide, and a slide shorter on screen than the drag floor could never be drawn back far
-    // enough. Never above 1: a larger screen keeps the 1080-pixel sizes.
+    // desktop window) they shrink with the short side, or the release hotspots would spread over the
+    // slide, and a slide shorter on screen than the drag floor could never be drawn back far enough.
+    // Never above 1: a larger screen keeps the 1080-pixel sizes.
     static constexpr float ReferenceShortSidePixels = 1080;
     static float PixelSizeScale(const vk::Input& input);
     float SlideReleaseRightTrimFraction() const;
@@ -165,6 +165,7 @@ public:
     bool IsTouchOnMagazine(vk::Vec2 position) const;
     bool IsTouchOnSlide(vk::Vec2 position) const;
     bool IsTouchInOperationZone(vk::Vec2 position) const;
+    // A press on a release hotspot; where the two overlap, only on the one whose control is nearer.
     bool IsTouchOnSlideRelease(vk::Vec2 position) const;
     bool IsTouchOnMagazineRelease(vk::Vec2 position) const;
     bool IsTouchOverUi(const vk::Touch& touch) const;
@@ -246,6 +247,12 @@ private:
     bool IsNodeUnderTouch(const vk::SceneObject* node, vk::Vec2 position, bool nearestOnly) const;
     // p relative to the anchor's screen point, turned into the anchor's frame; false when behind.
     bool TryGetHotspotOffset(const vk::SceneObject* anchor, vk::Vec2 position, vk::Vec2& offset) const;
+    // The two release hotspots' own shapes, before their overlap is shared out.
+    bool InSlideReleaseHotspot(vk::Vec2 position) const;
+    bool InMagazineReleaseHotspot(vk::Vec2 position) const;
+    // Whether the slide stop's anchor is at least as near on screen as the magazine catch's (true
+    // when either cannot be placed: then there is no overlap to share out).
+    bool NearerSlideReleaseThanMagazineRelease(vk::Vec2 position) const;
 
     mutable std::vector<vk::RaycastHit> touchHits_; // kept between casts: a drag casts every frame
 };

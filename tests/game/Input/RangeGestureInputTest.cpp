@@ -348,6 +348,37 @@ TEST_F(RangeGestureInputTest, MagazineReleaseHotspotFiresOnlyAsATap)
     EXPECT_EQ(seen.eject, 1);
 }
 
+TEST_F(RangeGestureInputTest, APressWhereTheReleaseHotspotsOverlapWorksOnlyTheNearerControl)
+{
+    // As on an M1911: the slide stop's thumb piece just ahead of and above the magazine catch, so
+    // close that the catch's ellipse covers the thumb piece and the slide stop's box reaches the catch.
+    magazineReleaseAnchor->SetLocalPosition(slideReleaseAnchor->localPosition() + vk::Vec3(0, -0.012f, -0.008f));
+    world.Step(1);
+    const vk::Vec2 sr = Screen(slideReleaseAnchor), mr = Screen(magazineReleaseAnchor);
+    struct Case {
+        float along; // from the slide stop (0) to the magazine catch (1)
+        bool slideRelease;
+    };
+    for (const Case& c : {Case{0, true}, Case{0.3f, true}, Case{0.7f, false}, Case{1, false}}) {
+        SCOPED_TRACE(c.along);
+        const vk::Vec2 p = glm::mix(sr, mr, c.along);
+        EXPECT_EQ(gestures->IsTouchOnSlideRelease(p), c.slideRelease);
+        EXPECT_EQ(gestures->IsTouchOnMagazineRelease(p), !c.slideRelease);
+        // A tap, then a second finger's tap while the first holds the gun.
+        for (const int finger : {0, 1}) {
+            ClearSeen();
+            if (finger == 1)
+                Begin(FramePoint());
+            Begin(p, finger);
+            End(p, finger);
+            if (finger == 1)
+                End(FramePoint());
+            EXPECT_EQ(seen.slideRelease, c.slideRelease ? 1 : 0) << "finger " << finger;
+            EXPECT_EQ(seen.eject, finger == 0 && !c.slideRelease ? 1 : 0) << "finger " << finger;
+        }
+    }
+}
+
 TEST_F(RangeGestureInputTest, SecondFingerPressesTheSlideReleaseWhileTheFirstHoldsTheGun)
 {
     Begin(FramePoint());
