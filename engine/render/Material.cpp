@@ -146,6 +146,7 @@ std::shared_ptr<Material> Material::FromJson(std::string_view json, std::string_
         m->mainTextureOffset = {v[0], v[1]};
     ReadScalar(j, asset, "smoothness", m->smoothness);
     ReadScalar(j, asset, "metallic", m->metallic);
+    ReadScalar(j, asset, "normalScale", m->normalScale);
     ReadScalar(j, asset, "pixelLights", m->perPixelLights);
     ReadScalar(j, asset, "renderQueue", m->renderQueue);
     ReadScalar(j, asset, "zTest", m->zTest);
@@ -171,16 +172,21 @@ std::shared_ptr<Material> Material::FromJson(std::string_view json, std::string_
             WrongType(asset, "floats", "an object");
         }
     }
-    if (auto it = j.find("texture"); it != j.end()) {
+    const auto readTexture = [&](const char* member, std::shared_ptr<Texture>& out, const char* without) {
+        const auto it = j.find(member);
+        if (it == j.end())
+            return;
         if (!it->is_string()) {
-            WrongType(asset, "texture", "a resource path");
+            WrongType(asset, member, "a resource path");
         } else if (resources) {
-            m->mainTexture = Texture2D::Load(*resources, it->get<std::string>());
-            if (!m->mainTexture)
-                Log::Warning("Material", "'" + std::string(asset) + "': texture '" + it->get<std::string>() +
-                                             "' is missing; drawing untextured.");
+            out = Texture2D::Load(*resources, it->get<std::string>());
+            if (!out)
+                Log::Warning("Material", "'" + std::string(asset) + "': " + member + " '" + it->get<std::string>() +
+                                             "' is missing or unreadable; " + without + ".");
         }
-    }
+    };
+    readTexture("texture", m->mainTexture, "drawing untextured");
+    readTexture("normalTexture", m->normalTexture, "drawing the surface flat");
     return m;
 }
 

@@ -49,6 +49,12 @@ public:
     std::shared_ptr<Texture> mainTexture; // none: white
     Vec2 mainTextureScale{1, 1};
     Vec2 mainTextureOffset{0, 0};
+    // Lit surfaces only: a tangent-space normal map on the main texture's coordinates (its scale and
+    // offset), rgb the bent normal, alpha a factor on the smoothness; none: flat. A normal-mapped
+    // surface is lit at every pixel by all of its lights. normalScale steepens (> 1) or flattens the
+    // map's slopes.
+    std::shared_ptr<Texture> normalTexture;
+    float normalScale = 1;
     Color emissionColor = Color::Black(); // added to lit surfaces regardless of the lights
     float smoothness = 0.1f;              // 0..1, sharpness and strength of the highlight
     float metallic = 0;
@@ -69,8 +75,9 @@ public:
     float GetFloat(const std::string& property, float fallback = 0) const;
 
     // Parses a material data asset. Members (all optional): "name", "shader" ("Lit", "Unlit",
-    // "UnlitTransparent", "Sprite"), "color" [r, g, b(, a)], "texture" (resource path, loaded through
-    // `resources` when given), "textureScale"/"textureOffset" [x, y], "emission" [r, g, b], "smoothness",
+    // "UnlitTransparent", "Sprite"), "color" [r, g, b(, a)], "texture" and "normalTexture" (resource paths,
+    // loaded through `resources` when given), "normalScale", "textureScale"/"textureOffset" [x, y],
+    // "emission" [r, g, b], "smoothness",
     // "metallic", "pixelLights", "renderQueue", "zTest", "zWrite", "cull" ("Off", "Front", "Back"), "floats" {name: v}.
     // Bad JSON gives absent; a member of the wrong type keeps its default; both are logged.
     static std::shared_ptr<Material> FromJson(std::string_view json, std::string_view assetName,

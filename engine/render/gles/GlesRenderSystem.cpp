@@ -85,7 +85,7 @@ struct Program {
     GLuint id = 0;
     GLint mvp = -1, model = -1, normalMatrix = -1, texSt = -1, texture = -1, color = -1, emission = -1, ambient = -1,
           eye = -1, mipBias = -1, smoothness = -1, metallic = -1, lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1,
-          dirCount = -1, dirDir = -1, dirColor = -1, scaleOffset = -1;
+          dirCount = -1, dirDir = -1, dirColor = -1, scaleOffset = -1, normalMap = -1, normalScale = -1;
     bool lit = false, pixelLights = false;
 };
 
@@ -159,6 +159,8 @@ bool Link(Program& p, const char* vs, const char* fs, std::string& log, const st
     p.dirDir = u("uDirDir");
     p.dirColor = u("uDirColor");
     p.scaleOffset = u("uScaleOffset");
+    p.normalMap = u("uNormalMap");
+    p.normalScale = u("uNormalScale");
     p.lit = defines.find("LIT") != std::string::npos;
     p.pixelLights = defines.find("PIXEL_LIGHTS") != std::string::npos;
     return true;
@@ -243,7 +245,8 @@ struct GlesRenderSystem::Impl {
     std::shared_ptr<ContextToken> token = std::make_shared<ContextToken>();
     // Mesh programs by whether the material has a main texture ([1]) or not ([0]): most of a room is
     // untextured, and under a software rasteriser the texture fetch is a large part of a pixel's cost.
-    Program lit[2], litPixel[2], unlit[2];
+    // Normal-mapped materials light every pixel by all their lights (litMapped).
+    Program lit[2], litPixel[2], litMapped[2], unlit[2];
     Program blit;
     Program trivial; // every mesh and overlay while trivialShading is on
     bool trivialShading = false;
@@ -274,6 +277,7 @@ struct GlesRenderSystem::Impl {
         for (int t = 0; t < 2; ++t) {
             glDeleteProgram(lit[t].id);
             glDeleteProgram(litPixel[t].id);
+            glDeleteProgram(litMapped[t].id);
             glDeleteProgram(unlit[t].id);
         }
         glDeleteProgram(blit.id);
@@ -563,6 +567,8 @@ std::unique_ptr<GlesRenderSystem> GlesRenderSystem::Create(std::string* error)
         built = Link(d.lit[t], gles::MeshVertex, gles::LitFragment, log, "#define LIT\n" + textured + lighting) &&
                 Link(d.litPixel[t], gles::MeshVertex, gles::LitFragment, log,
                      "#define LIT\n#define PIXEL_LIGHTS\n" + textured + lighting) &&
+                Link(d.litMapped[t], gles::MeshVertex, gles::LitFragment, log,
+                     "#define LIT\n#define PIXEL_LIGHTS\n#define NORMAL_MAP\n" + textured + lighting) &&
                 Link(d.unlit[t], gles::MeshVertex, gles::UnlitFragment, log, textured);
     }
     if (!built) {
@@ -687,14 +693,19 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
                 }
             }
         const int textured = m.mainTexture && !d.trivialShading ? 1 : 0;
+        // Only a picture can be a normal map; anything else draws the surface flat.
+        const Texture2D* normalMap = m.shader() == ShaderKind::Lit ? dynamic_cast<const Texture2D*>(m.normalTexture.get()) : nullptr;
         const Program& p = d.trivialShading                        ? d.trivial
                            : m.shader() != ShaderKind::Lit           ? d.unlit[textured]
+                           : normalMap                               ? d.litMapped[textured]
                            : pixelCount > 0 && m.perPixelLights ? d.litPixel[textured]
                                                                   : d.lit[textured];
         if (&p != current) {
             glUseProgram(p.id);
             current = &p;
             glUniform1i(p.texture, 0);
+            if (p.normalMap >= 0)
+                glUniform1i(p.normalMap, 1);
             if (p.ambient >= 0)
                 glUniform3f(p.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
             if (p.eye >= 0)
@@ -722,9 +733,18 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
         if (textured) {
             const bool mips = d.BindTexture(m.mainTexture.get());
             glUniform1f(p.mipBias, mips ? m.mainTexture->mipMapBias : 0.0f);
+        }
+        if (normalMap && !d.trivialShading) {
+            glActiveTexture(GL_TEXTURE1);
+            const bool mips = d.BindTexture(normalMap);
+            glActiveTexture(GL_TEXTURE0);
+            if (!textured)
+                glUniform1f(p.mipBias, mips ? normalMap->mipMapBias : 0.0f);
+            glUniform1f(p.normalScale, m.normalScale);
+        }
+        if (textured || normalMap)
             glUniform4f(p.texSt, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                         m.mainTextureOffset.y);
-        }
         glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
         const Mat4 mvp = viewProjection * item.model;
         glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));

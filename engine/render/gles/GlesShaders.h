@@ -1,8 +1,8 @@
 #pragma once
 // GLSL 300 es sources of the back end: one vertex shader for every material, a lit and an unlit
 // fragment shader, and the full-screen copy. The mesh shaders get "#version 300 es", their variant's
-// defines (LIT, PIXEL_LIGHTS, TEXTURED), the float precision and the shared lighting put in front when
-// they are built.
+// defines (LIT, PIXEL_LIGHTS, NORMAL_MAP, TEXTURED), the float precision and the shared lighting put in
+// front when they are built.
 namespace vk::gles {
 
 // Lighting shared by both mesh stages (put in front of each). Surfaces are metal/roughness: colours are
@@ -67,7 +67,8 @@ float Attenuation(vec4 pos, vec4 dir, float range, vec3 world, out vec3 l)
 // pixel (the "pixel lights" variant): large surfaces are tessellated finely enough for the cones.
 // Whatever is the same for every pixel of a vertex-lit or unlit triangle is folded into the vertex
 // colour (the rasteriser interpolates each varying for every pixel): without pixel lights and a
-// texture, a pixel is just the interpolated colour.
+// texture, a pixel is just the interpolated colour. A normal-mapped surface bends its normal at every
+// pixel, so all of its light (ambient and directional too) is worked out in the fragment stage.
 inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -105,7 +106,7 @@ void main() {
     vNormal = normalize(uNormalMatrix * aNormal);
     vUv = aUv * uTexSt.xy + uTexSt.zw;
     vColor = aColor;
-#ifdef LIT
+#if defined(LIT) && !defined(NORMAL_MAP)
     vec3 v = normalize(uEye - vWorld);
     // Faces seen from behind (two-sided materials) are lit on the side the eye is on.
     vec3 n = dot(vNormal, v) < 0.0 ? -vNormal : vNormal;
@@ -137,7 +138,7 @@ void main() {
     // Nor is anything sampled: the whole colour is the vertex's.
     vColor = vec4(ToDisplay(ToneMap(albedo * vDiffuse + vSpecular + uEmission)), aColor.a * uColor.a);
 #endif
-#elif !defined(TEXTURED)
+#elif !defined(LIT) && !defined(TEXTURED)
     vColor *= uColor;
 #endif
     gl_Position = uMvp * vec4(aPosition, 1.0);
@@ -149,6 +150,14 @@ uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uMipBias;
+#ifdef NORMAL_MAP
+uniform sampler2D uNormalMap;
+uniform float uNormalScale;
+uniform vec3 uAmbient;
+uniform highp int uDirCount; // shared with the vertex stage
+uniform vec3 uDirDir[4];
+uniform vec3 uDirColor[4];
+#endif
 #ifdef PIXEL_LIGHTS
 uniform vec3 uEye;
 uniform float uSmoothness;
@@ -173,15 +182,41 @@ void main() {
     vec4 base = uColor * vColor;
 #endif
     vec3 albedo = ToLinear(base.rgb);
-    vec3 diffuse = vDiffuse;
-    vec3 specular = vSpecular;
 #ifdef PIXEL_LIGHTS
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uEye - vWorld);
+#ifdef NORMAL_MAP
+    // The map's slopes (rgb) and a smoothness factor (alpha). The surface frame comes from how the
+    // position and the texture coordinates change across the screen: the meshes need no tangents,
+    // and on a software rasteriser the derivatives are a subtraction within the pixel quad.
+    vec4 bump = texture(uNormalMap, vUv, uMipBias);
+    vec3 tn = vec3((bump.xy * 2.0 - 1.0) * uNormalScale, bump.z * 2.0 - 1.0);
+    vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
+    vec2 duv1 = dFdx(vUv), duv2 = dFdy(vUv);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    // t and b come out scaled by n . (dp1 x dp2), whose sign is the handedness of world to screen.
+    float frame = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-30)) * sign(dot(n, cross(dp1, dp2)));
+    n = normalize(t * (frame * tn.x) + b * (frame * tn.y) + n * tn.z);
+    float roughness = max(1.0 - uSmoothness * bump.a, 0.08);
+    vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
+    vec3 diffuse = AmbientDiffuse(uAmbient, n);
+    vec3 specular = AmbientSpecular(uAmbient, f0, roughness, max(dot(n, v), 0.0));
+    vec3 lit = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uDirCount) break;
+        AddLight(n, v, -uDirDir[i], uDirColor[i], roughness, f0, lit, specular);
+    }
+    diffuse *= 1.0 - uMetallic;
+#else
+    vec3 diffuse = vDiffuse;
+    vec3 specular = vSpecular;
     float roughness = max(1.0 - uSmoothness, 0.08);
     vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
     vec3 lit = vec3(0.0);
+#endif
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
         vec3 l;
@@ -189,6 +224,9 @@ void main() {
         AddLight(n, v, l, uLightColor[i].rgb * att, roughness, f0, lit, specular);
     }
     diffuse += lit * (1.0 - uMetallic);
+#else
+    vec3 diffuse = vDiffuse;
+    vec3 specular = vSpecular;
 #endif
     fragColor = vec4(ToDisplay(ToneMap(albedo * diffuse + specular + uEmission)), base.a);
 #else

@@ -93,19 +93,27 @@ TEST(MaterialTest, LoadsFromResourcesWithItsTexture)
     Texture2D t(2, 2);
     const auto png = t.EncodeToPNG();
     ASSERT_TRUE(files::WriteAtomic(root / "Materials/Wood.png", std::string(png.begin(), png.end())));
-    ASSERT_TRUE(files::WriteAtomic(root / "Materials/Wood.json", R"({"shader": "Lit", "texture": "Materials/Wood"})"));
-    ASSERT_TRUE(files::WriteAtomic(root / "Materials/Lost.json", R"({"texture": "Materials/Nothing"})"));
+    ASSERT_TRUE(files::WriteAtomic(root / "Materials/Bump.png", std::string("not a picture")));
+    ASSERT_TRUE(files::WriteAtomic(root / "Materials/Wood.json",
+                                   R"({"shader": "Lit", "texture": "Materials/Wood", "normalTexture": "Materials/Wood",
+                                       "normalScale": 0.5})"));
+    ASSERT_TRUE(files::WriteAtomic(root / "Materials/Lost.json",
+                                   R"({"texture": "Materials/Nothing", "normalTexture": "Materials/Bump"})"));
     Resources resources(root);
     auto wood = Material::Load(resources, "Materials/Wood");
     ASSERT_TRUE(wood);
     ASSERT_TRUE(wood->mainTexture);
     EXPECT_EQ(wood->mainTexture->width(), 2);
+    ASSERT_TRUE(wood->normalTexture);
+    EXPECT_FLOAT_EQ(wood->normalScale, 0.5f);
     EXPECT_FALSE(Material::Load(resources, "Materials/Missing"));
     test::LogCapture log;
     auto lost = Material::Load(resources, "Materials/Lost");
     ASSERT_TRUE(lost);
     EXPECT_FALSE(lost->mainTexture);
+    EXPECT_FALSE(lost->normalTexture) << "an undecodable normal map leaves the surface flat";
     EXPECT_TRUE(log.Count("texture 'Materials/Nothing' is missing") > 0);
+    EXPECT_TRUE(log.Count("normalTexture 'Materials/Bump' is missing or unreadable; drawing the surface flat") > 0);
     std::filesystem::remove_all(root);
 }
 

@@ -131,6 +131,41 @@ TEST_F(ScreenshotTest, LightsReachOnlyTheirLayers)
     ExpectColour(At(Frame(), cam->WorldToScreenPoint({-0.8f, 0, 4.5f})), ambientOnly, 2, "light from behind");
 }
 
+// A normal map bends the light across a flat face: the half whose normals lean towards the light is
+// brighter than the unmapped face, the half leaning away darker; a flat map draws as no map at all.
+TEST_F(ScreenshotTest, NormalMapBendsTheLightAcrossAFlatFace)
+{
+    world->engine().renderer().settings.ambientLight = {0.05f, 0.05f, 0.05f, 1};
+    SceneObject* sun = world->scene().CreateObject("Sun");
+    Light* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    light->intensity = 0.5f;
+    sun->transform().SetEulerAngles({0, 60, 0}); // from the left, behind the camera
+    SceneObject* face = Shape(PrimitiveType::Box, "Face", {0, 0, 5}, {0.8f, 0.8f, 0.8f, 1}, ShaderKind::Lit);
+    face->transform().SetLocalScale({2, 2, 0.1f});
+    Material* m = face->GetComponent<MeshRenderer>()->material();
+    m->smoothness = 0;
+    const auto map = [](std::uint8_t left, std::uint8_t right) {
+        auto t = std::make_shared<Texture2D>(2, 1);
+        t->filterMode = FilterMode::Point;
+        t->wrapMode = TextureWrapMode::Clamp;
+        t->SetPixels({Color(left / 255.0f, 0.5f, 0.87f, 1), Color(right / 255.0f, 0.5f, 0.87f, 1)});
+        t->Apply();
+        return t;
+    };
+    const Image plain = Frame();
+    const Vec3 leftHalf = cam->WorldToScreenPoint({-0.5f, 0, 4.95f}), rightHalf = cam->WorldToScreenPoint({0.5f, 0, 4.95f});
+    m->normalTexture = map(128, 128);
+    const Image flat = Frame();
+    ExpectColour(At(flat, leftHalf), At(plain, leftHalf), 3, "flat map, left");
+    ExpectColour(At(flat, rightHalf), At(plain, rightHalf), 3, "flat map, right");
+    // Leaning 30 degrees to -x (towards the light) on the left, to +x on the right.
+    m->normalTexture = map(64, 192);
+    const Image bent = Frame();
+    EXPECT_GT(At(bent, leftHalf).r, At(plain, leftHalf).r + 20);
+    EXPECT_LT(At(bent, rightHalf).r, At(plain, rightHalf).r - 20);
+}
+
 // A spot light straight down on a large floor shows its cone whether worked out per pixel or at the
 // vertices of a tessellated floor, and both agree where the vertices are dense enough.
 TEST_F(ScreenshotTest, SpotLightConesOnLargeSurfacesPerPixelAndPerVertex)
