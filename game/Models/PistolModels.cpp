@@ -69,13 +69,14 @@ std::vector<Vec2> RoundedPanel(const GripFrame& g, float halfU, float halfV, flo
 }
 
 // Vertical grooves cut into both sides of a slide (dark strips just proud of the surface).
-void AddSerrations(MeshBuilder& b, float halfWidth, float z0, float z1, int count, float y0, float y1)
+void AddSerrations(MeshBuilder& b, float halfWidth, const SerrationBand& s)
 {
-    for (int i = 0; i < count; ++i) {
-        const float z = z0 + (z1 - z0) * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+    const float pitch = (s.z1 - s.z0) / static_cast<float>(s.count);
+    for (int i = 0; i < s.count; ++i) {
+        const float z = s.z0 + (s.z1 - s.z0) * (static_cast<float>(i) + 0.5f) / static_cast<float>(s.count);
         for (float side : {1.0f, -1.0f})
-            shapes::AddBox(b, {side * (halfWidth + 0.0001f), (y0 + y1) * 0.5f, z}, {0.0006f, y1 - y0, (z1 - z0) / count * 0.45f}, 0,
-                           palette::BluedDark);
+            shapes::AddBox(b, {side * (halfWidth + 0.0001f), (s.y0 + s.y1) * 0.5f, z},
+                           {0.0006f, s.y1 - s.y0, pitch * SerrationGrooveShare}, 0, palette::BluedDark);
     }
 }
 
@@ -141,7 +142,7 @@ std::shared_ptr<vk::ModelTemplate> BuildM1911Model()
                          {{0, -0.0105f}, {0.1492f, -0.0105f}, {0.1505f, -0.0212f}, {0.1812f, -0.0212f}, {0.1812f, 0.0098f},
                           {0.1795f, 0.0115f}, {0.0017f, 0.0115f}, {0, 0.0098f}},
                          -slideHalf, slideHalf, 0.0017f, palette::Blued);
-    AddSerrations(b, slideHalf, 0.004f, 0.031f, 10, -0.0085f, 0.0085f);
+    AddSerrations(b, slideHalf, M1911RearSerrations);
     // Ejection port on the right, lowered and flared at its rear edge, with the barrel hood showing
     // through it.
     shapes::AddBox(b, {slideHalf, 0.0047f, 0.0735f}, {0.0008f, 0.0088f, 0.036f}, 0, palette::BluedDark);
@@ -326,8 +327,8 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
     shapes::AddExtrusion(b,
                          {{0, -0.0125f}, {0.1865f, -0.0125f}, {0.1865f, 0.0060f}, {0.1820f, slideTop}, {0, slideTop}},
                          -slideHalf, slideHalf, 0.0026f, palette::Nitride);
-    AddSerrations(b, slideHalf, 0.007f, 0.035f, 9, -0.0100f, 0.0120f);
-    AddSerrations(b, slideHalf, 0.144f, 0.165f, 6, -0.0080f, 0.0110f);
+    AddSerrations(b, slideHalf, Glock19RearSerrations);
+    AddSerrations(b, slideHalf, Glock19FrontSerrations);
     // Ejection port over the right top corner, above the chamber, the barrel hood filling it.
     shapes::AddBox(b, {slideHalf, 0.0085f, 0.1000f}, {0.0008f, 0.0100f, 0.0400f}, 0, palette::BluedDark);
     shapes::AddBox(b, {0.0028f, slideTop, 0.1000f}, {0.0145f, 0.0008f, 0.0400f}, 0, palette::BluedDark);

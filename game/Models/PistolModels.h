@@ -26,6 +26,20 @@
 
 namespace velkaro {
 
+// Where a slide's serrations are cut, in the slide's frame (metres): `count` grooves evenly over z0..z1,
+// each reaching from y0 to y1 on both sides. The model draws them and the slide's normal map shades
+// their flanks, so both read these.
+struct SerrationBand {
+    float z0, z1;
+    int count;
+    float y0, y1;
+};
+inline constexpr SerrationBand M1911RearSerrations{0.004f, 0.031f, 10, -0.0085f, 0.0085f};
+inline constexpr SerrationBand Glock19RearSerrations{0.007f, 0.035f, 9, -0.0100f, 0.0120f};
+inline constexpr SerrationBand Glock19FrontSerrations{0.144f, 0.165f, 6, -0.0080f, 0.0110f};
+// Each groove's width as a share of the spacing between grooves.
+inline constexpr float SerrationGrooveShare = 0.45f;
+
 std::shared_ptr<vk::ModelTemplate> BuildM1911Model();
 std::shared_ptr<vk::ModelTemplate> BuildGlock19Model();
 

@@ -2,6 +2,7 @@
 
 #include "Camera/CameraRigBuilder.h"
 #include "Models/AmmunitionModels.h"
+#include "Models/ModelSurfaces.h"
 #include "Models/PistolModels.h"
 #include "Models/TargetModels.h"
 #include "Models/WeaponModelPlacement.h"
@@ -131,6 +132,8 @@ std::shared_ptr<vk::ModelTemplate> PrefabLibrary::LoadModel(std::string_view pat
         if (build)
             model = build();
     }
+    if (model)
+        ModelSurfaces::Dress(*model);
     Cache()[p] = model;
     return model;
 }

@@ -3,6 +3,7 @@
 #include "Content/GameConstants.h"
 #include "Content/LevelCatalog.h"
 #include "Content/RoundRules.h"
+#include "Models/SurfaceTextures.h"
 #include "Range/OverheadLightShadows.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
@@ -14,6 +15,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,14 +99,49 @@ vk::Light* AddLight(vk::SceneObject* parent, std::string name, vk::LightType typ
     return light;
 }
 
+// A room material with a surface picture laid over the face of a box that is seen (`faceMeters`
+// along that face's texture axes), at the picture's own size. The picture is near white, so the
+// material's colour is raised by its mean brightness and the surface keeps its tone.
+std::shared_ptr<vk::Material> Surfaced(const std::shared_ptr<vk::Material>& plain, std::string_view picture,
+                                       vk::Vec2 faceMeters, float meanBrightness)
+{
+    const SurfaceTextures::Recipe* recipe = SurfaceTextures::Find(picture);
+    auto texture = SurfaceTextures::Get(picture);
+    if (!recipe || !texture)
+        return plain;
+    auto m = std::make_shared<vk::Material>(*plain);
+    m->mainTexture = texture;
+    m->mainTextureScale = faceMeters / recipe->sizeMeters;
+    m->color = vk::Color(plain->color.r / meanBrightness, plain->color.g / meanBrightness, plain->color.b / meanBrightness,
+                         plain->color.a);
+    return m;
+}
+
+// The floor's poured concrete and the painted block walls, each box's picture at true size.
+struct RoomSurfaces {
+    std::shared_ptr<vk::Material> floor, sideWall, endWall;
+
+    static const RoomSurfaces& Get()
+    {
+        static const RoomSurfaces surfaces = [] {
+            const RoomMaterials& m = RoomMaterials::Get();
+            return RoomSurfaces{Surfaced(m.floor, SurfaceTextures::Concrete, {13.716f, 50.292f}, 0.87f),
+                                Surfaced(m.wall, SurfaceTextures::PaintedBlock, {50.292f, 3}, 0.91f),
+                                Surfaced(m.wall, SurfaceTextures::PaintedBlock, {14.116f, 3}, 0.91f)};
+        }();
+        return surfaces;
+    }
+};
+
 void BuildRoom(vk::SceneObject* root)
 {
     const RoomMaterials& m = RoomMaterials::Get();
-    Box(root, "RangeFloor", {0, -0.05f, 25.146f}, {13.716f, 0.1f, 50.292f}, m.floor, 0.95f);
-    Box(root, "LeftWall", {-6.958f, 1.5f, 25.146f}, {0.2f, 3, 50.292f}, m.wall, 0.95f);
-    Box(root, "RightWall", {6.958f, 1.5f, 25.146f}, {0.2f, 3, 50.292f}, m.wall, 0.95f);
-    Box(root, "BackWall", {0, 1.5f, 50.392f}, {14.116f, 3, 0.2f}, m.wall, 0.95f);
-    Box(root, "RearWall", {0, 1.5f, -0.1f}, {14.116f, 3, 0.2f}, m.wall, 0.95f);
+    const RoomSurfaces& s = RoomSurfaces::Get();
+    Box(root, "RangeFloor", {0, -0.05f, 25.146f}, {13.716f, 0.1f, 50.292f}, s.floor, 0.95f);
+    Box(root, "LeftWall", {-6.958f, 1.5f, 25.146f}, {0.2f, 3, 50.292f}, s.sideWall, 0.95f);
+    Box(root, "RightWall", {6.958f, 1.5f, 25.146f}, {0.2f, 3, 50.292f}, s.sideWall, 0.95f);
+    Box(root, "BackWall", {0, 1.5f, 50.392f}, {14.116f, 3, 0.2f}, s.endWall, 0.95f);
+    Box(root, "RearWall", {0, 1.5f, -0.1f}, {14.116f, 3, 0.2f}, s.endWall, 0.95f);
     Box(root, "Ceiling", {0, 3.06f, 25.146f}, {14.116f, 0.12f, 50.292f}, m.ceiling, 0.95f);
 }
 

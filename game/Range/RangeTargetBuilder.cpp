@@ -6,6 +6,7 @@
 #include "Content/PlinkingSelection.h"
 #include "Content/RoundRules.h"
 #include "Content/TargetDefinition.h"
+#include "Models/SurfaceTextures.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
@@ -60,6 +61,19 @@ vk::SceneObject* Quad(vk::SceneObject* parent, std::string name)
     return quad;
 }
 
+// A printed sheet with the paper's fibre through it, sampled as the sheet was.
+std::shared_ptr<vk::Texture2D> WithPaperFibre(const vk::Texture2D& printed, vk::Vec2 metersPerPixel)
+{
+    vk::Image sheet = printed.ToImage();
+    SurfaceTextures::AddPaperFibre(sheet, metersPerPixel);
+    auto fibred = vk::Texture2D::FromImage(sheet, printed.hasMipMaps());
+    fibred->SetName(printed.name());
+    fibred->wrapMode = printed.wrapMode;
+    fibred->filterMode = printed.filterMode;
+    fibred->anisoLevel = printed.anisoLevel;
+    return fibred;
+}
+
 // The face's material: the target image, else the generated face; rebuilt only when either changes.
 std::shared_ptr<vk::Material> ResolveTargetMaterial(const TargetDefinition* definition)
 {
@@ -71,8 +85,22 @@ std::shared_ptr<vk::Material> ResolveTargetMaterial(const TargetDefinition* defi
     static Cache cache;
     const std::string path = definition ? definition->textureResourcePath : std::string("Targets/RangeTarget");
     std::shared_ptr<vk::Texture2D> texture;
-    if (vk::Engine* engine = vk::Engine::Current(); engine && !path.empty())
-        texture = vk::Texture2D::Load(engine->resources(), path);
+    if (vk::Engine* engine = vk::Engine::Current(); engine && !path.empty()) {
+        // Read and given its fibre once for each file (a sheet is millions of pixels).
+        static std::string loadedFile;
+        static std::shared_ptr<vk::Texture2D> loaded;
+        const std::string file = (engine->resources().root() / path).string();
+        if (loadedFile != file) {
+            loaded = vk::Texture2D::Load(engine->resources(), path);
+            if (loaded) {
+                const float width = SizeOr(definition, &TargetDefinition::paperWidthMeters, TargetPaperWidthMeters, 0.05f);
+                const float height = SizeOr(definition, &TargetDefinition::paperHeightMeters, TargetPaperHeightMeters, 0.05f);
+                loaded = WithPaperFibre(*loaded, {width / static_cast<float>(loaded->width()), height / static_cast<float>(loaded->height())});
+            }
+            loadedFile = file;
+        }
+        texture = loaded;
+    }
     if (!texture) {
         static std::string warnedPath;
         if (warnedPath != path) {
@@ -137,8 +165,7 @@ std::shared_ptr<vk::Texture2D> BuildTargetFaceTexture(const TargetDefinition* de
                 dark = std::abs(r - radii[i]) <= lineHalfWidth;
             texture->SetPixel(x, y, dark ? black : paper);
         }
-    texture->Apply(false);
-    return texture;
+    return WithPaperFibre(*texture, {metersPerPixelX, metersPerPixelY});
 }
 
 void ConfigureTargetScoring(const TargetDefinition* definition)

@@ -1,13 +1,15 @@
 // velkaro-assets: writes the generated assets into a resource root (the source tree's by default):
-// the synthesised sounds and the weapon view's tuning (its built-in values, as data).
+// the synthesised sounds, the surface textures and the weapon view's tuning (its built-in values, as data).
 //   velkaro-assets [--out <assets dir>] [--list]
 // Each file is written atomically; the exit code is 1 when any file could not be written, 2 on a
 // usage error.
 #include "Audio/SoundRecipes.h"
+#include "Models/SurfaceTextures.h"
 #include "Weapons/WeaponViewSettingsFile.h"
 
 #include "engine/audio/WavCodec.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Image.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -57,6 +59,17 @@ int main(int argc, char** argv)
         if (!write(file, vk::wav::Encode16(data)))
             continue;
         std::printf("%s  %.3f s  %zu bytes\n", file.string().c_str(), data.seconds(), 44 + data.samples.size() * 2);
+    }
+    for (const auto& recipe : velkaro::SurfaceTextures::All()) {
+        const std::filesystem::path file = out / (std::string(recipe.resourcePath) + ".png");
+        if (listOnly) {
+            std::printf("%s\n", file.string().c_str());
+            continue;
+        }
+        const vk::Image image = recipe.build();
+        const std::vector<std::uint8_t> png = vk::image::EncodePng(image);
+        if (write(file, std::string(png.begin(), png.end())))
+            std::printf("%s  %dx%d  %zu bytes\n", file.string().c_str(), image.width, image.height, png.size());
     }
     const std::filesystem::path tuning = out / (std::string(velkaro::WeaponViewSettingsFile::ResourcePath) + ".json");
     if (listOnly)
