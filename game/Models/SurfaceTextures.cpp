@@ -360,6 +360,17 @@ std::shared_ptr<vk::Texture2D> SurfaceTextures::Get(std::string_view resourcePat
 
 void SurfaceTextures::ClearCache() { Cache().clear(); }
 
+vk::Color SurfaceTextures::MeanColour(const vk::Texture2D& texture)
+{
+    const std::vector<std::uint8_t>& p = texture.rawData();
+    double sum[3] = {0, 0, 0};
+    for (size_t i = 0; i + 3 < p.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            sum[c] += p[i + static_cast<size_t>(c)];
+    const double count = std::max<double>(1, static_cast<double>(p.size() / 4)) * 255;
+    return {static_cast<float>(sum[0] / count), static_cast<float>(sum[1] / count), static_cast<float>(sum[2] / count), 1};
+}
+
 float SurfaceTextures::PaperFibre(float xMeters, float yMeters)
 {
     // Fibres lie along the paper machine's run (here x): streaks 0.4 mm wide and 1.6 mm long, each

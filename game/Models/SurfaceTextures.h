@@ -60,6 +60,8 @@ public:
     // The same through the running engine's resources (built from the recipe without an engine).
     static std::shared_ptr<vk::Texture2D> Get(std::string_view resourcePath);
     static void ClearCache();
+    // The average of a picture's colours (0..1 a channel, as stored).
+    static vk::Color MeanColour(const vk::Texture2D& texture);
 
     // A target's paper: its fibre's streaks and cloudy formation as grey levels (236 a factor of 1),
     // repeating every 100 mm of the sheet.

@@ -101,19 +101,20 @@ vk::Light* AddLight(vk::SceneObject* parent, std::string name, vk::LightType typ
 
 // A room material with a surface picture laid over the face of a box that is seen (`faceMeters`
 // along that face's texture axes), at the picture's own size. The picture is near white, so the
-// material's colour is raised by its mean brightness and the surface keeps its tone.
-std::shared_ptr<vk::Material> Surfaced(const std::shared_ptr<vk::Material>& plain, std::string_view picture,
-                                       vk::Vec2 faceMeters, float meanBrightness)
+// material's colour is raised by the picture's mean and the surface keeps its tone.
+std::shared_ptr<vk::Material> Surfaced(const std::shared_ptr<vk::Material>& plain, std::string_view picture, vk::Vec2 faceMeters)
 {
     const SurfaceTextures::Recipe* recipe = SurfaceTextures::Find(picture);
     auto texture = SurfaceTextures::Get(picture);
     if (!recipe || !texture)
         return plain;
+    const vk::Color mean = SurfaceTextures::MeanColour(*texture);
+    if (mean.r <= 0.05f || mean.g <= 0.05f || mean.b <= 0.05f)
+        return plain;
     auto m = std::make_shared<vk::Material>(*plain);
     m->mainTexture = texture;
     m->mainTextureScale = faceMeters / recipe->sizeMeters;
-    m->color = vk::Color(plain->color.r / meanBrightness, plain->color.g / meanBrightness, plain->color.b / meanBrightness,
-                         plain->color.a);
+    m->color = vk::Color(plain->color.r / mean.r, plain->color.g / mean.g, plain->color.b / mean.b, plain->color.a);
     return m;
 }
 
@@ -125,9 +126,9 @@ struct RoomSurfaces {
     {
         static const RoomSurfaces surfaces = [] {
             const RoomMaterials& m = RoomMaterials::Get();
-            return RoomSurfaces{Surfaced(m.floor, SurfaceTextures::Concrete, {13.716f, 50.292f}, 0.87f),
-                                Surfaced(m.wall, SurfaceTextures::PaintedBlock, {50.292f, 3}, 0.91f),
-                                Surfaced(m.wall, SurfaceTextures::PaintedBlock, {14.116f, 3}, 0.91f)};
+            return RoomSurfaces{Surfaced(m.floor, SurfaceTextures::Concrete, {13.716f, 50.292f}),
+                                Surfaced(m.wall, SurfaceTextures::PaintedBlock, {50.292f, 3}),
+                                Surfaced(m.wall, SurfaceTextures::PaintedBlock, {14.116f, 3})};
         }();
         return surfaces;
     }

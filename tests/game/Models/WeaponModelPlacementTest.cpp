@@ -158,6 +158,10 @@ TEST_F(WeaponModelPlacementTest, GlockPolymerTakesItsMainMaterialWhileItsSteelKe
         ASSERT_TRUE(part) << c.part;
         EXPECT_EQ(part->gameObject().GetComponent<vk::MeshRenderer>()->sharedMaterial()->name(), c.material) << c.part;
     }
+    // Under the Glock's own material the polymer keeps its moulded stipple.
+    for (const char* part : {"Grip", "Frame"})
+        EXPECT_TRUE(gun->transform().Find(part)->gameObject().GetComponent<vk::MeshRenderer>()->sharedMaterial()->normalTexture)
+            << part;
 }
 
 TEST_F(WeaponModelPlacementTest, RenderBoundsIncludeInactiveParts)
