@@ -22,7 +22,7 @@ std::unique_ptr<vk::Engine> NewBenchEngine()
     vk::Log::SetMinimumLevel(vk::LogLevel::Error);
     const auto dir = std::filesystem::temp_directory_path() / ("velkaro-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    state = {};
+    velkaro::RuntimeBootstrap::ResetState();
     vk::EngineOptions options;
     options.dataDirectory = dir;
     return std::make_unique<vk::Engine>(options);
@@ -42,7 +42,7 @@ BenchWorld::BenchWorld(const std::function<void(vk::Engine&)>& prepare) : engine
 BenchWorld::~BenchWorld()
 {
     engine_.reset();
-    state = {};
+    velkaro::RuntimeBootstrap::ResetState();
 }
 
 void BenchWorld::Select(const std::string& levelId, const std::string& targetId, float distanceYards)

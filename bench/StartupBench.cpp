@@ -24,7 +24,7 @@ void StartupToFirstMenuFrame(benchmark::State& state)
         }
         state.PauseTiming();
         engine.reset();
-        velkaro::RuntimeBootstrap::state = {};
+        velkaro::RuntimeBootstrap::ResetState();
         state.ResumeTiming();
     }
     state.counters["frames"] = frames;
@@ -47,7 +47,7 @@ void MenuFrame(benchmark::State& state)
     state.counters["allocs_per_frame"] =
         static_cast<double>(velkaro::bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
     engine.reset();
-    velkaro::RuntimeBootstrap::state = {};
+    velkaro::RuntimeBootstrap::ResetState();
 }
 BENCHMARK(MenuFrame)->Unit(benchmark::kMicrosecond);
 

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         std::ofstream out(folder / "round_1.png", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    state.caches.roundHistoryThumbnailCache.clear();
+    roundHistoryThumbnailCache.clear();
     if (const auto picture = LoadRoundHistoryTexture("round_1.png")) {
         if (picture->width <= 0 || picture->height <= 0 ||
             picture->rgba.size() != size_t(picture->width) * size_t(picture->height) * 4)

@@ -1,8 +1,8 @@
 #include "Content/BuiltInTargets.h"
 
 #include "Content/CatalogConstants.h"
+#include "Content/ContentState.h"
 #include "Content/LevelCatalog.h"
-#include "Session/RuntimeBootstrapState.h"
 
 #include <algorithm>
 
@@ -63,7 +63,7 @@ std::shared_ptr<TargetDefinition> EnsurePaperBullseye(std::string_view targetId,
         return existing;
     }
     auto created = CreatePaperBullseye(targetId, displayName);
-    state.catalog.availableTargets.push_back(created);
+    contentState.catalog.availableTargets.push_back(created);
     return created;
 }
 
@@ -126,7 +126,7 @@ std::shared_ptr<TargetDefinition> EnsureTimedPlinkingTargetDefinition(std::strin
     std::shared_ptr<TargetDefinition> target = FindTargetDefinitionById(targetId);
     if (!target) {
         target = CreateReactiveTarget(targetId, displayName);
-        state.catalog.availableTargets.push_back(target);
+        contentState.catalog.availableTargets.push_back(target);
     }
     // An asset's own colour survives; everything that decides play is the built-in value.
     target->targetId = std::string(targetId);

@@ -1,7 +1,7 @@
 #pragma once
 // The targets the game always has, whatever the assets say: the "b6" bullseye, the "b8p" calibration
 // bullseye and the eight timed plinking plates, plus the fallback set used when no target asset exists.
-// The Ensure functions work on the target catalog (RuntimeBootstrap::state.catalog.availableTargets): an entry
+// The Ensure functions work on the target catalog (RuntimeBootstrap::contentState.catalog.availableTargets): an entry
 // with the id is overwritten with the built-in values, a missing one is appended.
 #include "Content/TargetDefinition.h"
 

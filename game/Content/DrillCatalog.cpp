@@ -1,11 +1,12 @@
 #include "Content/DrillCatalog.h"
 
+#include "Content/ContentState.h"
+#include "Content/GameConstants.h"
 #include "Content/IdText.h"
 #include "Content/LevelCatalog.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/RoundRules.h"
 #include "Content/TargetDefinition.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
@@ -71,7 +72,7 @@ bool SetActiveDrill(const std::shared_ptr<DrillDefinition>& drill)
         return true;
     }
     std::shared_ptr<RangeLevelDefinition> level;
-    for (const auto& candidate : state.catalog.availableLevels)
+    for (const auto& candidate : contentState.catalog.availableLevels)
         if (candidate && IdsMatch(candidate->levelId, drill->levelId))
             level = candidate;
     if (!level) {

@@ -2,11 +2,12 @@
 
 #include "Content/BuiltInTargets.h"
 #include "Content/CatalogConstants.h"
+#include "Content/ContentState.h"
+#include "Content/GameConstants.h"
 #include "Content/IdText.h"
 #include "Content/PlinkingSelection.h"
 #include "Content/RoundRules.h"
 #include "Runtime/StoredSettings.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Math.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ std::shared_ptr<RangeLevelDefinition> CreateFallbackLevelDefinition()
 
 void ResolveLevelCatalog(GameConfig* config)
 {
-    auto& levels = state.catalog.availableLevels;
+    auto& levels = contentState.catalog.availableLevels;
     levels.clear();
     if (config)
         AppendDistinct(levels, config->levelDefinitions);
@@ -82,24 +83,24 @@ void ResolveLevelCatalog(GameConfig* config)
     if (levels.empty())
         levels.push_back(CreateFallbackLevelDefinition());
 
-    state.selection.activeLevelIndex = 0;
+    contentState.selection.activeLevelIndex = 0;
     if (config)
         for (std::size_t i = 0; i < levels.size(); ++i)
             if (IdsMatch(levels[i]->levelId, config->selectedLevelId)) {
-                state.selection.activeLevelIndex = static_cast<int>(i);
+                contentState.selection.activeLevelIndex = static_cast<int>(i);
                 break;
             }
-    state.selection.activeLevelIndex = ClampIndex(state.selection.activeLevelIndex, levels.size());
-    state.selection.activeLevelDefinition = levels[static_cast<std::size_t>(state.selection.activeLevelIndex)];
+    contentState.selection.activeLevelIndex = ClampIndex(contentState.selection.activeLevelIndex, levels.size());
+    contentState.selection.activeLevelDefinition = levels[static_cast<std::size_t>(contentState.selection.activeLevelIndex)];
     if (config)
-        config->selectedLevelId = TrimText(state.selection.activeLevelDefinition->levelId);
+        config->selectedLevelId = TrimText(contentState.selection.activeLevelDefinition->levelId);
 }
 
 void ResolveTargetCatalog(GameConfig* config)
 {
-    auto& targets = state.catalog.availableTargets;
+    auto& targets = contentState.catalog.availableTargets;
     targets.clear();
-    state.selection.activeTargetDefinition = nullptr;
+    contentState.selection.activeTargetDefinition = nullptr;
     if (config)
         AppendDistinct(targets, config->targetDefinitions);
     if (targets.empty())
@@ -127,26 +128,26 @@ void ResolveTargetCatalog(GameConfig* config)
 
 std::shared_ptr<RangeLevelDefinition> GetActiveLevelDefinition()
 {
-    if (!state.selection.activeLevelDefinition) {
-        if (state.catalog.availableLevels.empty()) {
-            state.selection.activeLevelDefinition = CreateFallbackLevelDefinition();
+    if (!contentState.selection.activeLevelDefinition) {
+        if (contentState.catalog.availableLevels.empty()) {
+            contentState.selection.activeLevelDefinition = CreateFallbackLevelDefinition();
         } else {
-            state.selection.activeLevelIndex = ClampIndex(state.selection.activeLevelIndex, state.catalog.availableLevels.size());
-            state.selection.activeLevelDefinition = state.catalog.availableLevels[static_cast<std::size_t>(state.selection.activeLevelIndex)];
+            contentState.selection.activeLevelIndex = ClampIndex(contentState.selection.activeLevelIndex, contentState.catalog.availableLevels.size());
+            contentState.selection.activeLevelDefinition = contentState.catalog.availableLevels[static_cast<std::size_t>(contentState.selection.activeLevelIndex)];
         }
     }
-    return state.selection.activeLevelDefinition;
+    return contentState.selection.activeLevelDefinition;
 }
 
 void SetActiveLevelDefinition(const std::shared_ptr<RangeLevelDefinition>& definition)
 {
     if (!definition)
         return;
-    if (const int index = IndexOf(state.catalog.availableLevels, definition); index >= 0)
-        state.selection.activeLevelIndex = index;
-    state.selection.activeLevelDefinition = definition;
-    if (state.catalog.activeConfig)
-        state.catalog.activeConfig->selectedLevelId = TrimText(definition->levelId);
+    if (const int index = IndexOf(contentState.catalog.availableLevels, definition); index >= 0)
+        contentState.selection.activeLevelIndex = index;
+    contentState.selection.activeLevelDefinition = definition;
+    if (contentState.catalog.activeConfig)
+        contentState.catalog.activeConfig->selectedLevelId = TrimText(definition->levelId);
     SaveLastLevelPreference();
 }
 
@@ -167,7 +168,7 @@ std::shared_ptr<TargetDefinition> FindTargetDefinitionById(std::string_view targ
 {
     if (IsBlankText(targetId))
         return nullptr;
-    for (const auto& target : state.catalog.availableTargets)
+    for (const auto& target : contentState.catalog.availableTargets)
         if (target && !IsBlankText(target->targetId) && IdsMatch(target->targetId, targetId))
             return target;
     return nullptr;
@@ -175,31 +176,31 @@ std::shared_ptr<TargetDefinition> FindTargetDefinitionById(std::string_view targ
 
 std::shared_ptr<TargetDefinition> GetActiveTargetDefinition()
 {
-    if (!state.selection.activeTargetDefinition) {
-        if (state.catalog.availableTargets.empty()) {
-            state.selection.activeTargetDefinition = GetBullseyePaperTargetDefinition();
+    if (!contentState.selection.activeTargetDefinition) {
+        if (contentState.catalog.availableTargets.empty()) {
+            contentState.selection.activeTargetDefinition = GetBullseyePaperTargetDefinition();
         } else {
-            state.selection.activeTargetIndex = ClampIndex(state.selection.activeTargetIndex, state.catalog.availableTargets.size());
-            state.selection.activeTargetDefinition = state.catalog.availableTargets[static_cast<std::size_t>(state.selection.activeTargetIndex)];
+            contentState.selection.activeTargetIndex = ClampIndex(contentState.selection.activeTargetIndex, contentState.catalog.availableTargets.size());
+            contentState.selection.activeTargetDefinition = contentState.catalog.availableTargets[static_cast<std::size_t>(contentState.selection.activeTargetIndex)];
         }
     }
-    return state.selection.activeTargetDefinition;
+    return contentState.selection.activeTargetDefinition;
 }
 
 void SetActiveTargetDefinition(const std::shared_ptr<TargetDefinition>& definition)
 {
     if (!definition)
         return;
-    if (const int index = IndexOf(state.catalog.availableTargets, definition); index >= 0)
-        state.selection.activeTargetIndex = index;
-    state.selection.activeTargetDefinition = definition;
-    if (state.catalog.activeConfig)
-        state.catalog.activeConfig->selectedTargetId = TrimText(definition->targetId);
+    if (const int index = IndexOf(contentState.catalog.availableTargets, definition); index >= 0)
+        contentState.selection.activeTargetIndex = index;
+    contentState.selection.activeTargetDefinition = definition;
+    if (contentState.catalog.activeConfig)
+        contentState.catalog.activeConfig->selectedTargetId = TrimText(definition->targetId);
 }
 
 std::shared_ptr<TargetDefinition> GetResolvedGameplayTargetDefinition()
 {
-    if (state.selection.debugSightAdjustActive)
+    if (contentState.selection.debugSightAdjustActive)
         return GetCalibrationTargetDefinition();
     if (IsTimedPlinkingLevel())
         return GetActiveTargetDefinition();
@@ -216,8 +217,8 @@ void AlignActiveTargetWithLevel()
         return;
     if (IsTimedPlinkingLevel()) {
         NormalizeTimedPlinkingTargetSelections(false);
-        if (!state.selection.selectedPlinkingTargetIds.empty())
-            SetActiveTargetDefinition(FindTargetDefinitionById(state.selection.selectedPlinkingTargetIds.front()));
+        if (!contentState.selection.selectedPlinkingTargetIds.empty())
+            SetActiveTargetDefinition(FindTargetDefinitionById(contentState.selection.selectedPlinkingTargetIds.front()));
         return;
     }
     if (options.front()->visualStyle != TargetVisualStyle::Paper) {
@@ -230,11 +231,11 @@ void AlignActiveTargetWithLevel()
 
 bool TrySelectActiveLevelRelative(int delta)
 {
-    const int count = static_cast<int>(state.catalog.availableLevels.size());
+    const int count = static_cast<int>(contentState.catalog.availableLevels.size());
     if (delta == 0 || count < 2)
         return false;
-    const int index = Wrap(ClampIndex(state.selection.activeLevelIndex, state.catalog.availableLevels.size()) + delta, count);
-    if (auto level = state.catalog.availableLevels[static_cast<std::size_t>(index)]) {
+    const int index = Wrap(ClampIndex(contentState.selection.activeLevelIndex, contentState.catalog.availableLevels.size()) + delta, count);
+    if (auto level = contentState.catalog.availableLevels[static_cast<std::size_t>(index)]) {
         SetActiveLevelDefinition(level);
         AlignActiveTargetWithLevel();
         ApplyLevelTargetCountDefaults();
@@ -289,7 +290,7 @@ void RestoreLastMenuSelections()
     vk::SettingsStore* settings = StoredSettings();
     const std::string stored = settings ? TrimText(settings->GetString(LastLevelIdKey)) : std::string();
     if (!stored.empty())
-        for (const auto& level : state.catalog.availableLevels)
+        for (const auto& level : contentState.catalog.availableLevels)
             if (level && !IsBlankText(level->levelId) && IdsMatch(level->levelId, stored)) {
                 SetActiveLevelDefinition(level);
                 AlignActiveTargetWithLevel();
@@ -297,9 +298,9 @@ void RestoreLastMenuSelections()
                 break;
             }
     if (settings) {
-        const int count = settings->GetInt(LastPlinkingTargetCountKey, state.selection.activePlinkingTargetCount);
+        const int count = settings->GetInt(LastPlinkingTargetCountKey, contentState.selection.activePlinkingTargetCount);
         if (count > 0)
-            state.selection.activePlinkingTargetCount = count;
+            contentState.selection.activePlinkingTargetCount = count;
     }
     ApplyLevelTargetCountDefaults();
 }
@@ -307,7 +308,7 @@ void RestoreLastMenuSelections()
 void ApplyLevelDistanceDefaults()
 {
     // In float, as the distance is held: 7.5 yd stored as metres converts back to exactly 7.5.
-    const int rounded = vk::math::RoundHalfToEven(state.selection.targetDistance / YardToMeters);
+    const int rounded = vk::math::RoundHalfToEven(contentState.selection.targetDistance / YardToMeters);
     int yards = 0;
     if (IsDistanceSelectionLockedByLevel()) {
         yards = GetLevelDefaultDistanceYards();
@@ -318,6 +319,8 @@ void ApplyLevelDistanceDefaults()
     SelectTargetDistance(static_cast<float>(yards) * YardToMeters);
 }
 
-void SelectTargetDistance(float meters) { state.selection.targetDistance = meters; }
+void SelectCalibrationRound(bool calibrate) { contentState.selection.debugSightAdjustActive = calibrate; }
+
+void SelectTargetDistance(float meters) { contentState.selection.targetDistance = meters; }
 
 } // namespace velkaro::RuntimeBootstrap

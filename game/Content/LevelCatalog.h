@@ -1,5 +1,5 @@
 #pragma once
-// The level and target catalogs of the session state (RuntimeBootstrap::state: availableLevels,
+// The level and target catalogs of the session (RuntimeBootstrap::contentState: availableLevels,
 // availableTargets, the active indices and cached definitions) and the selection of the active level
 // and target. Start-up resolves the catalogs once (ResolveLevelCatalog, ResolveTargetCatalog), then
 // restores the stored selections (RestoreLastMenuSelections, ApplyLevelDistanceDefaults); afterwards
@@ -64,5 +64,8 @@ void ApplyLevelDistanceDefaults();
 // The distance the next round is shot at, in metres, as chosen (the menu, a drill, the last round's).
 // The selection's only way to change it.
 void SelectTargetDistance(float meters);
+// Whether the next round calibrates the sights: chosen at the menu's start, taken back when the round
+// ends. The selection's only way to change it.
+void SelectCalibrationRound(bool calibrate);
 
 } // namespace velkaro::RuntimeBootstrap

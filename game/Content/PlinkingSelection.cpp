@@ -1,10 +1,10 @@
 #include "Content/PlinkingSelection.h"
 
 #include "Content/CatalogConstants.h"
+#include "Content/ContentState.h"
 #include "Content/IdText.h"
 #include "Content/LevelCatalog.h"
 #include "Runtime/StoredSettings.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Format.h"
 
 #include <algorithm>
@@ -33,8 +33,8 @@ void StoreIds(vk::SettingsStore& settings, const char* key, const std::vector<st
 void LoadTimedPlinkingTargetSelectionPreferences()
 {
     vk::SettingsStore* settings = StoredSettings();
-    state.selection.selectedPlinkingTargetIds = ParseStoredTargetIds(settings ? settings->GetString(SelectedTargetsKey) : "");
-    state.selection.selectedPlinkingBackRowTargetIds = ParseStoredTargetIds(settings ? settings->GetString(SelectedBackTargetsKey) : "");
+    contentState.selection.selectedPlinkingTargetIds = ParseStoredTargetIds(settings ? settings->GetString(SelectedTargetsKey) : "");
+    contentState.selection.selectedPlinkingBackRowTargetIds = ParseStoredTargetIds(settings ? settings->GetString(SelectedBackTargetsKey) : "");
     NormalizeTimedPlinkingTargetSelections(false);
 }
 
@@ -43,8 +43,8 @@ void SaveTimedPlinkingTargetSelectionPreferences()
     vk::SettingsStore* settings = StoredSettings();
     if (!settings)
         return;
-    StoreIds(*settings, SelectedTargetsKey, state.selection.selectedPlinkingTargetIds);
-    StoreIds(*settings, SelectedBackTargetsKey, state.selection.selectedPlinkingBackRowTargetIds);
+    StoreIds(*settings, SelectedTargetsKey, contentState.selection.selectedPlinkingTargetIds);
+    StoreIds(*settings, SelectedBackTargetsKey, contentState.selection.selectedPlinkingBackRowTargetIds);
     settings->Save();
 }
 
@@ -95,9 +95,9 @@ void NormalizeTimedPlinkingTargetSelections(bool savePreferences)
     for (const auto& option : GetTimedPlinkingTargetOptions())
         available.push_back(TrimText(option->targetId));
     if (available.empty()) {
-        state.selection.selectedPlinkingTargetIds.clear();
-        state.selection.selectedPlinkingBackRowTargetIds.clear();
-        state.selection.activePlinkingTargetCount = 0;
+        contentState.selection.selectedPlinkingTargetIds.clear();
+        contentState.selection.selectedPlinkingBackRowTargetIds.clear();
+        contentState.selection.activePlinkingTargetCount = 0;
         return;
     }
 
@@ -109,7 +109,7 @@ void NormalizeTimedPlinkingTargetSelections(bool savePreferences)
 
     const std::size_t cap = std::min<std::size_t>(available.size(), TimedPlinkingSelectionMaxCount);
     std::vector<std::string> selection;
-    for (const auto& id : state.selection.selectedPlinkingTargetIds) {
+    for (const auto& id : contentState.selection.selectedPlinkingTargetIds) {
         if (selection.size() >= cap)
             break;
         const std::string* known = availableSpelling(id);
@@ -124,7 +124,7 @@ void NormalizeTimedPlinkingTargetSelections(bool savePreferences)
     const std::size_t backCapacity = TimedPlinkingBackRowCapacity;
 
     std::vector<std::string> backRow;
-    for (const auto& id : state.selection.selectedPlinkingBackRowTargetIds) {
+    for (const auto& id : contentState.selection.selectedPlinkingBackRowTargetIds) {
         if (backRow.size() >= backCapacity)
             break;
         const auto it = std::find_if(selection.begin(), selection.end(), [&](const std::string& s) { return IdsMatch(s, id); });
@@ -146,11 +146,11 @@ void NormalizeTimedPlinkingTargetSelections(bool savePreferences)
     while (backRow.size() > backCapacity)
         backRow.erase(backRow.begin());
 
-    state.selection.selectedPlinkingTargetIds = std::move(selection);
-    state.selection.selectedPlinkingBackRowTargetIds = std::move(backRow);
-    state.selection.activePlinkingTargetCount = std::max(static_cast<int>(state.selection.selectedPlinkingTargetIds.size()), 1);
-    if (!state.selection.selectedPlinkingTargetIds.empty())
-        SetActiveTargetDefinition(FindTargetDefinitionById(state.selection.selectedPlinkingTargetIds.front()));
+    contentState.selection.selectedPlinkingTargetIds = std::move(selection);
+    contentState.selection.selectedPlinkingBackRowTargetIds = std::move(backRow);
+    contentState.selection.activePlinkingTargetCount = std::max(static_cast<int>(contentState.selection.selectedPlinkingTargetIds.size()), 1);
+    if (!contentState.selection.selectedPlinkingTargetIds.empty())
+        SetActiveTargetDefinition(FindTargetDefinitionById(contentState.selection.selectedPlinkingTargetIds.front()));
     if (savePreferences)
         SaveTimedPlinkingTargetSelectionPreferences();
 }
@@ -159,9 +159,9 @@ std::vector<TimedPlinkingSelectionEntry> GetSelectedTimedPlinkingTargetSelection
 {
     NormalizeTimedPlinkingTargetSelections(false);
     std::vector<TimedPlinkingSelectionEntry> entries;
-    for (const auto& id : state.selection.selectedPlinkingTargetIds)
+    for (const auto& id : contentState.selection.selectedPlinkingTargetIds)
         if (auto definition = FindTargetDefinitionById(id))
-            entries.push_back({std::move(definition), ListContainsTargetId(&state.selection.selectedPlinkingBackRowTargetIds, id)});
+            entries.push_back({std::move(definition), ListContainsTargetId(&contentState.selection.selectedPlinkingBackRowTargetIds, id)});
     return entries;
 }
 
@@ -176,13 +176,13 @@ std::vector<std::shared_ptr<TargetDefinition>> GetSelectedTimedPlinkingTargetDef
 bool IsTimedPlinkingTargetSelected(std::string_view targetId)
 {
     NormalizeTimedPlinkingTargetSelections(false);
-    return ListContainsTargetId(&state.selection.selectedPlinkingTargetIds, targetId);
+    return ListContainsTargetId(&contentState.selection.selectedPlinkingTargetIds, targetId);
 }
 
 bool IsTimedPlinkingTargetInBackRow(std::string_view targetId)
 {
     NormalizeTimedPlinkingTargetSelections(false);
-    return ListContainsTargetId(&state.selection.selectedPlinkingBackRowTargetIds, targetId);
+    return ListContainsTargetId(&contentState.selection.selectedPlinkingBackRowTargetIds, targetId);
 }
 
 bool ToggleTimedPlinkingTargetSelection(const TargetDefinition* definition)
@@ -191,15 +191,15 @@ bool ToggleTimedPlinkingTargetSelection(const TargetDefinition* definition)
         return false;
     NormalizeTimedPlinkingTargetSelections(false);
     const std::string id = TrimText(definition->targetId);
-    if (ListContainsTargetId(&state.selection.selectedPlinkingTargetIds, id)) {
-        if (state.selection.selectedPlinkingTargetIds.size() <= 1)
+    if (ListContainsTargetId(&contentState.selection.selectedPlinkingTargetIds, id)) {
+        if (contentState.selection.selectedPlinkingTargetIds.size() <= 1)
             return false;
-        RemoveTargetId(&state.selection.selectedPlinkingTargetIds, id);
-        RemoveTargetId(&state.selection.selectedPlinkingBackRowTargetIds, id);
+        RemoveTargetId(&contentState.selection.selectedPlinkingTargetIds, id);
+        RemoveTargetId(&contentState.selection.selectedPlinkingBackRowTargetIds, id);
     } else {
-        if (static_cast<int>(state.selection.selectedPlinkingTargetIds.size()) >= TimedPlinkingSelectionMaxCount)
+        if (static_cast<int>(contentState.selection.selectedPlinkingTargetIds.size()) >= TimedPlinkingSelectionMaxCount)
             return false;
-        state.selection.selectedPlinkingTargetIds.push_back(id);
+        contentState.selection.selectedPlinkingTargetIds.push_back(id);
     }
     NormalizeTimedPlinkingTargetSelections(true);
     return true;
@@ -211,9 +211,9 @@ bool ToggleTimedPlinkingBackRowSelection(const TargetDefinition* definition)
         return false;
     NormalizeTimedPlinkingTargetSelections(false);
     const std::string id = TrimText(definition->targetId);
-    if (!ListContainsTargetId(&state.selection.selectedPlinkingTargetIds, id))
+    if (!ListContainsTargetId(&contentState.selection.selectedPlinkingTargetIds, id))
         return false;
-    auto& backRow = state.selection.selectedPlinkingBackRowTargetIds;
+    auto& backRow = contentState.selection.selectedPlinkingBackRowTargetIds;
     if (ListContainsTargetId(&backRow, id)) {
         RemoveTargetId(&backRow, id);
     } else {
@@ -231,8 +231,8 @@ bool ToggleTimedPlinkingBackRowSelection(const TargetDefinition* definition)
 std::string BuildTimedPlinkingMenuLabel()
 {
     NormalizeTimedPlinkingTargetSelections(false);
-    return vk::Format("Plinking Targets: {0} selected | {1} x2", state.selection.selectedPlinkingTargetIds.size(),
-                      state.selection.selectedPlinkingBackRowTargetIds.size());
+    return vk::Format("Plinking Targets: {0} selected | {1} x2", contentState.selection.selectedPlinkingTargetIds.size(),
+                      contentState.selection.selectedPlinkingBackRowTargetIds.size());
 }
 
 } // namespace velkaro::RuntimeBootstrap

@@ -1,6 +1,6 @@
 #pragma once
 // The timed plinking course the player picks in the menu: which plates are set up (at most five, in
-// selection order; RuntimeBootstrap::state.selection.selectedPlinkingTargetIds) and which of them stand in the
+// selection order; RuntimeBootstrap::contentState.selection.selectedPlinkingTargetIds) and which of them stand in the
 // back row for double points (at most two; selectedPlinkingBackRowTargetIds). Every change and every
 // read normalises the two lists against the plates the catalog offers, so stored ids that no longer
 // exist, repeats and blanks drop out and the back row always holds what the front row cannot.

@@ -1,8 +1,9 @@
 #include "Content/Preferences.h"
 
+#include "Content/ContentState.h"
+#include "Content/GameConstants.h"
 #include "Content/WeaponCatalog.h"
 #include "Input/AimSolver.h"
-#include "Session/RuntimeBootstrapState.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -77,25 +78,25 @@ std::string OptionName(int index, const char* fallback)
 
 void LoadGameplayScreenOrientationPreference()
 {
-    state.preferences.gameplayScreenOrientationMode = ReadInt(ScreenOrientationModeKey, 0) != 0 ? GameplayScreenOrientationMode::Inverted
+    contentState.preferences.gameplayScreenOrientationMode = ReadInt(ScreenOrientationModeKey, 0) != 0 ? GameplayScreenOrientationMode::Inverted
                                                                                    : GameplayScreenOrientationMode::Normal;
 }
 
 void SaveGameplayScreenOrientationPreference(GameplayScreenOrientationMode mode)
 {
-    state.preferences.gameplayScreenOrientationMode = mode;
+    contentState.preferences.gameplayScreenOrientationMode = mode;
     WriteInt(ScreenOrientationModeKey, static_cast<int>(mode));
 }
 
 void LoadAimSensitivityPreference()
 {
     const int raw = ReadInt(AimSensitivityModeKey, 1);
-    state.preferences.aimSensitivityMode = IsKnownMode(raw) ? static_cast<AimSensitivityMode>(raw) : AimSensitivityMode::Medium;
+    contentState.preferences.aimSensitivityMode = IsKnownMode(raw) ? static_cast<AimSensitivityMode>(raw) : AimSensitivityMode::Medium;
 }
 
 void SaveAimSensitivityPreference(AimSensitivityMode mode)
 {
-    state.preferences.aimSensitivityMode = mode;
+    contentState.preferences.aimSensitivityMode = mode;
     WriteInt(AimSensitivityModeKey, static_cast<int>(mode));
 }
 
@@ -112,9 +113,11 @@ float GetAimSensitivityMultiplier(AimSensitivityMode mode)
 
 void ApplyAimSensitivityPreference(AimSolver* aim)
 {
-    AimSolver* target = aim ? aim : state.scene.activeAimSolver.Get();
+    if (aim)
+        contentState.preferences.sensitivityAim = aim;
+    AimSolver* target = contentState.preferences.sensitivityAim.Get();
     if (target)
-        target->SetGyroSensitivityMultiplier(GetAimSensitivityMultiplier(state.preferences.aimSensitivityMode));
+        target->SetGyroSensitivityMultiplier(GetAimSensitivityMultiplier(contentState.preferences.aimSensitivityMode));
 }
 
 void SetGameplayTutorialEnabled(bool enabled) { WriteInt(GameplayTutorialEnabledKey, enabled ? 1 : 0); }
@@ -131,21 +134,21 @@ bool IsDryFireRecockEnabled() { return ReadInt(DryFireRecockKey, 0) == 1; }
 
 void ToggleGameplayScreenOrientation()
 {
-    SaveGameplayScreenOrientationPreference(state.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted
+    SaveGameplayScreenOrientationPreference(contentState.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted
                                                 ? GameplayScreenOrientationMode::Normal
                                                 : GameplayScreenOrientationMode::Inverted);
 }
 
 void CycleAimSensitivityPreference()
 {
-    const int next = (static_cast<int>(state.preferences.aimSensitivityMode) + 1) % 4;
+    const int next = (static_cast<int>(contentState.preferences.aimSensitivityMode) + 1) % 4;
     SaveAimSensitivityPreference(static_cast<AimSensitivityMode>(IsKnownMode(next) ? next : 0));
     ApplyAimSensitivityPreference(nullptr);
 }
 
 void CycleGraphicsQualityPreference()
 {
-    const int next = (ModeIndex(state.preferences.graphicsQualityMode) + 1) % 4;
+    const int next = (ModeIndex(contentState.preferences.graphicsQualityMode) + 1) % 4;
     SaveGraphicsQualityPreference(static_cast<GraphicsQualityMode>(IsKnownMode(next) ? next : 0));
     ApplyGraphicsQualityPreference();
 }
@@ -167,22 +170,22 @@ void LoadGraphicsQualityPreference()
 {
     vk::SettingsStore* store = Store();
     const bool chosen = store && store->HasKey(GraphicsQualityModeKey) && store->GetInt(GraphicsQualityUserOverrideKey, 0) == 1;
-    state.preferences.graphicsQualityUserOverride = chosen;
+    contentState.preferences.graphicsQualityUserOverride = chosen;
     if (chosen) {
-        state.preferences.graphicsQualityMode = ParseGraphicsQualityMode(store->GetInt(GraphicsQualityModeKey, 2));
-        vk::Log::Info("GraphicsQuality", "Loaded saved preset " + GetGraphicsQualityOptionLabel(state.preferences.graphicsQualityMode) + ".");
+        contentState.preferences.graphicsQualityMode = ParseGraphicsQualityMode(store->GetInt(GraphicsQualityModeKey, 2));
+        vk::Log::Info("GraphicsQuality", "Loaded saved preset " + GetGraphicsQualityOptionLabel(contentState.preferences.graphicsQualityMode) + ".");
         return;
     }
     const vk::DeviceInfo device = ThisDevice();
-    state.preferences.graphicsQualityMode = DetectRecommendedGraphicsQuality(device);
-    vk::Log::Info("GraphicsQuality", "Auto-selected " + GetGraphicsQualityOptionLabel(state.preferences.graphicsQualityMode) + " based on " +
+    contentState.preferences.graphicsQualityMode = DetectRecommendedGraphicsQuality(device);
+    vk::Log::Info("GraphicsQuality", "Auto-selected " + GetGraphicsQualityOptionLabel(contentState.preferences.graphicsQualityMode) + " based on " +
                                          BuildGraphicsQualityDeviceSummary(device) + ".");
 }
 
 void SaveGraphicsQualityPreference(GraphicsQualityMode mode)
 {
-    state.preferences.graphicsQualityMode = mode;
-    state.preferences.graphicsQualityUserOverride = true;
+    contentState.preferences.graphicsQualityMode = mode;
+    contentState.preferences.graphicsQualityUserOverride = true;
     if (vk::SettingsStore* store = Store()) {
         store->SetInt(GraphicsQualityModeKey, ModeIndex(mode));
         store->SetInt(GraphicsQualityUserOverrideKey, 1);
@@ -239,14 +242,14 @@ int GetGraphicsRenderTextureAntiAliasing(GraphicsQualityMode mode)
 
 int GetGraphicsMagnifierRenderHeight()
 {
-    const int index = ModeIndex(state.preferences.graphicsQualityMode);
+    const int index = ModeIndex(contentState.preferences.graphicsQualityMode);
     return IsKnownMode(index) ? 512 + 256 * index : 1024;
 }
 
 int GetGraphicsShowcaseRenderSide(bool compactMenu)
 {
     static constexpr std::array<std::array<int, 2>, 4> sides{{{576, 640}, {768, 832}, {896, 1024}, {1152, 1280}}};
-    const int index = ModeIndex(state.preferences.graphicsQualityMode);
+    const int index = ModeIndex(contentState.preferences.graphicsQualityMode);
     const auto& row = sides[static_cast<size_t>(IsKnownMode(index) ? index : 2)];
     return row[compactMenu ? 1 : 0];
 }
@@ -256,7 +259,7 @@ void ApplyGraphicsQualityPreference()
     vk::Engine* engine = vk::Engine::Current();
     if (!engine)
         return;
-    const GraphicsQualityMode mode = state.preferences.graphicsQualityMode;
+    const GraphicsQualityMode mode = contentState.preferences.graphicsQualityMode;
     vk::PlatformState& p = engine->platform();
     p.qualityLevel = GetPlatformQualityLevelIndex(mode);
     p.resolutionScale = GetGraphicsResolutionScale(mode);
@@ -357,7 +360,7 @@ int LoadPlayerHeightPreference()
 void ApplyPlayerHeightInches(int inches, bool store)
 {
     const int clamped = ClampPlayerHeightInches(inches);
-    state.preferences.playerEyeLevelMeters = std::max(0.1f, float(clamped) * InchesToMeters - EyeToTopOffsetMeters);
+    contentState.preferences.playerEyeLevelMeters = std::max(0.1f, float(clamped) * InchesToMeters - EyeToTopOffsetMeters);
     if (store)
         WriteInt(PlayerHeightInchesKey, clamped);
 }
@@ -365,7 +368,7 @@ void ApplyPlayerHeightInches(int inches, bool store)
 int GetPlayerHeightInches()
 {
     return ClampPlayerHeightInches(
-        vk::math::RoundHalfToEven((double(state.preferences.playerEyeLevelMeters) + double(EyeToTopOffsetMeters)) / double(InchesToMeters)));
+        vk::math::RoundHalfToEven((double(contentState.preferences.playerEyeLevelMeters) + double(EyeToTopOffsetMeters)) / double(InchesToMeters)));
 }
 
 float GetPlayerHeightFeet(int inches)
@@ -407,7 +410,7 @@ std::string GetGraphicsQualityLabel(GraphicsQualityMode mode)
     };
     const int index = IsKnownMode(ModeIndex(mode)) ? ModeIndex(mode) : 2;
     std::string label = "Graphics Quality: <b>" + OptionName(index, "High") + "</b>";
-    if (!state.preferences.graphicsQualityUserOverride)
+    if (!contentState.preferences.graphicsQualityUserOverride)
         label += " (Auto)";
     return label + lines[static_cast<size_t>(index)];
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The player's stored preferences: screen orientation, aim sensitivity, graphics quality (detected from
 // the device until the player picks a preset), the tutorial switch and the player height. Values live in
-// RuntimeBootstrap::state; each is stored under a "gyro." key of the engine's settings store and the
+// RuntimeBootstrap::contentState.preferences (these functions are its only writers); each is stored under a "gyro." key of the engine's settings store and the
 // store is flushed after every write. Loaded once at start-up (RuntimeBootstrap::BuildRuntimeScene),
 // changed only from the menu, which shows the labels below and calls the toggles.
 #include "Content/PreferenceModes.h"
@@ -55,7 +55,8 @@ void SetDryFireRecockEnabled(bool enabled);
 bool IsDryFireRecockEnabled();
 
 // ---- applying ----
-// Sets the solver's gyroscope multiplier from aimSensitivityMode (`aim`, else the active solver).
+// Sets the solver's gyroscope multiplier from aimSensitivityMode. A solver given here is the one the
+// preference follows from then on (the session's, configured at start-up); null applies it to that one.
 void ApplyAimSensitivityPreference(AimSolver* aim);
 // Pushes the current mode's preset onto the platform (quality level, resolution scale, lights, camera
 // switches, render-image samples).

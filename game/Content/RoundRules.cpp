@@ -1,13 +1,13 @@
 #include "Content/RoundRules.h"
 
 #include "Content/CatalogConstants.h"
+#include "Content/ContentState.h"
 #include "Content/DrillCatalog.h"
 #include "Content/LevelCatalog.h"
 #include "Content/PlinkingSelection.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/WeaponDefinition.h"
 #include "Runtime/StoredSettings.h"
-#include "Session/RuntimeBootstrapState.h"
 
 #include <algorithm>
 
@@ -26,11 +26,13 @@ const RangeLevelDefinition* LevelOrActive(const RangeLevelDefinition* level)
 
 bool IsTimedPlinkingLevel(const RangeLevelDefinition* level)
 {
-    if (state.round.gameStarted && state.selection.debugSightAdjustActive)
+    if (contentState.selection.calibrationRoundRunning)
         return false;
     level = LevelOrActive(level);
     return level && level->gameMode == LevelGameMode::TimedPlinking;
 }
+
+void SetCalibrationRoundRunning(bool running) { contentState.selection.calibrationRoundRunning = running; }
 
 int GetLevelShotsPerRound()
 {
@@ -104,11 +106,11 @@ bool IsTargetSelectionLockedByLevel()
 void ApplyLevelTargetCountDefaults()
 {
     if (!IsTimedPlinkingLevel()) {
-        state.selection.activePlinkingTargetCount = 1;
+        contentState.selection.activePlinkingTargetCount = 1;
         return;
     }
     NormalizeTimedPlinkingTargetSelections(false);
-    state.selection.activePlinkingTargetCount = std::max(static_cast<int>(state.selection.selectedPlinkingTargetIds.size()), 1);
+    contentState.selection.activePlinkingTargetCount = std::max(static_cast<int>(contentState.selection.selectedPlinkingTargetIds.size()), 1);
 }
 
 void SaveLastPlinkingTargetCount()
@@ -117,14 +119,14 @@ void SaveLastPlinkingTargetCount()
     if (!settings)
         return;
     settings->SetInt(LastPlinkingTargetCountKey,
-                     std::clamp(state.selection.activePlinkingTargetCount, GetLevelMinimumTargetCount(), GetLevelMaximumTargetCount()));
+                     std::clamp(contentState.selection.activePlinkingTargetCount, GetLevelMinimumTargetCount(), GetLevelMaximumTargetCount()));
     settings->Save();
 }
 
 RoundShotBudget GetLevelRoundShotBudget(const RangeLevelDefinition* level, const WeaponDefinition* weaponDefinition)
 {
     level = LevelOrActive(level);
-    if (state.selection.debugSightAdjustActive || IsTimedPlinkingLevel(level))
+    if (contentState.selection.debugSightAdjustActive || IsTimedPlinkingLevel(level))
         return {weaponDefinition ? std::max(8 * std::max(weaponDefinition->shotsPerRound, 1), 60) : 480, false};
     if (const auto drill = GetActiveDrill())
         return {drill->shotCount, true};

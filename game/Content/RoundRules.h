@@ -11,8 +11,10 @@ struct WeaponDefinition;
 
 namespace velkaro::RuntimeBootstrap {
 
-// False while a calibration session runs, whatever the level says.
+// False while a calibration round runs, whatever the level says.
 bool IsTimedPlinkingLevel(const RangeLevelDefinition* level = nullptr);
+// The range session says when a calibration round starts and when it ends.
+void SetCalibrationRoundRunning(bool running);
 
 int GetLevelShotsPerRound();
 // Seconds of the active time profile; 0 means the round has no timer.

@@ -1,9 +1,10 @@
 #include "Content/TimeProfiles.h"
 
+#include "Content/ContentState.h"
+#include "Content/GameConstants.h"
 #include "Content/IdText.h"
 #include "Content/RoundRules.h"
 #include "Runtime/StoredSettings.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Format.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ std::span<const RoundTimeProfile> GetTimeProfilesForLevel(const RangeLevelDefini
 
 int GetSelectedTimeProfileIndexForLevel(const RangeLevelDefinition* level)
 {
-    const int selected = IsTimedPlinkingLevel(level) ? state.selection.selectedPlinkingTimeProfileIndex : state.selection.selectedBullseyeTimeProfileIndex;
+    const int selected = IsTimedPlinkingLevel(level) ? contentState.selection.selectedPlinkingTimeProfileIndex : contentState.selection.selectedBullseyeTimeProfileIndex;
     return ClampIntoTable(selected, GetTimeProfilesForLevel(level));
 }
 
@@ -39,7 +40,7 @@ void SetSelectedTimeProfileIndexForLevel(int index, const RangeLevelDefinition* 
 {
     const bool plinking = IsTimedPlinkingLevel(level);
     const int clamped = ClampIntoTable(index, GetTimeProfilesForLevel(level));
-    (plinking ? state.selection.selectedPlinkingTimeProfileIndex : state.selection.selectedBullseyeTimeProfileIndex) = clamped;
+    (plinking ? contentState.selection.selectedPlinkingTimeProfileIndex : contentState.selection.selectedBullseyeTimeProfileIndex) = clamped;
     if (vk::SettingsStore* settings = StoredSettings()) {
         settings->SetInt(plinking ? PlinkingProfileKey : BullseyeProfileKey, clamped);
         settings->Save();
@@ -68,11 +69,11 @@ std::string FormatTimeProfileLabel(const RoundTimeProfile& profile)
 void LoadTimeProfilePreferences()
 {
     if (vk::SettingsStore* settings = StoredSettings()) {
-        state.selection.selectedBullseyeTimeProfileIndex = settings->GetInt(BullseyeProfileKey, state.selection.selectedBullseyeTimeProfileIndex);
-        state.selection.selectedPlinkingTimeProfileIndex = settings->GetInt(PlinkingProfileKey, state.selection.selectedPlinkingTimeProfileIndex);
+        contentState.selection.selectedBullseyeTimeProfileIndex = settings->GetInt(BullseyeProfileKey, contentState.selection.selectedBullseyeTimeProfileIndex);
+        contentState.selection.selectedPlinkingTimeProfileIndex = settings->GetInt(PlinkingProfileKey, contentState.selection.selectedPlinkingTimeProfileIndex);
     }
-    state.selection.selectedBullseyeTimeProfileIndex = ClampIntoTable(state.selection.selectedBullseyeTimeProfileIndex, BullseyeTimeProfiles);
-    state.selection.selectedPlinkingTimeProfileIndex = ClampIntoTable(state.selection.selectedPlinkingTimeProfileIndex, PlinkingTimeProfiles);
+    contentState.selection.selectedBullseyeTimeProfileIndex = ClampIntoTable(contentState.selection.selectedBullseyeTimeProfileIndex, BullseyeTimeProfiles);
+    contentState.selection.selectedPlinkingTimeProfileIndex = ClampIntoTable(contentState.selection.selectedPlinkingTimeProfileIndex, PlinkingTimeProfiles);
 }
 
 } // namespace velkaro::RuntimeBootstrap

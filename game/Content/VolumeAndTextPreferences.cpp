@@ -1,7 +1,7 @@
 #include "Content/VolumeAndTextPreferences.h"
 
+#include "Content/ContentState.h"
 #include "Runtime/StoredSettings.h"
-#include "Session/RuntimeBootstrapState.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Canvas.h"
@@ -25,39 +25,39 @@ void Store(const char* key, int value)
 void LoadVolumeAndTextPreferences()
 {
     vk::SettingsStore* store = StoredSettings();
-    state.preferences.masterVolumePercent = std::clamp(store ? store->GetInt(MasterVolumeKey, 100) : 100, 0, 100);
-    state.preferences.textSizeMode = store && store->GetInt(TextSizeModeKey, 0) != 0 ? TextSizeMode::Large : TextSizeMode::Normal;
+    contentState.preferences.masterVolumePercent = std::clamp(store ? store->GetInt(MasterVolumeKey, 100) : 100, 0, 100);
+    contentState.preferences.textSizeMode = store && store->GetInt(TextSizeModeKey, 0) != 0 ? TextSizeMode::Large : TextSizeMode::Normal;
     ApplyMasterVolumePreference();
 }
 
 void SaveMasterVolumePreference(int percent)
 {
-    state.preferences.masterVolumePercent = std::clamp(percent, 0, 100);
-    Store(MasterVolumeKey, state.preferences.masterVolumePercent);
+    contentState.preferences.masterVolumePercent = std::clamp(percent, 0, 100);
+    Store(MasterVolumeKey, contentState.preferences.masterVolumePercent);
 }
 
 void SaveTextSizePreference(TextSizeMode mode)
 {
-    state.preferences.textSizeMode = mode == TextSizeMode::Large ? TextSizeMode::Large : TextSizeMode::Normal;
-    Store(TextSizeModeKey, static_cast<int>(state.preferences.textSizeMode));
+    contentState.preferences.textSizeMode = mode == TextSizeMode::Large ? TextSizeMode::Large : TextSizeMode::Normal;
+    Store(TextSizeModeKey, static_cast<int>(contentState.preferences.textSizeMode));
 }
 
 void ApplyMasterVolumePreference()
 {
     if (vk::Engine* engine = vk::Engine::Current())
-        engine->audio().SetMasterVolume(static_cast<float>(state.preferences.masterVolumePercent) / 100.0f);
+        engine->audio().SetMasterVolume(static_cast<float>(contentState.preferences.masterVolumePercent) / 100.0f);
 }
 
 float GetTextScale(TextSizeMode mode) { return mode == TextSizeMode::Large ? LargeTextScale : 1.0f; }
 
-void ApplyTextSizePreference(vk::Canvas& canvas) { canvas.textScale = GetTextScale(state.preferences.textSizeMode); }
+void ApplyTextSizePreference(vk::Canvas& canvas) { canvas.textScale = GetTextScale(contentState.preferences.textSizeMode); }
 
 void CycleMasterVolumePreference()
 {
     // The next step below the current volume; from silence (or below every step) back to full.
     int next = MasterVolumeSteps[0];
     for (int step : MasterVolumeSteps)
-        if (step < state.preferences.masterVolumePercent) {
+        if (step < contentState.preferences.masterVolumePercent) {
             next = step;
             break;
         }
@@ -67,7 +67,7 @@ void CycleMasterVolumePreference()
 
 void ToggleTextSizePreference()
 {
-    SaveTextSizePreference(state.preferences.textSizeMode == TextSizeMode::Large ? TextSizeMode::Normal : TextSizeMode::Large);
+    SaveTextSizePreference(contentState.preferences.textSizeMode == TextSizeMode::Large ? TextSizeMode::Normal : TextSizeMode::Large);
 }
 
 std::string GetMasterVolumeLabel(int percent)

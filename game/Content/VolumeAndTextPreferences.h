@@ -1,7 +1,7 @@
 #pragma once
 // Two comfort preferences beside the others (Preferences.h): the master volume, applied to every sound
 // the game plays, and the text size of the menus and the heads-up display. The values live in
-// RuntimeBootstrap::state.preferences (masterVolumePercent, textSizeMode); each is stored under a "gyro." key and
+// RuntimeBootstrap::contentState.preferences (masterVolumePercent, textSizeMode); each is stored under a "gyro." key and
 // the store is flushed after every write. Loaded at start-up with the other preferences; the menu's
 // settings view shows the labels and cycles them, and each change is applied at once.
 #include "Content/PreferenceModes.h"

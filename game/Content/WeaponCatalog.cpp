@@ -1,9 +1,9 @@
 #include "Content/WeaponCatalog.h"
 
+#include "Content/ContentState.h"
 #include "Content/IdText.h"
 #include "Content/ShotFallback.h"
 #include "Content/ShotLaunchTemplate.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
@@ -19,7 +19,7 @@ int IndexOfWeaponId(std::string_view weaponId)
 {
     if (IsBlankText(weaponId))
         return -1;
-    const auto& weapons = state.catalog.availableWeapons;
+    const auto& weapons = contentState.catalog.availableWeapons;
     for (size_t i = 0; i < weapons.size(); ++i)
         if (weapons[i] && !IsBlankText(weapons[i]->weaponId) && IdsMatch(weapons[i]->weaponId, weaponId))
             return static_cast<int>(i);
@@ -28,7 +28,7 @@ int IndexOfWeaponId(std::string_view weaponId)
 
 void AppendUnique(const std::shared_ptr<WeaponDefinition>& definition)
 {
-    auto& weapons = state.catalog.availableWeapons;
+    auto& weapons = contentState.catalog.availableWeapons;
     if (definition && std::find(weapons.begin(), weapons.end(), definition) == weapons.end())
         weapons.push_back(definition);
 }
@@ -39,26 +39,26 @@ int ClampIndex(int index, size_t count) { return std::clamp(index, 0, static_cas
 
 void ResolveWeaponCatalog(const GameConfig* config)
 {
-    state.catalog.availableWeapons.clear();
+    contentState.catalog.availableWeapons.clear();
     if (config)
         for (const auto& definition : config->weaponDefinitions)
             AppendUnique(definition);
-    if (state.catalog.availableWeapons.empty())
+    if (contentState.catalog.availableWeapons.empty())
         if (vk::Engine* engine = vk::Engine::Current())
             for (const std::string& path : engine->resources().List("Weapons"))
                 AppendUnique(WeaponDefinition::Load(path));
-    if (state.catalog.availableWeapons.empty()) {
+    if (contentState.catalog.availableWeapons.empty()) {
         vk::Log::Warning("WeaponCatalog", "No weapon definitions found; using the built-in M1911.");
-        state.catalog.availableWeapons.push_back(CreateFallbackWeaponDefinition(config));
+        contentState.catalog.availableWeapons.push_back(CreateFallbackWeaponDefinition(config));
     }
-    state.selection.activeWeaponIndex = 0;
+    contentState.selection.activeWeaponIndex = 0;
     if (config && !IsBlankText(config->selectedWeaponId)) {
         const int selected = IndexOfWeaponId(config->selectedWeaponId);
         if (selected >= 0)
-            state.selection.activeWeaponIndex = selected;
+            contentState.selection.activeWeaponIndex = selected;
     }
-    state.selection.activeWeaponIndex = ClampIndex(state.selection.activeWeaponIndex, state.catalog.availableWeapons.size());
-    state.selection.activeWeaponDefinition = state.catalog.availableWeapons[static_cast<size_t>(state.selection.activeWeaponIndex)];
+    contentState.selection.activeWeaponIndex = ClampIndex(contentState.selection.activeWeaponIndex, contentState.catalog.availableWeapons.size());
+    contentState.selection.activeWeaponDefinition = contentState.catalog.availableWeapons[static_cast<size_t>(contentState.selection.activeWeaponIndex)];
 }
 
 std::shared_ptr<WeaponDefinition> CreateFallbackWeaponDefinition(const GameConfig* config)
@@ -75,33 +75,33 @@ std::shared_ptr<WeaponDefinition> CreateFallbackWeaponDefinition(const GameConfi
 
 std::shared_ptr<WeaponDefinition> GetActiveWeaponDefinition()
 {
-    if (state.selection.activeWeaponDefinition)
-        return state.selection.activeWeaponDefinition;
-    const auto& weapons = state.catalog.availableWeapons;
+    if (contentState.selection.activeWeaponDefinition)
+        return contentState.selection.activeWeaponDefinition;
+    const auto& weapons = contentState.catalog.availableWeapons;
     if (!weapons.empty())
-        state.selection.activeWeaponDefinition = weapons[static_cast<size_t>(ClampIndex(state.selection.activeWeaponIndex, weapons.size()))];
-    if (!state.selection.activeWeaponDefinition)
-        state.selection.activeWeaponDefinition = CreateFallbackWeaponDefinition(state.catalog.activeConfig.get());
-    return state.selection.activeWeaponDefinition;
+        contentState.selection.activeWeaponDefinition = weapons[static_cast<size_t>(ClampIndex(contentState.selection.activeWeaponIndex, weapons.size()))];
+    if (!contentState.selection.activeWeaponDefinition)
+        contentState.selection.activeWeaponDefinition = CreateFallbackWeaponDefinition(contentState.catalog.activeConfig.get());
+    return contentState.selection.activeWeaponDefinition;
 }
 
 std::shared_ptr<WeaponDefinition> FindWeaponDefinitionById(std::string_view weaponId)
 {
     const int index = IndexOfWeaponId(weaponId);
-    return index < 0 ? nullptr : state.catalog.availableWeapons[static_cast<size_t>(index)];
+    return index < 0 ? nullptr : contentState.catalog.availableWeapons[static_cast<size_t>(index)];
 }
 
 bool TrySelectActiveWeaponRelative(int delta)
 {
-    const auto count = static_cast<long long>(state.catalog.availableWeapons.size());
+    const auto count = static_cast<long long>(contentState.catalog.availableWeapons.size());
     if (delta == 0 || count < 2)
         return false;
-    const long long current = ClampIndex(state.selection.activeWeaponIndex, state.catalog.availableWeapons.size());
+    const long long current = ClampIndex(contentState.selection.activeWeaponIndex, contentState.catalog.availableWeapons.size());
     const long long next = ((current + delta) % count + count) % count;
-    state.selection.activeWeaponIndex = static_cast<int>(next);
-    state.selection.activeWeaponDefinition = state.catalog.availableWeapons[static_cast<size_t>(next)];
-    if (state.catalog.activeConfig && state.selection.activeWeaponDefinition)
-        state.catalog.activeConfig->selectedWeaponId = TrimText(state.selection.activeWeaponDefinition->weaponId);
+    contentState.selection.activeWeaponIndex = static_cast<int>(next);
+    contentState.selection.activeWeaponDefinition = contentState.catalog.availableWeapons[static_cast<size_t>(next)];
+    if (contentState.catalog.activeConfig && contentState.selection.activeWeaponDefinition)
+        contentState.catalog.activeConfig->selectedWeaponId = TrimText(contentState.selection.activeWeaponDefinition->weaponId);
     return true;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The weapon catalog of the session state (RuntimeBootstrap::state.catalog.availableWeapons and the active
+// The weapon catalog of the session state (RuntimeBootstrap::contentState.catalog.availableWeapons and the active
 // selection), the fallback M1911, how a weapon's resource paths are resolved, and the weapon labels
 // and statistics text the menu shows. The catalog is built once at start-up by ResolveWeaponCatalog;
 // afterwards only TrySelectActiveWeaponRelative (the menu) changes the active weapon. Main thread only.

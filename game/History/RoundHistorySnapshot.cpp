@@ -3,7 +3,6 @@
 #include "Content/IdText.h"
 #include "Content/RoundRules.h"
 #include "History/RoundHistory.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Files.h"
@@ -173,7 +172,7 @@ std::string RoundHistoryThumbnailKey(std::string_view snapshotFile, int maxSide)
 
 void ForgetRoundHistoryThumbnails(std::string_view snapshotFile)
 {
-    auto& cache = state.caches.roundHistoryThumbnailCache;
+    auto& cache = roundHistoryThumbnailCache;
     for (auto it = cache.begin(); it != cache.end();) {
         const std::string_view key = it->first;
         it = IdsMatch(key.substr(0, key.rfind('@')), snapshotFile) ? cache.erase(it) : std::next(it);
@@ -208,7 +207,7 @@ CachedImage ShrinkRoundHistoryPicture(const CachedImage& image, int maxSide)
 
 std::shared_ptr<CachedImage> LoadRoundHistoryThumbnail(const std::string& snapshotFile, int maxSide)
 {
-    auto& cache = state.caches.roundHistoryThumbnailCache;
+    auto& cache = roundHistoryThumbnailCache;
     const std::string key = RoundHistoryThumbnailKey(snapshotFile, maxSide);
     if (const auto it = cache.find(key); it != cache.end() && it->second)
         return it->second;

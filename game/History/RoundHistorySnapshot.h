@@ -2,11 +2,12 @@
 // Snapshot pictures of bullseye rounds in the round history: EndRange captures the magnified target
 // view before the range is destroyed (CaptureRoundHistorySnapshot) and records the returned name with
 // the round. The history screen decodes pictures only when it shows them: a card's thumbnail at the size
-// it is shown (LoadRoundHistoryThumbnail, cached in RuntimeBootstrap::state.caches.roundHistoryThumbnailCache
+// it is shown (LoadRoundHistoryThumbnail, cached in RuntimeBootstrap::roundHistoryThumbnailCache
 // for the run unless pruned) and the full picture for the preview (LoadRoundHistoryTexture, not cached).
 #include "History/CachedImage.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ namespace velkaro::RuntimeBootstrap {
 // Snapshots are at most this many pixels on their longer side; larger files are not the game's.
 inline constexpr int MaxRoundHistorySnapshotSide = 1024;
 inline constexpr std::uintmax_t MaxRoundHistorySnapshotBytes = 8u << 20;
+
+// Card thumbnails by RoundHistoryThumbnailKey (small copies: full pictures are never kept); forgotten
+// with the session (ResetState).
+inline std::map<std::string, std::shared_ptr<CachedImage>> roundHistoryThumbnailCache;
 
 // Whether the name has the form the game gives its snapshots, "round_<digits>.png" (ignoring case):
 // a plain file name, so a name read from the history file can never reach outside the images folder.

@@ -1,6 +1,8 @@
 #include "Menu/MainMenu.h"
 
+#include "Content/ContentState.h"
 #include "Content/DrillCatalog.h"
+#include "Content/GameConstants.h"
 #include "Content/IdText.h"
 #include "Content/LevelCatalog.h"
 #include "Content/PlinkingSelection.h"
@@ -16,7 +18,6 @@
 #include "Menu/MenuWeaponShowcase.h"
 #include "Menu/MenuWidgets.h"
 #include "Runtime/RunningEngine.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "UI/HudWidgets.h"
 #include "UI/StartupComponents.h"
 #include "engine/core/Format.h"
@@ -78,7 +79,7 @@ void SetVisible(const vk::Ref<vk::SceneObject>& object, bool visible)
 
 int CurrentSnappedDistance()
 {
-    return SnapDistanceYards(vk::math::RoundHalfToEven(double(state.selection.targetDistance) / double(YardToMeters)));
+    return SnapDistanceYards(vk::math::RoundHalfToEven(double(contentState.selection.targetDistance) / double(YardToMeters)));
 }
 
 // ---------------------------------------------------------------- views and rows
@@ -87,8 +88,8 @@ void RefreshSettingsRows(const Menu& menu)
 {
     SetRowValue(menu->ironSightRow, GetIronSightsCalibrationLabel());
     SetRowValue(menu->tutorialRow, GetGameplayTutorialLabel(IsGameplayTutorialEnabled()));
-    SetRowValue(menu->volumeRow, GetMasterVolumeLabel(state.preferences.masterVolumePercent));
-    SetRowValue(menu->textSizeRow, GetTextSizeLabel(state.preferences.textSizeMode));
+    SetRowValue(menu->volumeRow, GetMasterVolumeLabel(contentState.preferences.masterVolumePercent));
+    SetRowValue(menu->textSizeRow, GetTextSizeLabel(contentState.preferences.textSizeMode));
     SetRowValue(menu->dryFireRow, GetDryFireLabel(IsDryFireEnabled()));
     SetRowValue(menu->dryFireRecockRow, GetDryFireRecockLabel(IsDryFireRecockEnabled()));
 }
@@ -110,7 +111,7 @@ void RefreshSelectionRows(const Menu& menu)
 
     const auto drill = GetActiveDrill();
     SetRowValue(menu->typeRow, drill ? GetMenuDrillLabel(*drill) : GetMenuTypeLabel(level));
-    menu->typeRow.SetInteractable(state.catalog.availableLevels.size() > 1 || !GetDrillCatalog().empty());
+    menu->typeRow.SetInteractable(contentState.catalog.availableLevels.size() > 1 || !GetDrillCatalog().empty());
 
     SetRowValue(menu->timeRow, drill ? GetMenuDrillParLabel(*drill) : GetMenuTimeLabel(level));
     menu->timeRow.SetInteractable(!drill && GetTimeProfilesForLevel(level).size() > 1);
@@ -198,8 +199,8 @@ void RebuildLevelOptions(const Menu& menu)
     popup.ClearOptions();
     const auto active = GetActiveLevelDefinition();
     const auto activeDrill = GetActiveDrill();
-    for (size_t i = 0; i < state.catalog.availableLevels.size(); ++i) {
-        const auto level = state.catalog.availableLevels[i];
+    for (size_t i = 0; i < contentState.catalog.availableLevels.size(); ++i) {
+        const auto level = contentState.catalog.availableLevels[i];
         if (!level)
             continue;
         AddMenuOption(popup, vk::Format("LevelOption_{0}", int(i)), GetMenuTypeLabel(level.get()), menu->popupOptionHeight,
@@ -209,7 +210,7 @@ void RebuildLevelOptions(const Menu& menu)
     for (const auto& drill : GetDrillCatalog())
         AddMenuOption(popup, "DrillOption_" + drill->drillId, GetMenuDrillLabel(*drill), menu->popupOptionHeight,
                       menu->popupOptionFontSize, drill == activeDrill, [menu, drill] { ChooseDrill(menu, drill); });
-    popup.FitToOptions(int(state.catalog.availableLevels.size() + GetDrillCatalog().size()), menu->popupOptionHeight, MaxPopupHeight);
+    popup.FitToOptions(int(contentState.catalog.availableLevels.size() + GetDrillCatalog().size()), menu->popupOptionHeight, MaxPopupHeight);
 }
 
 void RebuildTimeOptions(const Menu& menu)
@@ -327,7 +328,7 @@ void RebuildTargetCountOptions(const Menu& menu)
     const auto options = GetTimedPlinkingTargetOptions();
     const int cap = std::min(5, int(options.size()));
     const int selectedCount = int(GetSelectedTimedPlinkingTargetSelections().size());
-    const int backCount = int(state.selection.selectedPlinkingBackRowTargetIds.size());
+    const int backCount = int(contentState.selection.selectedPlinkingBackRowTargetIds.size());
     if (vk::Text* title = popup.title.Get())
         title->text = vk::Format("Plinking Targets ({0}/{1}, x2 {2}/{3})", selectedCount, cap, backCount, 2);
     for (const auto& target : options)
@@ -391,13 +392,11 @@ void StartGame(const Menu& menu, bool debugPreset)
         AlignActiveTargetWithLevel();
         SelectTargetDistance(GetMenuStartDistanceMeters(menu->selectedDistanceYards));
     }
-    state.selection.debugSightAdjustActive = debugPreset;
+    SelectCalibrationRound(debugPreset);
     // Switched off now, gone at the end of the frame: this may run inside one of the menu's own buttons.
     if (vk::SceneObject* root = menu->root.Get()) {
         root->SetActive(false);
         root->scene().Destroy(root);
-        if (state.scene.activeMenu.Get() == root)
-            state.scene.activeMenu = nullptr;
     }
     if (menu->onStart)
         menu->onStart();
@@ -500,7 +499,7 @@ void BuildHowToPlay(vk::SceneObject* panel, float top, float height)
     }
 }
 
-void BuildMainPanel(const Menu& menu, vk::SceneObject* safeArea, int finalScore, int finalXCount)
+void BuildMainPanel(const Menu& menu, vk::SceneObject* safeArea, const LastRoundResult& lastRound)
 {
     vk::Scene& scene = safeArea->scene();
     vk::RectTransform* panel = CreateFullscreenRectTransform(safeArea, "MainPanel");
@@ -537,9 +536,9 @@ void BuildMainPanel(const Menu& menu, vk::SceneObject* safeArea, int finalScore,
     y += rowStep * 4 + 6;
 
     std::string last;
-    if (finalScore >= 0)
-        last = state.round.lastRoundWasTimedPlinking ? vk::Format("Last Round: Plinking Score {0}", finalScore)
-                                               : "Last Round: Score " + FormatScore(finalScore, finalXCount);
+    if (lastRound.score >= 0)
+        last = lastRound.timedPlinking ? vk::Format("Last Round: Plinking Score {0}", lastRound.score)
+                                       : "Last Round: Score " + FormatScore(lastRound.score, lastRound.xCount);
     vk::Text* lastText = CreateMenuText(p, "LastRoundText", last, 20, vk::TextAnchor::MiddleCenter, MenuColours::Muted);
     PlaceFromTop(lastText->rectTransform(), y, 56, Inset);
     y += 66;
@@ -586,11 +585,11 @@ void BuildSettingsPanel(const Menu& menu, vk::SceneObject* safeArea)
 
     menu->orientationRow = BuildMenuRow(p, "ScreenOrientationRow", "", "Change", 19, [menu] {
         ToggleGameplayScreenOrientation();
-        SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(state.preferences.gameplayScreenOrientationMode));
+        SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(contentState.preferences.gameplayScreenOrientationMode));
     });
     menu->sensitivityRow = BuildMenuRow(p, "AimSensitivityRow", "", "Change", 19, [menu] {
         CycleAimSensitivityPreference();
-        SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(state.preferences.aimSensitivityMode));
+        SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(contentState.preferences.aimSensitivityMode));
     });
     menu->heightRow = BuildMenuRow(p, "PlayerHeightRow", "", "Change", 19, [menu] {
         RebuildHeightOptions(menu);
@@ -599,7 +598,7 @@ void BuildSettingsPanel(const Menu& menu, vk::SceneObject* safeArea)
     menu->ironSightRow = BuildMenuRow(p, "IronSightRow", "", "Calibrate", 19, [menu] { StartGame(menu, true); });
     menu->qualityRow = BuildMenuRow(p, "GraphicsQualityRow", "", "Change", 19, [menu] {
         CycleGraphicsQualityPreference();
-        SetRowValue(menu->qualityRow, GetGraphicsQualityLabel(state.preferences.graphicsQualityMode));
+        SetRowValue(menu->qualityRow, GetGraphicsQualityLabel(contentState.preferences.graphicsQualityMode));
     });
     menu->tutorialRow = BuildMenuRow(p, "GameplayTutorialRow", "", "Toggle", 19, [menu] {
         ToggleGameplayTutorial();
@@ -607,11 +606,11 @@ void BuildSettingsPanel(const Menu& menu, vk::SceneObject* safeArea)
     });
     menu->volumeRow = BuildMenuRow(p, "MasterVolumeRow", "", "Change", 19, [menu] {
         CycleMasterVolumePreference();
-        SetRowValue(menu->volumeRow, GetMasterVolumeLabel(state.preferences.masterVolumePercent));
+        SetRowValue(menu->volumeRow, GetMasterVolumeLabel(contentState.preferences.masterVolumePercent));
     });
     menu->textSizeRow = BuildMenuRow(p, "TextSizeRow", "", "Change", 19, [menu] {
         ToggleTextSizePreference();
-        SetRowValue(menu->textSizeRow, GetTextSizeLabel(state.preferences.textSizeMode));
+        SetRowValue(menu->textSizeRow, GetTextSizeLabel(contentState.preferences.textSizeMode));
         if (vk::SceneObject* root = menu->root.Get())
             if (auto* canvas = root->GetComponent<vk::Canvas>())
                 ApplyTextSizePreference(*canvas);
@@ -667,7 +666,7 @@ void BuildQuitConfirm(const Menu& menu, vk::SceneObject* safeArea)
 
 } // namespace
 
-vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStart, int finalScore, int finalXCount)
+vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStart, const LastRoundResult& lastRound)
 {
     if (!parent)
         return nullptr;
@@ -689,7 +688,7 @@ vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStar
     vk::SceneObject* safeArea = CreateSafeAreaRoot(root, "MenuSafeArea", false)->gameObject();
 
     // The three views and the quit question.
-    BuildMainPanel(menu, safeArea, finalScore, finalXCount);
+    BuildMainPanel(menu, safeArea, lastRound);
     BuildSettingsPanel(menu, safeArea);
     menu->history = BuildMenuHistoryPanel(safeArea, [menu] { ShowMenuView(menu, 0); });
     BuildQuitConfirm(menu, safeArea);
@@ -712,9 +711,9 @@ vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStar
 
     // The stored preferences on the settings rows, without storing them again.
     const int inches = LoadPlayerHeightPreference();
-    SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(state.preferences.gameplayScreenOrientationMode));
-    SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(state.preferences.aimSensitivityMode));
-    SetRowValue(menu->qualityRow, GetGraphicsQualityLabel(state.preferences.graphicsQualityMode));
+    SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(contentState.preferences.gameplayScreenOrientationMode));
+    SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(contentState.preferences.aimSensitivityMode));
+    SetRowValue(menu->qualityRow, GetGraphicsQualityLabel(contentState.preferences.graphicsQualityMode));
     // Only shown: the tenth of a foot is coarser than the stored inch (69 in shows as 5.8 ft, which
     // would read back as 70 in), so the stored height is applied as it is.
     ShowHeight(menu, GetPlayerHeightFeet(inches));

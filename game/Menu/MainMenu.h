@@ -13,8 +13,14 @@ class SceneObject;
 
 namespace velkaro::RuntimeBootstrap {
 
-// Builds the menu under `parent` and returns its root. finalScore is the last round's score (-1: none
-// yet), shown with its X count on the main view.
-vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStart, int finalScore, int finalXCount);
+// The last round's result as the main view shows it; a score of -1 means no round yet.
+struct LastRoundResult {
+    int score = -1;
+    int xCount = 0;
+    bool timedPlinking = false;
+};
+
+// Builds the menu under `parent` and returns its root.
+vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStart, const LastRoundResult& lastRound);
 
 } // namespace velkaro::RuntimeBootstrap

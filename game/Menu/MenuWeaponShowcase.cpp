@@ -1,12 +1,12 @@
 #include "Menu/MenuWeaponShowcase.h"
 
+#include "Content/ContentState.h"
 #include "Content/Preferences.h"
 #include "Content/WeaponCatalog.h"
 #include "Menu/MenuWeaponShowcaseController.h"
 #include "Menu/MenuWeaponSwipeSelector.h"
 #include "Menu/MenuWidgets.h"
 #include "Models/WeaponModelPlacement.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "UI/HudWidgets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -249,7 +249,7 @@ vk::SceneObject* BuildMenuWeaponShowcase(vk::SceneObject* parent, bool compactMe
 
     const int side = GetGraphicsShowcaseRenderSide(compactMenu);
     auto texture = std::make_shared<vk::RenderTexture>(side, side, 16,
-                                                       GetGraphicsRenderTextureAntiAliasing(state.preferences.graphicsQualityMode));
+                                                       GetGraphicsRenderTextureAntiAliasing(contentState.preferences.graphicsQualityMode));
     vk::SceneObject* rig = BuildRig(scene, *showcase, texture);
     image->texture = texture;
     BuildModel(*showcase);

@@ -4,7 +4,6 @@
 #include "Content/WeaponCatalog.h"
 #include "Content/WeaponDefinition.h"
 #include "Models/PrefabLibrary.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Weapons/WeaponMaterials.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -90,8 +89,8 @@ void ApplyWeaponModelOverrides(vk::SceneObject* gunObject, const WeaponDefinitio
 
 float GetM1911ReferenceBoundsMagnitude()
 {
-    if (state.caches.m1911ReferenceBoundsMagnitude > 0)
-        return state.caches.m1911ReferenceBoundsMagnitude;
+    if (m1911ReferenceBoundsMagnitude > 0)
+        return m1911ReferenceBoundsMagnitude;
     const std::shared_ptr<WeaponDefinition> m1911 = FindWeaponDefinitionById(M1911WeaponId);
     vk::Engine* engine = vk::Engine::Current();
     if (!m1911 || !engine)
@@ -108,7 +107,7 @@ float GetM1911ReferenceBoundsMagnitude()
         ApplyWeaponModelOverrides(gun, m1911.get());
         vk::Bounds bounds;
         if (GetRenderBounds(gun, bounds))
-            result = state.caches.m1911ReferenceBoundsMagnitude = std::max(Diagonal(bounds), 0.01f);
+            result = m1911ReferenceBoundsMagnitude = std::max(Diagonal(bounds), 0.01f);
     }
     scene.DestroyImmediate(reference);
     return result;

@@ -5,7 +5,7 @@
 // steps in order); the menu showcase uses ApplyWeaponModelOverrides and
 // NormalizeWeaponScaleAgainstM1911 on their own. The M1911 reference size (the M1911 model placed by
 // its definition, measured once by GetM1911ReferenceBoundsMagnitude, never by what a screen shows) is
-// cached in RuntimeBootstrap::state.caches.m1911ReferenceBoundsMagnitude; the two Glock materials are loaded once.
+// cached in RuntimeBootstrap::m1911ReferenceBoundsMagnitude; the two Glock materials are loaded once.
 #include "engine/render/Bounds.h"
 #include "engine/render/ModelTemplate.h"
 
@@ -22,6 +22,9 @@ struct WeaponDefinition;
 }
 
 namespace velkaro::RuntimeBootstrap {
+
+// The M1911 reference size once measured, -1 until then; forgotten with the session (ResetState).
+inline float m1911ReferenceBoundsMagnitude = -1;
 
 // The model template at a resource path (the file, else the built-in model; see PrefabLibrary).
 std::shared_ptr<vk::ModelTemplate> LoadPrefab(std::string_view path);

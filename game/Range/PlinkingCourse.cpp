@@ -1,11 +1,11 @@
 #include "Range/PlinkingCourse.h"
 
+#include "Content/ContentState.h"
 #include "Content/IdText.h"
 #include "Content/LevelCatalog.h"
 #include "Content/TargetDefinition.h"
 #include "Range/PlinkingScoring.h"
 #include "Range/PlinkingSummaries.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 #include "Targets/ReactiveSteelSpinner.h"
@@ -266,7 +266,7 @@ void AddSpinner(vk::SceneObject& unit, std::string_view hubName, float speedDegr
     const vk::Vec3 pivot = hub->transform().position();
     vk::Vec3 axis(GetPlayerLaneCenterX() - pivot.x, 0, FiringPointZ - pivot.z);
     axis = glm::dot(axis, axis) <= 1e-8f ? hub->transform().forward() : glm::normalize(axis);
-    const vk::Vec3 eye(GetPlayerLaneCenterX(), state.preferences.playerEyeLevelMeters, FiringPointZ);
+    const vk::Vec3 eye(GetPlayerLaneCenterX(), contentState.preferences.playerEyeLevelMeters, FiringPointZ);
     if (glm::dot(axis, eye - pivot) < 0)
         axis = -axis;
     hub->AddComponent<ReactiveSteelSpinner>()->Configure(hub, -std::abs(speedDegreesPerSecond), axis, pivot);

@@ -1,9 +1,10 @@
 #include "Range/PlinkingCourseLayout.h"
 
+#include "Content/ContentState.h"
+#include "Content/GameConstants.h"
 #include "Content/RoundRules.h"
 #include "Content/TargetDefinition.h"
 #include "Range/PlinkingScoring.h"
-#include "Session/RuntimeBootstrapState.h"
 
 #include "engine/core/Random.h"
 
@@ -103,7 +104,7 @@ std::vector<float> BuildTimedPlinkingDistancePlanYards(int targetCount)
 bool IsTimedPlinkingSpawnPositionValid(vk::Vec3 candidate, const std::vector<ReactiveTargetSpawnPoint>& existingPoints,
                                        float diameter)
 {
-    const float eye = state.preferences.playerEyeLevelMeters;
+    const float eye = contentState.preferences.playerEyeLevelMeters;
     const float dc = SightDistance(candidate);
     for (const ReactiveTargetSpawnPoint& point : existingPoints) {
         const vk::Vec3& q = point.position;

@@ -56,7 +56,7 @@ std::vector<TimedPlinkingCourseSelection> BuildTimedPlinkingCourseSelections(
 // random ones spread between 20 and 40 yd. Draws from vk::Random::Shared().
 std::vector<float> BuildTimedPlinkingDistancePlanYards(int targetCount);
 // Whether a plate of `diameter` at `candidate` keeps clear of every existing one, both as seen from
-// the shooter's eye (state.preferences.playerEyeLevelMeters) and in the room itself.
+// the shooter's eye (contentState.preferences.playerEyeLevelMeters) and in the room itself.
 bool IsTimedPlinkingSpawnPositionValid(vk::Vec3 candidate, const std::vector<ReactiveTargetSpawnPoint>& existingPoints,
                                        float diameter);
 // The fallback course within the active level's distance range, nearest first; each target is worth

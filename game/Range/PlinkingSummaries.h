@@ -1,12 +1,11 @@
 #pragma once
-// The current round's per-target summaries (RuntimeBootstrap::state.plinking.plinkingTargetSummaries) and the
-// grid overlay cells that show them (state.plinking.plinkingTargetGridTexts).
+// The current round's per-target summaries (RuntimeBootstrap::rangeState.plinking.plinkingTargetSummaries).
 //
 // Lifecycle: the round start clears them (ResetPlinkingTargetSummaries); the course builder initialises
 // them once its targets stand, giving each target its summary index (its position in course order);
 // each hit on a course plate records a hit under that index; the round-complete panel
-// and the history read them in display order at round end. Every change refreshes the grid cells,
-// which the heads-up display shows while the magnifier is held or the round-complete panel is up.
+// and the history read them in display order at round end. The display's grid (UI/PlinkingTargetGrid.h)
+// follows every change in its own cells.
 #include "Content/PlinkingSelection.h"
 #include "Range/PlinkingTargetSummary.h"
 
@@ -37,13 +36,6 @@ void HandlePlinkingTargetHit(Target* target, int score, bool isX);
 // Front-row entries in list order, then back-row entries.
 std::vector<int> GetPlinkingTargetDisplayOrder();
 std::vector<PlinkingTargetSummary> GetPlinkingTargetSummariesInDisplayOrder();
-
-// One empty, hidden cell "PlinkingTargetLabel_{n}" per summary, replacing the old cells.
-void BuildPlinkingTargetGridTexts();
-// Shows the overlay (state.plinking.plinkingTargetGridOverlayVisible) only in the timed plinking mode with
-// summaries while the magnifier is held or the round-complete panel is visible, and then lays the
-// cells out on the overlay's size: up to three front cells above the middle, two back cells below.
-void RefreshPlinkingTargetGridTexts();
 
 // "Popper 3x25 | Texas Star x2 2x80 | TOTAL: 235"; the total is fallbackTotal (at least 0) when there
 // are no summaries. richText colours the total for the round-complete panel.

@@ -1,6 +1,6 @@
 #pragma once
 // One course target's running tally on a timed plinking round, in course order. The round's list is
-// RuntimeBootstrap::state.plinking.plinkingTargetSummaries (PlinkingSummaries.h owns it); a round's summaries are
+// RuntimeBootstrap::rangeState.plinking.plinkingTargetSummaries (PlinkingSummaries.h owns it); a round's summaries are
 // also stored with its history record (PlinkingSummaryText.h).
 #include <string>
 

@@ -2,7 +2,7 @@
 // Scene construction of a range session: the indoor range built in code under the session's root - the
 // room boxes, the furniture, the lights, the target at the selected distance - and the fallback
 // materials. Called by the session start; reads the selection (active level and target, target
-// distance) and records where it placed the target in state.range, the only writer of that group.
+// distance) and records where it placed the target in rangeState.layout, the only writer of that group.
 // Every solid surface a bullet can strike carries a HitSurface so a stray shot leaves a mark. A null parent builds nothing.
 #include "Targets/Target.h"
 
@@ -59,10 +59,10 @@ struct TimedPlinkingCourseHooks {
 void SetTimedPlinkingCourseHooks(TimedPlinkingCourseHooks hooks);
 
 // The selected distance where the range can place a target: at most MaxTargetDistanceMeters. A farther
-// one is clamped and says so in the log; the result is recorded as state.range.targetDistance, so the
+// one is clamped and says so in the log; the result is recorded as rangeState.layout.targetDistance, so the
 // round records the distance the target really stood at.
 float ResolveTargetPlacementDistance();
-// Until a target is placed, state.range says it stands at the selected distance.
+// Until a target is placed, rangeState.layout says it stands at the selected distance.
 void StartTargetPlacement();
 
 // The distance a course of targets at several distances stands at: the mean of how far each position

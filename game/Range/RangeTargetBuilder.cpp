@@ -2,12 +2,14 @@
 // targets, their scoring rings and the clearing of their marks between rounds.
 #include "Range/RangeEnvironmentBuilder.h"
 
+#include "Content/ContentState.h"
+#include "Content/GameConstants.h"
 #include "Content/LevelCatalog.h"
 #include "Content/PlinkingSelection.h"
 #include "Content/RoundRules.h"
 #include "Content/TargetDefinition.h"
 #include "Models/SurfaceTextures.h"
-#include "Session/RuntimeBootstrapState.h"
+#include "Range/RangeState.h"
 #include "Targets/HitSizing.h"
 #include "Targets/HitSurface.h"
 
@@ -265,19 +267,19 @@ void BuildTargetCarrier(vk::SceneObject* parent, vk::Vec3 backerTop, float backe
 
 } // namespace
 
-void StartTargetPlacement() { state.range.targetDistance = state.selection.targetDistance; }
+void StartTargetPlacement() { rangeState.layout.targetDistance = contentState.selection.targetDistance; }
 
 float ResolveTargetPlacementDistance()
 {
-    const float selected = state.selection.targetDistance;
-    state.range.targetDistance = selected;
+    const float selected = contentState.selection.targetDistance;
+    rangeState.layout.targetDistance = selected;
     if (!(selected > MaxTargetDistanceMeters))
         return selected;
     vk::Log::Warning(Tag, vk::Format("Target distance {0:0} yd is beyond the range's farthest stand; the target stands at {1:0} yd, "
                                      "in front of the bullet trap.",
                                      selected / YardToMeters, MaxTargetDistanceMeters / YardToMeters));
-    state.range.targetDistance = MaxTargetDistanceMeters;
-    return state.range.targetDistance;
+    rangeState.layout.targetDistance = MaxTargetDistanceMeters;
+    return rangeState.layout.targetDistance;
 }
 
 void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definition)
@@ -330,7 +332,7 @@ void BuildPaperTarget(vk::SceneObject* parent, const TargetDefinition* definitio
         StandBox(parent, part.name, part.center, part.size, wood, markerSize);
     BuildTargetCarrier(parent, {center.x, center.y + side * 0.5f, z + gap}, side, markerSize);
 
-    state.range.activeTargetTransform = face;
+    rangeState.layout.activeTargetTransform = face;
     Target* target = face->GetComponent<Target>();
     if (!target)
         target = face->AddComponent<Target>();
@@ -351,9 +353,9 @@ void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* defini
         NormalizeTimedPlinkingTargetSelections(false);
         if (target.visualStyle == TargetVisualStyle::SteelPlate && hooks.tryBuildStructuredCourse)
             if (const std::optional<PlacedTarget> course = hooks.tryBuildStructuredCourse(parent, target)) {
-                state.range.activeTargetTransform = course->root;
+                rangeState.layout.activeTargetTransform = course->root;
                 if (course->distanceMeters > 0)
-                    state.range.targetDistance = course->distanceMeters;
+                    rangeState.layout.targetDistance = course->distanceMeters;
                 return;
             }
     }
@@ -363,7 +365,7 @@ void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* defini
     std::vector<ReactiveTargetSpawnPoint> spawns;
     const bool courseSpawns = plinking && hooks.generateSpawns;
     if (courseSpawns)
-        spawns = hooks.generateSpawns(std::max(state.selection.activePlinkingTargetCount, 1), diameter, target);
+        spawns = hooks.generateSpawns(std::max(contentState.selection.activePlinkingTargetCount, 1), diameter, target);
     if (spawns.empty()) {
         const float centerHeight = target.centerHeightMeters >= 0.1f ? target.centerHeightMeters : TargetCenterHeightMeters;
         const float distance = ResolveTargetPlacementDistance();
@@ -416,23 +418,23 @@ void BuildReactiveTarget(vk::SceneObject* parent, const TargetDefinition* defini
         std::vector<vk::Vec3> positions;
         for (const ReactiveTargetSpawnPoint& s : spawns)
             positions.push_back(s.position);
-        state.range.targetDistance = MeanDistanceFromFiringLine(positions);
+        rangeState.layout.targetDistance = MeanDistanceFromFiringLine(positions);
     }
-    state.range.activeTargetTransform = group;
+    rangeState.layout.activeTargetTransform = group;
 }
 
 vk::Vec3 GetSightZeroPoint()
 {
     if (!IsTimedPlinkingLevel())
-        if (const vk::SceneObject* target = state.range.activeTargetTransform.Get())
+        if (const vk::SceneObject* target = rangeState.layout.activeTargetTransform.Get())
             return target->transform().position();
-    const float distance = std::clamp(state.range.targetDistance, 1.0f, MaxTargetDistanceMeters);
-    return {GetPlayerLaneCenterX(), state.preferences.playerEyeLevelMeters, FiringPointZ + distance};
+    const float distance = std::clamp(rangeState.layout.targetDistance, 1.0f, MaxTargetDistanceMeters);
+    return {GetPlayerLaneCenterX(), contentState.preferences.playerEyeLevelMeters, FiringPointZ + distance};
 }
 
 void ClearActiveTargetHits()
 {
-    if (vk::SceneObject* active = state.range.activeTargetTransform.Get())
+    if (vk::SceneObject* active = rangeState.layout.activeTargetTransform.Get())
         if (Target* target = active->GetComponentInParent<Target>())
             target->ClearHits();
     if (vk::Engine* engine = vk::Engine::Current())

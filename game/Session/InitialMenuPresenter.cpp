@@ -2,8 +2,12 @@
 
 #include "Menu/MainMenu.h"
 #include "Session/RuntimeBootstrap.h"
+#include "Session/RuntimeBootstrapState.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 #include <cmath>
+#include <memory>
 
 namespace velkaro {
 
@@ -47,15 +51,39 @@ vk::Routine InitialMenuPresenter::BuildWhenDisplayIsReady(int version)
     routine = 0;
     if (version != requestVersion || !menuParent)
         co_return;
-    auto& state = RuntimeBootstrap::state;
-    if (vk::SceneObject* menu = state.scene.activeMenu.Get()) {
-        scene().Destroy(menu);
-        state.scene.activeMenu = nullptr;
+    if (RuntimeBootstrap::state.scene.activeMenu) {
+        RuntimeBootstrap::CloseMenu();
         co_await vk::NextFrame();
         if (!menuParent)
             co_return;
     }
-    state.scene.activeMenu = RuntimeBootstrap::BuildMenu(menuParent.Get(), onStart, finalScore, finalXCount);
+    RuntimeBootstrap::ShowMenu(menuParent.Get(), onStart, finalScore, finalXCount);
 }
+
+namespace RuntimeBootstrap {
+
+void ShowMenu(vk::SceneObject* parent, std::function<void()> onStart, int finalScore, int finalXCount)
+{
+    auto shown = std::make_shared<vk::Ref<vk::SceneObject>>();
+    vk::SceneObject* menu = BuildMenu(parent, [shown, onStart = std::move(onStart)] {
+        if (state.scene.activeMenu.Get() == shown->Get())
+            state.scene.activeMenu = nullptr;
+        if (onStart)
+            onStart();
+    }, {finalScore, finalXCount, state.round.lastRoundWasTimedPlinking});
+    *shown = menu;
+    state.scene.activeMenu = menu;
+}
+
+void CloseMenu()
+{
+    if (vk::SceneObject* menu = state.scene.activeMenu.Get()) {
+        menu->SetActive(false);
+        menu->scene().Destroy(menu);
+    }
+    state.scene.activeMenu = nullptr;
+}
+
+} // namespace RuntimeBootstrap
 
 } // namespace velkaro

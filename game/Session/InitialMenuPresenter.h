@@ -23,4 +23,13 @@ private:
     vk::Routine BuildWhenDisplayIsReady(int version);
 };
 
+namespace RuntimeBootstrap {
+
+// The menu is the session's screen between rounds, recorded as state.scene.activeMenu by these two
+// only: ShowMenu builds it under `parent` with the last round's result and forgets it again when its
+// start action has switched it off; CloseMenu switches it off and lets it go at the end of the frame.
+void ShowMenu(vk::SceneObject* parent, std::function<void()> onStart, int finalScore, int finalXCount);
+void CloseMenu();
+
+} // namespace RuntimeBootstrap
 } // namespace velkaro

@@ -23,6 +23,7 @@
 #include "Range/RangeEnvironmentBuilder.h"
 #include "Range/ShotEffectWarmUp.h"
 #include "Session/DebugSightPreset.h"
+#include "Session/InitialMenuPresenter.h"
 #include "Session/RangeStartup.h"
 #include "Session/RoundShotTimer.h"
 #include "Session/RuntimeBootstrap.h"
@@ -35,9 +36,11 @@
 #include "UI/GameplayHud.h"
 #include "UI/GameplayTutorialOverlay.h"
 #include "UI/HudWidgets.h"
+#include "UI/PlinkingTargetGrid.h"
 #include "UI/StartupComponents.h"
 #include "UI/TargetMagnifierCameras.h"
 #include "UI/TargetMagnifierUi.h"
+#include "UI/TargetMagnifierView.h"
 #include "Weapons/BallisticsSystem.h"
 #include "Weapons/WeaponAudio.h"
 #include "Weapons/WeaponController.h"
@@ -262,6 +265,7 @@ void ResetWorld(RoundStart& start)
     context.gameplayPauseActive = false;
     context.roundCompleteAwaitsResume = false;
     state.round.gameStarted = true;
+    SetCalibrationRoundRunning(start.calibration);
     state.magnifier.magnifierTargetHeld = false;
     if (!start.calibration)
         ApplyActiveDrillDistance(); // a drill is shot at its own distance
@@ -284,12 +288,11 @@ void CaptureTriggerInput(const RoundStart& start)
 // so the menu is switched off now and goes at the end of the frame.
 void ClearPreviousScreens(RoundStart& start)
 {
-    for (vk::SceneObject* old : {state.scene.activeMenu.Get(), state.scene.activeHud.Get()})
-        if (old) {
-            old->SetActive(false);
-            start.scene.Destroy(old);
-        }
-    state.scene.activeMenu = nullptr;
+    CloseMenu();
+    if (vk::SceneObject* hud = state.scene.activeHud.Get()) {
+        hud->SetActive(false);
+        start.scene.Destroy(hud);
+    }
     state.scene.activeHud = nullptr;
     DestroyAllCameraRigs();
     // Everything the round builds hangs under one root, so ending the round is one destroy.
@@ -467,6 +470,8 @@ void BuildHud(RoundStart& start)
                                  start.targetMagnifier.texture, start.sightMagnifier.camera,
                                  start.sightMagnifier.texture, !start.calibration, state.range.activeTargetTransform.Get());
     state.scene.activeHud = start.hud;
+    if (TargetMagnifierView* magnifier = state.magnifier.magnifierView.Get())
+        magnifier->hudRoot = start.hud;
     start.tutorial = start.hud ? start.hud->GetComponent<GameplayTutorialOverlay>() : nullptr;
     BuildGameplayPauseUi();
 }
@@ -679,7 +684,7 @@ void HideRoundCompleteUi()
     // Keep the panels of the result and everything on the way to them; switch off the rest.
     std::vector<vk::Transform*> keep;
     for (vk::SceneObject* o : {state.hud.roundCompletePanel.Get(), state.hud.ceaseFireOverlay.Get(), state.magnifier.magnifierOverlay.Get(),
-                               state.magnifier.magnifierBackdrop.Get(), state.plinking.plinkingTargetGridOverlay.Get()})
+                               state.magnifier.magnifierBackdrop.Get(), state.plinkingGrid.plinkingTargetGridOverlay.Get()})
         if (o)
             keep.push_back(&o->transform());
     if (vk::Text* preview = state.hud.previewScoreText.Get())
@@ -804,6 +809,7 @@ void EndRange()
         return;
     const auto contextPtr = SessionContext();
     state.round.gameStarted = false;
+    SetCalibrationRoundRunning(false);
     if (IsGameplayPaused())
         SetGameplayPauseState(false);
     vk::Scene& scene = CurrentScene();
@@ -848,7 +854,7 @@ void EndRange()
     state.round.activeRoundStartedAtTime = 0;
     state.round.roundCompleteSequenceActive = false;
     state.round.activeRoundCompletedByRules = false;
-    state.selection.debugSightAdjustActive = false;
+    SelectCalibrationRound(false);
     RangeTargetsDown() = false;
     if (contextPtr)
         DetachShotHandlers(*contextPtr);
@@ -881,7 +887,7 @@ void EndRange()
 
     vk::SceneObject* root = contextPtr ? contextPtr->root.Get() : nullptr;
     std::weak_ptr<RangeSessionContext> weak = contextPtr;
-    state.scene.activeMenu = BuildMenu(root, [weak] {
+    ShowMenu(root, [weak] {
         if (auto ctx = weak.lock())
             StartRange(ctx);
     }, state.round.lastScore, state.round.lastXCount);

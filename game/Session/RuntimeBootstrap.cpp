@@ -7,6 +7,7 @@
 #include "Content/VolumeAndTextPreferences.h"
 #include "Content/WeaponCatalog.h"
 #include "Content/WeaponDefinition.h"
+#include "History/RoundHistorySnapshot.h"
 #include "Input/AimSolver.h"
 #include "Input/PointerAimCapture.h"
 #include "Input/RangeGestureInput.h"
@@ -49,7 +50,19 @@ void Shutdown()
     ResetWeaponModelCaches();
     PrefabLibrary::ClearCache();
     WeaponView::ForgetSessionCalibration();
-    state = {};
+    ResetState();
+}
+
+void ResetState()
+{
+    state.initialized = false;
+    roundState = {};
+    state.scene = {};
+    contentState = {};
+    rangeState = {};
+    hudState = {};
+    m1911ReferenceBoundsMagnitude = -1;
+    roundHistoryThumbnailCache.clear();
 }
 
 void ApplyAppScreenOrientationLock()

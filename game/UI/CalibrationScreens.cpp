@@ -1,8 +1,8 @@
 #include "UI/CalibrationScreens.h"
 
 #include "Input/RangeGestureInput.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "UI/CalibrationToast.h"
+#include "UI/HudState.h"
 #include "UI/HudWidgets.h"
 #include "UI/RepeatButton.h"
 #include "Weapons/WeaponState.h"
@@ -166,7 +166,7 @@ void CalibrationScreens::HandleCalibrateClick()
 void CalibrationScreens::UpdateVisibility()
 {
     const RangeGestureInput* gestures = gestureInput.Get();
-    const bool visible = !RuntimeBootstrap::state.magnifier.magnifierTargetHeld && !(gestures && gestures->IsGunRotated());
+    const bool visible = !RuntimeBootstrap::hudState.magnifier.magnifierTargetHeld && !(gestures && gestures->IsGunRotated());
     for (vk::SceneObject* part : {pads.Get(), buttonObject.Get()})
         if (part && part->activeSelf() != visible)
             part->SetActive(visible);

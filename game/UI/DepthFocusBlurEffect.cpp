@@ -1,6 +1,6 @@
 #include "UI/DepthFocusBlurEffect.h"
 
-#include "Session/RuntimeBootstrapState.h"
+#include "Content/ContentState.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -89,7 +89,7 @@ void DepthFocusBlurEffect::ApplySettings()
     if (!dof)
         return;
     const bool run = available && effectEnabled && IsActiveAndEnabled() &&
-                     IsBlurAllowedByQuality(RuntimeBootstrap::state.preferences.graphicsQualityMode);
+                     IsBlurAllowedByQuality(RuntimeBootstrap::contentState.preferences.graphicsQualityMode);
     dof->SetEnabled(run);
     if (!run)
         return;
@@ -98,7 +98,7 @@ void DepthFocusBlurEffect::ApplySettings()
     dof->aperture = GetAperture(s);
     dof->focalLength = GetFocalLength(s);
     dof->kernelSize = GetKernelSize(s);
-    dof->region = GetBlurRegion(RuntimeBootstrap::state.preferences.graphicsQualityMode);
+    dof->region = GetBlurRegion(RuntimeBootstrap::contentState.preferences.graphicsQualityMode);
     dof->regionFeather = SightBandFeather;
 }
 

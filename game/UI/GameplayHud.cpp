@@ -3,13 +3,15 @@
 #include "Content/VolumeAndTextPreferences.h"
 #include "UI/HudWidgets.h"
 
+#include "Content/ContentState.h"
 #include "Input/RangeGestureInput.h"
-#include "Session/RuntimeBootstrapState.h"
+#include "Range/RangeState.h"
 #include "Targets/TargetSystem.h"
 #include "UI/CalibrationScreens.h"
 #include "UI/GameplayTutorialOverlay.h"
 #include "UI/GameplayTutorialPanel.h"
 #include "UI/HotspotIndicator.h"
+#include "UI/HudState.h"
 #include "UI/StartupComponents.h"
 #include "UI/TargetMagnifierUi.h"
 #include "UI/UIOverlay.h"
@@ -77,11 +79,11 @@ void BuildRoundCompletePanel(vk::SceneObject* parent)
     label->text = "Back To Menu";
 
     panel->gameObject()->SetActive(false);
-    state.hud.roundCompletePanel = panel->gameObject();
-    state.hud.roundCompleteScoreText = score;
-    state.hud.roundCompleteScoreRect = score->rectTransform();
-    state.hud.roundCompleteMenuButton = menuButton;
-    state.hud.roundCompleteMenuRect = button;
+    hudState.hud.roundCompletePanel = panel->gameObject();
+    hudState.hud.roundCompleteScoreText = score;
+    hudState.hud.roundCompleteScoreRect = score->rectTransform();
+    hudState.hud.roundCompleteMenuButton = menuButton;
+    hudState.hud.roundCompleteMenuRect = button;
 }
 
 void BuildCeaseFireOverlay(vk::SceneObject* parent)
@@ -102,8 +104,8 @@ void BuildCeaseFireOverlay(vk::SceneObject* parent)
     outline->effectColor = {0, 0, 0, 0.85f};
     outline->effectDistance = {3, -3};
     overlay->gameObject()->SetActive(false);
-    state.hud.ceaseFireOverlay = overlay->gameObject();
-    state.hud.ceaseFireText = text;
+    hudState.hud.ceaseFireOverlay = overlay->gameObject();
+    hudState.hud.ceaseFireText = text;
 }
 
 vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSystem, WeaponState* weaponState,
@@ -121,9 +123,9 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
     vk::Canvas* canvas = vk::ui::CreateCanvas(scene, "HUD", parent, {1080, 1920}, 0.5f);
     ApplyTextSizePreference(*canvas);
     vk::SceneObject* hud = canvas->gameObject();
-    state.hud.roundCompleteRunner = hud->AddComponent<RoundCompleteRunner>();
+    hudState.hud.roundCompleteRunner = hud->AddComponent<RoundCompleteRunner>();
 
-    const bool inverted = state.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
+    const bool inverted = contentState.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
     vk::RectTransform* overlayRoot = CreateFullscreenRectTransform(hud, "HudOverlayRoot");
     vk::RectTransform* safeRoot = CreateSafeAreaRoot(hud, "HudSafeArea", inverted);
     vk::RectTransform* content = CreateFullscreenRectTransform(safeRoot->gameObject(), "HudContentRoot");
@@ -151,8 +153,8 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
     vk::Text* preview = CreateBottomText(overlayRoot->gameObject(), "PreviewScoreText", 36, vk::TextAnchor::MiddleCenter,
                                          {0.5f, 0.5f}, {0.5f, 0.5f}, {680, 70}, {0, 0}, PanelTextColour);
     preview->gameObject()->SetActive(false);
-    state.hud.previewScoreText = preview;
-    state.hud.previewScoreRect = preview->rectTransform();
+    hudState.hud.previewScoreText = preview;
+    hudState.hud.previewScoreRect = preview->rectTransform();
     vk::Text* warning = CreateBottomText(barObject, "WarningText", 40, vk::TextAnchor::MiddleCenter, {0.5f, 0.5f},
                                          {0.5f, 0.5f}, {640, 64}, {0, 0}, {1, 0.25f, 0.2f, 0.95f});
     warning->gameObject()->SetActive(false);
@@ -188,10 +190,10 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
             const vk::EventSystem* events = vk::EventSystem::Current(scene);
             return events && events->IsScreenPointOverGameObject(touch.position);
         };
-    if (state.selection.debugSightAdjustActive) {
-        state.hud.debugGestureInput = gestureInput;
+    if (contentState.selection.debugSightAdjustActive) {
+        hudState.hud.debugGestureInput = gestureInput;
         BuildCalibrationScreens(content->gameObject(), barHeight, weaponView, weaponState, gestureInput,
-                                state.range.activeTargetTransform.Get());
+                                rangeState.layout.activeTargetTransform.Get());
     }
 
     BuildMagnifierUi(overlayRoot->gameObject(), targetCamera, std::move(targetRenderTexture), sightCamera,

@@ -2,7 +2,7 @@
 // The heads-up display of a round (its small builders are HudWidgets.h).
 // BuildGameplayHud runs at every round start and returns the display's root "HUD" (owned by the scene,
 // destroyed by the session at the end of the round); it stores the round-complete and cease-fire
-// handles in RuntimeBootstrap::state.
+// handles in RuntimeBootstrap::hudState.hud.
 #include <functional>
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "Content/IdText.h"
 #include "Content/Preferences.h"
+#include "Content/RoundState.h"
 #include "Input/RangeGestureInput.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "UI/HotspotIndicator.h"
 #include "Weapons/WeaponController.h"
 #include "Weapons/WeaponState.h"
@@ -123,7 +123,7 @@ bool GameplayTutorialOverlay::ShouldDelayRoundCompletion() const
 void GameplayTutorialOverlay::Update()
 {
     // Once the round is over (its time ran out, say) the result owns the screen.
-    if (RuntimeBootstrap::state.round.roundCompleteSequenceActive)
+    if (RuntimeBootstrap::roundState.roundCompleteSequenceActive)
         ShowMessage("");
     else if (tutorialActive)
         EvaluateStep();
@@ -142,7 +142,7 @@ void GameplayTutorialOverlay::OnDestroy()
 void GameplayTutorialOverlay::UpdateHotspotOutlines()
 {
     // No step asks for the slide release; the magazine release is the last thing the tutorial asks for.
-    const bool asking = tutorialActive && !RuntimeBootstrap::state.round.roundCompleteSequenceActive;
+    const bool asking = tutorialActive && !RuntimeBootstrap::roundState.roundCompleteSequenceActive;
     if (HotspotIndicator* slide = slideReleaseIndicator.Get())
         slide->outlined = false;
     if (HotspotIndicator* magazine = magazineReleaseIndicator.Get())

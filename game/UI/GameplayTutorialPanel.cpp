@@ -1,7 +1,7 @@
 #include "UI/GameplayTutorialPanel.h"
 
+#include "Content/ContentState.h"
 #include "Content/Preferences.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "UI/GameplayTutorialOverlay.h"
 #include "UI/HudWidgets.h"
 #include "Weapons/WeaponState.h"
@@ -22,7 +22,7 @@ GameplayTutorialOverlay* BuildGameplayTutorialOverlay(vk::SceneObject* host, vk:
                                                       RangeGestureInput* gestureInput, WeaponView* weaponView)
 {
     // Dry-fire practice has no cartridges for the tutorial's loading steps.
-    if (!host || !parent || state.selection.debugSightAdjustActive || !IsGameplayTutorialEnabled() ||
+    if (!host || !parent || contentState.selection.debugSightAdjustActive || !IsGameplayTutorialEnabled() ||
         (weaponState && weaponState->trainingMagazine))
         return nullptr;
     vk::Scene& scene = parent->scene();

@@ -1,7 +1,9 @@
 #include "UI/HudSessionQueries.h"
 
+#include "Content/ContentState.h"
 #include "Content/RoundRules.h"
-#include "Session/RuntimeBootstrapState.h"
+#include "Content/RoundState.h"
+#include "UI/HudState.h"
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
@@ -10,25 +12,25 @@ namespace velkaro::RuntimeBootstrap {
 
 bool TryGetRoundTimerSeconds(float& remaining)
 {
-    remaining = state.round.activeRoundUsesTimer ? std::max(state.round.activeRoundTimeRemainingSeconds, 0.0f) : 0.0f;
-    return state.round.activeRoundUsesTimer;
+    remaining = roundState.activeRoundUsesTimer ? std::max(roundState.activeRoundTimeRemainingSeconds, 0.0f) : 0.0f;
+    return roundState.activeRoundUsesTimer;
 }
 
-bool IsTimedPlinkingRoundActive() { return state.round.gameStarted && IsTimedPlinkingLevel(state.selection.activeLevelDefinition.get()); }
+bool IsTimedPlinkingRoundActive() { return roundState.gameStarted && IsTimedPlinkingLevel(contentState.selection.activeLevelDefinition.get()); }
 
-bool IsCalibrationModeActive() { return state.round.gameStarted && state.selection.debugSightAdjustActive; }
+bool IsCalibrationModeActive() { return roundState.gameStarted && contentState.selection.debugSightAdjustActive; }
 
 bool ShouldShowGameplayScoreHud()
 {
-    if (!state.round.gameStarted || IsTimedPlinkingRoundActive() || IsCalibrationModeActive())
+    if (!roundState.gameStarted || IsTimedPlinkingRoundActive() || IsCalibrationModeActive())
         return false;
-    const vk::SceneObject* magnifier = state.magnifier.magnifierOverlay.Get();
+    const vk::SceneObject* magnifier = hudState.magnifier.magnifierOverlay.Get();
     if (!magnifier || !magnifier->activeInHierarchy())
         return false;
-    const vk::SceneObject* panel = state.hud.roundCompletePanel.Get();
+    const vk::SceneObject* panel = hudState.hud.roundCompletePanel.Get();
     if (panel && panel->activeInHierarchy())
         return true;
-    return state.magnifier.magnifierTargetHeld;
+    return hudState.magnifier.magnifierTargetHeld;
 }
 
 } // namespace velkaro::RuntimeBootstrap

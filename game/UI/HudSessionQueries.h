@@ -1,6 +1,6 @@
 #pragma once
-// The small questions the heads-up display asks the running session, answered from
-// RuntimeBootstrap::state.
+// The small questions the heads-up display asks about the running round, answered from the round's
+// record (RoundState.h, written by the range session) and the selection.
 namespace velkaro::RuntimeBootstrap {
 
 // Whether the round uses a timer; remaining = max(time left, 0), 0 without a timer.

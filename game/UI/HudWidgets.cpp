@@ -1,6 +1,7 @@
 #include "UI/HudWidgets.h"
 
-#include "Session/RuntimeBootstrapState.h"
+#include "Content/GameConstants.h"
+#include "UI/HudState.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
@@ -83,9 +84,9 @@ vk::RectTransform* CreateFullscreenRectTransform(vk::SceneObject* parent, std::s
 
 std::shared_ptr<vk::Sprite> GetRoundedSprite()
 {
-    if (!state.hud.roundedSprite)
-        state.hud.roundedSprite = vk::Sprite::CreateRoundedRect(64, 11.5f, 12, "RuntimeRoundedSprite");
-    return state.hud.roundedSprite;
+    if (!hudState.hud.roundedSprite)
+        hudState.hud.roundedSprite = vk::Sprite::CreateRoundedRect(64, 11.5f, 12, "RuntimeRoundedSprite");
+    return hudState.hud.roundedSprite;
 }
 
 void EnsureEventSystem(vk::SceneObject* parent)

@@ -1,10 +1,15 @@
 #include "UI/PlinkingTargetGrid.h"
 
+#include "Content/IdText.h"
+#include "Content/RoundRules.h"
 #include "Range/PlinkingSummaries.h"
-#include "Range/PlinkingTargetGridCell.h"
-#include "Session/RuntimeBootstrapState.h"
+#include "Range/PlinkingTargetSummary.h"
+#include "Range/RangeState.h"
+#include "UI/HudState.h"
 #include "UI/HudWidgets.h"
+#include "UI/PlinkingTargetGridCell.h"
 #include "UI/TargetMagnifierView.h"
+#include "engine/core/Format.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Engine.h"
@@ -15,10 +20,10 @@
 #include "engine/ui/UiImage.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 namespace velkaro {
-
-using RuntimeBootstrap::state;
 
 namespace {
 
@@ -49,13 +54,20 @@ void PlinkingTargetGrid::LateUpdate()
     vk::SceneObject* grid = overlay.Get();
     if (!grid)
         return;
-    const bool visible = state.plinking.plinkingTargetGridOverlayVisible;
+    // The summaries change with the round (a course built, a plate hit); the cells follow them here,
+    // once a frame, after every change of the frame has happened.
+    if (cellsGeneration_ != RuntimeBootstrap::rangeState.plinking.generation) {
+        cellsGeneration_ = RuntimeBootstrap::rangeState.plinking.generation;
+        RuntimeBootstrap::BuildPlinkingTargetGridTexts();
+    }
+    RuntimeBootstrap::RefreshPlinkingTargetGridTexts();
+    const bool visible = RuntimeBootstrap::hudState.plinkingGrid.plinkingTargetGridOverlayVisible;
     if (grid->activeSelf() != visible)
         grid->SetActive(visible);
     if (!visible)
         return;
 
-    const auto& cells = state.plinking.plinkingTargetGridTexts;
+    const auto& cells = RuntimeBootstrap::hudState.plinkingGrid.plinkingTargetGridTexts;
     bool same = texts_.size() == cells.size();
     for (size_t i = 0; same && i < cells.size(); ++i)
         same = texts_[i] && cells[i] && texts_[i]->gameObject()->name() == cells[i]->name;
@@ -106,10 +118,83 @@ void PlinkingTargetGrid::MatchCellSizes()
 
 namespace RuntimeBootstrap {
 
+namespace {
+
+bool IsRoundCompletePanelShown()
+{
+    const vk::SceneObject* panel = hudState.hud.roundCompletePanel.Get();
+    return panel && panel->activeInHierarchy();
+}
+
+} // namespace
+
+void BuildPlinkingTargetGridTexts()
+{
+    hudState.plinkingGrid.plinkingTargetGridTexts.clear();
+    for (std::size_t i = 0; i < rangeState.plinking.plinkingTargetSummaries.size(); ++i) {
+        auto cell = std::make_shared<PlinkingTargetGridCell>();
+        cell->name = vk::Format("PlinkingTargetLabel_{0}", static_cast<long long>(i + 1));
+        hudState.plinkingGrid.plinkingTargetGridTexts.push_back(std::move(cell));
+    }
+}
+
+void RefreshPlinkingTargetGridTexts()
+{
+    const bool shown = IsTimedPlinkingLevel() && !rangeState.plinking.plinkingTargetSummaries.empty() &&
+                       (hudState.magnifier.magnifierTargetHeld || IsRoundCompletePanelShown());
+    hudState.plinkingGrid.plinkingTargetGridOverlayVisible = shown;
+    const float w = hudState.plinkingGrid.plinkingTargetGridOverlayWidth, h = hudState.plinkingGrid.plinkingTargetGridOverlayHeight;
+    if (!shown || w <= 0 || h <= 0)
+        return;
+
+    std::vector<int> front, back;
+    for (int index : GetPlinkingTargetDisplayOrder())
+        (rangeState.plinking.plinkingTargetSummaries[static_cast<std::size_t>(index)]->isDoublePoints ? back : front).push_back(index);
+    std::vector<float> frontOffsets, backOffsets;
+    switch (front.size()) {
+    case 1: frontOffsets = {0}; break;
+    case 2: frontOffsets = {-0.28f * w, 0.28f * w}; break;
+    case 3: frontOffsets = {-0.28f * w, 0, 0.28f * w}; break;
+    default: break;
+    }
+    switch (back.size()) {
+    case 1: backOffsets = {-0.14f * w}; break;
+    case 2: backOffsets = {-0.14f * w, 0.14f * w}; break;
+    default: break;
+    }
+
+    auto& cells = hudState.plinkingGrid.plinkingTargetGridTexts;
+    std::size_t next = 0;
+    auto place = [&](const std::vector<int>& row, const std::vector<float>& offsets, vk::Vec2 size, float y) {
+        for (std::size_t i = 0; i < row.size() && next < cells.size(); ++i, ++next) {
+            PlinkingTargetGridCell* cell = cells[next].get();
+            if (!cell)
+                continue;
+            const PlinkingTargetSummary& summary = *rangeState.plinking.plinkingTargetSummaries[static_cast<std::size_t>(row[i])];
+            if (i < offsets.size()) {
+                cell->hasLayout = true;
+                cell->anchoredPosition = {offsets[i], y};
+                cell->size = size;
+            }
+            const std::string label = IsBlankText(summary.label) ? std::string("Target") : summary.label;
+            cell->text = vk::Format("{0}\n{1}x{2}", label, summary.hitCount, summary.pointsPerHit);
+            cell->color = summary.isDoublePoints ? PlinkingTargetGridCell::BackRowColor : PlinkingTargetGridCell::FrontRowColor;
+            cell->visible = true;
+        }
+    };
+    place(front, frontOffsets, {std::max(0.26f * w, 180.0f), std::max(0.22f * h, 80.0f)}, 0.18f * h);
+    place(back, backOffsets, {std::max(0.24f * w, 180.0f), std::max(0.2f * h, 76.0f)}, -0.18f * h);
+    for (; next < cells.size(); ++next)
+        if (cells[next]) {
+            cells[next]->text.clear();
+            cells[next]->visible = false;
+        }
+}
+
 void BuildPlinkingTargetGridOverlay(vk::SceneObject* parent)
 {
-    state.plinking.plinkingTargetGridOverlay = nullptr;
-    state.plinking.plinkingTargetGridOverlayVisible = false;
+    hudState.plinkingGrid.plinkingTargetGridOverlay = nullptr;
+    hudState.plinkingGrid.plinkingTargetGridOverlayVisible = false;
     if (!parent)
         return;
     vk::Scene& scene = parent->scene();
@@ -132,9 +217,9 @@ void BuildPlinkingTargetGridOverlay(vk::SceneObject* parent)
     backing->SetSprite(GetRoundedSprite(), vk::ImageType::Sliced);
     backing->raycastTarget = false;
     rect->gameObject()->SetActive(false);
-    state.plinking.plinkingTargetGridOverlay = rect->gameObject();
-    state.plinking.plinkingTargetGridOverlayWidth = size.x;
-    state.plinking.plinkingTargetGridOverlayHeight = size.y;
+    hudState.plinkingGrid.plinkingTargetGridOverlay = rect->gameObject();
+    hudState.plinkingGrid.plinkingTargetGridOverlayWidth = size.x;
+    hudState.plinkingGrid.plinkingTargetGridOverlayHeight = size.y;
     parent->AddComponent<PlinkingTargetGrid>()->overlay = rect->gameObject();
     RefreshPlinkingTargetGridTexts();
 }

@@ -2,7 +2,6 @@
 
 #include "Content/Preferences.h"
 #include "Range/RangeEnvironmentBuilder.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Targets/HitVisibility.h"
 #include "UI/TargetMagnifierController.h"
 #include "engine/core/Scene.h"

@@ -1,11 +1,12 @@
 #include "UI/TargetMagnifierUi.h"
 
+#include "Content/ContentState.h"
 #include "Content/RoundRules.h"
 #include "Input/RangeGestureInput.h"
-#include "Range/PlinkingSummaries.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "UI/HoldButton.h"
+#include "UI/HudState.h"
 #include "UI/HudWidgets.h"
+#include "UI/PlinkingTargetGrid.h"
 #include "UI/PlinkingTargetGrid.h"
 #include "UI/TargetMagnifierView.h"
 #include "engine/core/Scene.h"
@@ -28,7 +29,7 @@ constexpr vk::Color MagnifierButtonColour{0.05f, 0.07f, 0.12f, 0.94f};
 constexpr vk::Color MagnifierLabelColour{0.9f, 0.91f, 0.93f, 1};
 constexpr int MagnifierLabelSize = 30;
 
-TargetMagnifierView* View() { return state.magnifier.magnifierView.Get(); }
+TargetMagnifierView* View() { return hudState.magnifier.magnifierView.Get(); }
 
 // A rounded button in a top corner (right when `right`), inset from both edges.
 vk::RectTransform* CornerButton(vk::SceneObject* parent, const char* name, const char* label, bool right)
@@ -53,10 +54,10 @@ void BuildMagnifierUi(vk::SceneObject* parent, vk::Camera* targetCamera, std::sh
                       vk::Camera* sightCamera, std::shared_ptr<vk::RenderTexture> sightTexture,
                       RangeGestureInput* gestureInput)
 {
-    state.magnifier.magnifierOverlay = nullptr;
-    state.magnifier.magnifierBackdrop = nullptr;
-    state.magnifier.magnifierView = nullptr;
-    state.magnifier.magnifierTargetHeld = false;
+    hudState.magnifier.magnifierOverlay = nullptr;
+    hudState.magnifier.magnifierBackdrop = nullptr;
+    hudState.magnifier.magnifierView = nullptr;
+    hudState.magnifier.magnifierTargetHeld = false;
     // The grid's cells belong to the overlay built here: fresh, empty ones for it.
     BuildPlinkingTargetGridTexts();
     BuildPlinkingTargetGridOverlay(parent);
@@ -92,11 +93,11 @@ void BuildMagnifierUi(vk::SceneObject* parent, vk::Camera* targetCamera, std::sh
     view->rect = viewRect;
     view->gestureInput = gestureInput;
     view->shownCamera = targetCamera;
-    view->isPlinkingMode = IsTimedPlinkingLevel(state.selection.activeLevelDefinition.get());
-    view->defaultSightEnabled = state.selection.debugSightAdjustActive && sightCamera && sightTexture;
-    state.magnifier.magnifierOverlay = viewRect->gameObject();
-    state.magnifier.magnifierBackdrop = backdrop->gameObject();
-    state.magnifier.magnifierView = view;
+    view->isPlinkingMode = IsTimedPlinkingLevel(contentState.selection.activeLevelDefinition.get());
+    view->defaultSightEnabled = contentState.selection.debugSightAdjustActive && sightCamera && sightTexture;
+    hudState.magnifier.magnifierOverlay = viewRect->gameObject();
+    hudState.magnifier.magnifierBackdrop = backdrop->gameObject();
+    hudState.magnifier.magnifierView = view;
     view->SizeFor(view->targetTexture.get(), view->isPlinkingMode);
 
     if (!view->isPlinkingMode) {
@@ -109,7 +110,7 @@ void BuildMagnifierUi(vk::SceneObject* parent, vk::Camera* targetCamera, std::sh
         });
         view->holdButton = hold;
     }
-    if (!state.selection.debugSightAdjustActive) {
+    if (!contentState.selection.debugSightAdjustActive) {
         vk::RectTransform* rt = CornerButton(parent, "ResetViewButton", "RESET VIEW", true);
         auto* reset = rt->gameObject()->AddComponent<vk::Button>();
         vk::Ref<RangeGestureInput> gestures(gestureInput);
@@ -144,7 +145,7 @@ void SetMagnifierButtonsEnabled(bool enabled)
 
 void HideMagnifier()
 {
-    state.magnifier.magnifierTargetHeld = false;
+    hudState.magnifier.magnifierTargetHeld = false;
     TargetMagnifierView* view = View();
     if (!view)
         return;

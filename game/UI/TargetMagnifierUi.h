@@ -2,7 +2,7 @@
 // The magnifier's part of the heads-up display and the session's handles on it. BuildGameplayHud calls
 // BuildMagnifierUi under its overlay root at every round start; the session flow shows the round result
 // over the magnified target (ForceRoundCompleteTargetView, SetMagnifierActive) and lets go of it when
-// the round ends (HideMagnifier). The pieces are recorded in RuntimeBootstrap::state (magnifierOverlay,
+// the round ends (HideMagnifier). The pieces are recorded in RuntimeBootstrap::hudState.magnifier (magnifierOverlay,
 // magnifierBackdrop, magnifierView) and die with the display; every call tolerates their absence.
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "UI/TargetMagnifierView.h"
 
 #include "Input/RangeGestureInput.h"
-#include "Range/PlinkingSummaries.h"
-#include "Session/RuntimeBootstrapState.h"
 #include "Targets/HitVisibility.h"
 #include "UI/HoldButton.h"
+#include "UI/HudState.h"
+#include "UI/PlinkingTargetGrid.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -21,7 +21,7 @@ namespace velkaro {
 
 namespace {
 
-using RuntimeBootstrap::state;
+using RuntimeBootstrap::hudState;
 
 // The score preview sits just above the view where the screen leaves room, else just inside its top
 // edge; either way clear of the round result's menu button at the bottom. While the tutorial's panel
@@ -112,7 +112,7 @@ void TargetMagnifierView::ShowPicture(bool target)
     SetCameraEnabled(targetCamera, target);
     SetCameraEnabled(sightCamera, !target);
     shownCamera = target ? targetCamera : sightCamera;
-    state.magnifier.magnifierTargetHeld = target;
+    hudState.magnifier.magnifierTargetHeld = target;
     SetActive(true);
 }
 
@@ -123,7 +123,7 @@ void TargetMagnifierView::Hide()
     SetCameraEnabled(targetCamera, false);
     SetCameraEnabled(sightCamera, false);
     shownCamera = targetCamera;
-    state.magnifier.magnifierTargetHeld = false;
+    hudState.magnifier.magnifierTargetHeld = false;
     SetActive(false);
 }
 
@@ -133,7 +133,7 @@ void TargetMagnifierView::ShowRoundResult()
     targetHeld = false;
     if (HoldButton* button = holdButton.Get())
         button->SetHeld(false);
-    state.magnifier.magnifierTargetHeld = false;
+    hudState.magnifier.magnifierTargetHeld = false;
     SetCameraEnabled(sightCamera, false);
     shownCamera = targetCamera;
     HitVisibility::SetMagnifierCamera(targetCamera.Get());
@@ -167,7 +167,7 @@ void TargetMagnifierView::Release()
     targetHeld = false;
     if (HoldButton* button = holdButton.Get())
         button->SetHeld(false);
-    state.magnifier.magnifierTargetHeld = false;
+    hudState.magnifier.magnifierTargetHeld = false;
 }
 
 void TargetMagnifierView::SizeFor(const vk::RenderTexture* texture, bool plinking)
@@ -193,7 +193,7 @@ void TargetMagnifierView::PlacePreviewScore(vk::Vec2 viewSize, float screenHeigh
     previewViewSize_ = viewSize;
     previewScreenHeight_ = screenHeight;
     previewPlaced_ = true;
-    if (vk::SceneObject* hud = state.scene.activeHud.Get()) {
+    if (vk::SceneObject* hud = hudRoot.Get()) {
         if (!tutorialPanel_)
             if (vk::Transform* panel = hud->transform().Find("HudOverlayRoot/GameplayTutorialOverlay"))
                 tutorialPanel_ = &panel->gameObject();
@@ -206,7 +206,7 @@ void TargetMagnifierView::PlacePreviewScore(vk::Vec2 viewSize, float screenHeigh
 
 void TargetMagnifierView::KeepPreviewScoreClear()
 {
-    vk::RectTransform* preview = state.hud.previewScoreRect.Get();
+    vk::RectTransform* preview = hudState.hud.previewScoreRect.Get();
     if (!preview || !previewPlaced_)
         return;
     if (preview->anchorMin != vk::Vec2(0.5f) || preview->anchorMax != vk::Vec2(0.5f) || preview->pivot != vk::Vec2(0.5f))
@@ -235,7 +235,7 @@ void TargetMagnifierView::KeepPreviewScoreClear()
 void TargetMagnifierView::LateUpdate()
 {
     // The tutorial's panel comes and goes with its steps.
-    if (const vk::RectTransform* preview = state.hud.previewScoreRect.Get(); preview && preview->gameObject()->activeInHierarchy())
+    if (const vk::RectTransform* preview = hudState.hud.previewScoreRect.Get(); preview && preview->gameObject()->activeInHierarchy())
         KeepPreviewScoreClear();
     // The sight picture gives way while the gun is turned side-on.
     if (const RangeGestureInput* gestures = gestureInput.Get()) {

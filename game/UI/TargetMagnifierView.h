@@ -3,7 +3,7 @@
 // sight camera) shown over the range, with the hold-to-view "TARGET" button that opens the target
 // view while pressed. The component sits on the "MagnifierView" image that BuildMagnifierUi creates
 // under the heads-up display (TargetMagnifierUi.h) and is destroyed with it; it owns the per-round
-// choice of what is shown and keeps RuntimeBootstrap::state.magnifier.magnifierTargetHeld in step, which the
+// choice of what is shown and keeps RuntimeBootstrap::hudState.magnifier.magnifierTargetHeld in step, which the
 // score preview, the plinking grid and the calibration pads read. The cameras belong to the range root.
 //
 // What is shown: nothing in a timed plinking round; otherwise the target picture while the button is
@@ -33,6 +33,9 @@ class TargetMagnifierView : public vk::Component {
 public:
     // ---- set once by the builder ----
     vk::Ref<vk::SceneObject> backdrop;
+    // The display the view belongs to, handed over by the session once the display is complete: the
+    // score preview keeps clear of its tutorial panel and bottom bar.
+    vk::Ref<vk::SceneObject> hudRoot;
     vk::Ref<vk::Camera> targetCamera, sightCamera;
     std::shared_ptr<vk::RenderTexture> targetTexture, sightTexture;
     vk::Ref<vk::UiRawImage> image;

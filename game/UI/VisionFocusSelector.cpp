@@ -1,6 +1,6 @@
 #include "UI/VisionFocusSelector.h"
 
-#include "Session/RuntimeBootstrapState.h"
+#include "Content/ContentState.h"
 #include "UI/HudWidgets.h"
 #include "UI/VisionFocusController.h"
 
@@ -56,7 +56,7 @@ VisionFocusController* BuildVisionFocusSelector(vk::SceneObject* host, vk::Scene
     vk::Button* back = BuildRow(panel->gameObject(), "FocusBack", "back", 114);
 
     auto* focus = host->AddComponent<VisionFocusController>();
-    focus->SetPresentationInverted(state.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted);
+    focus->SetPresentationInverted(contentState.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted);
     focus->Configure(vk::Camera::main(host->scene()), gestureInput, weaponView, farFocusTarget, panel->gameObject(),
                      target, front, back, enabled);
     return focus;

@@ -33,12 +33,12 @@ TEST(RulesCommand, PrintsTheDerivedRoundForEveryShippedLevel)
     std::vector<std::shared_ptr<RangeLevelDefinition>> levels;
     {
         vk::test::TestWorld world;
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
         auto config = GameConfig::Load();
         ASSERT_TRUE(config);
         RuntimeBootstrap::ResolveLevelCatalog(config.get());
         levels = RuntimeBootstrap::state.catalog.availableLevels;
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
     }
     ASSERT_EQ(levels.size(), 3u);
     for (const auto& level : levels) {

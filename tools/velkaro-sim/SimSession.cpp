@@ -26,14 +26,14 @@ SimSession::SimSession(const std::string& dataDirectory, bool waitForDataDirecto
     } else {
         options.dataDirectory = dataDirectory;
     }
-    RuntimeBootstrap::state = {};
+    RuntimeBootstrap::ResetState();
     engine_ = std::make_unique<vk::Engine>(options);
 }
 
 SimSession::~SimSession()
 {
     engine_.reset();
-    RuntimeBootstrap::state = {};
+    RuntimeBootstrap::ResetState();
     if (!temporaryDirectory_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(temporaryDirectory_, ec);

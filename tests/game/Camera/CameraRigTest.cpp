@@ -34,7 +34,7 @@ class CameraRigTest : public ::testing::Test {
 protected:
     CameraRigTest()
     {
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
         vk::SceneObject* root = world.scene().CreateObject("Root");
         sensor = root->AddComponent<SensorInputService>();
         aim = root->AddComponent<AimSolver>();
@@ -43,7 +43,7 @@ protected:
     }
     ~CameraRigTest() override
     {
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
         WeaponModelSource::SetLoader({});
     }
 

@@ -17,8 +17,8 @@ namespace velkaro::test {
 
 class CatalogFixture : public ::testing::Test {
 protected:
-    CatalogFixture() { RuntimeBootstrap::state = {}; }
-    ~CatalogFixture() override { RuntimeBootstrap::state = {}; }
+    CatalogFixture() { RuntimeBootstrap::ResetState(); }
+    ~CatalogFixture() override { RuntimeBootstrap::ResetState(); }
 
     void ResolveShippedCatalogs()
     {

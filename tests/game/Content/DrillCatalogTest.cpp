@@ -25,14 +25,14 @@ class DrillCatalogTest : public ::testing::Test {
 protected:
     DrillCatalogTest()
     {
-        state = {};
+        ResetState();
         ResolveLevelCatalog(&config);
         ResolveTargetCatalog(&config);
     }
     ~DrillCatalogTest() override
     {
         SetActiveDrill(nullptr);
-        state = {};
+        ResetState();
     }
     vk::test::TestWorld world;
     GameConfig config;

@@ -112,7 +112,7 @@ TEST_F(LevelCatalogTest, ConfiguredLevelIdSelectsTheActiveLevel)
                          Case{"", "indoor_range"}}) {
         auto config = GameConfig::Load();
         config->selectedLevelId = c.selected;
-        state = {};
+        ResetState();
         ResolveLevelCatalog(config.get());
         EXPECT_EQ(GetActiveLevelDefinition()->levelId, c.active) << c.selected;
         EXPECT_EQ(config->selectedLevelId, c.active) << "the active id is written back";
@@ -184,8 +184,10 @@ TEST_F(LevelCatalogTest, PlinkingOptionsSkipMissingPlates)
 TEST_F(LevelCatalogTest, GameplayTargetDependsOnModeAndLevel)
 {
     ResolveShippedCatalogs();
+    // A calibration round chosen is shot at the calibration target; only once it runs does its level
+    // stop counting as a course.
     struct Case {
-        bool calibration, sessionRunning;
+        bool calibration, roundRunning;
         const char* level;
         const char* target;
         bool timedPlinking;
@@ -200,11 +202,12 @@ TEST_F(LevelCatalogTest, GameplayTargetDependsOnModeAndLevel)
     for (const Case& c : cases) {
         ActivateLevel(c.level);
         AlignActiveTargetWithLevel();
-        state.selection.debugSightAdjustActive = c.calibration;
-        state.round.gameStarted = c.sessionRunning;
+        SelectCalibrationRound(c.calibration);
+        SetCalibrationRoundRunning(c.calibration && c.roundRunning);
         EXPECT_EQ(GetResolvedGameplayTargetDefinition()->targetId, c.target) << c.level << " calibration " << c.calibration;
         EXPECT_EQ(IsTimedPlinkingLevel(), c.timedPlinking) << c.level << " calibration " << c.calibration;
-        state.selection.debugSightAdjustActive = state.round.gameStarted = false;
+        SelectCalibrationRound(false);
+        SetCalibrationRoundRunning(false);
     }
 }
 
@@ -221,7 +224,7 @@ TEST_F(LevelCatalogTest, RestoresTheStoredLevel)
         {"   ", "indoor_range", "b6"},
     };
     for (const Case& c : cases) {
-        state = {};
+        ResetState();
         settings().SetString("gyro.menu.last_level_id", c.stored);
         ResolveShippedCatalogs();
         RestoreLastMenuSelections();

@@ -31,10 +31,10 @@ vk::DeviceInfo ExamplePhone()
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    PreferencesTest() { rb::state = {}; }
+    PreferencesTest() { rb::ResetState(); }
     ~PreferencesTest() override
     {
-        rb::state = {};
+        rb::ResetState();
         vk::DeviceInfo::Override(std::nullopt);
     }
     vk::SettingsStore& store() { return world.engine().settings(); }
@@ -78,11 +78,10 @@ TEST_F(PreferencesTest, SavesAreFlushedAndSensitivityReachesTheSolver)
 {
     vk::SceneObject* root = world.scene().CreateObject("Root");
     AimSolver* aim = root->AddComponent<AimSolver>();
-    rb::state.scene.activeAimSolver = aim;
 
     rb::SaveGameplayScreenOrientationPreference(GameplayScreenOrientationMode::Inverted);
     rb::SaveAimSensitivityPreference(AimSensitivityMode::ExtraHigh);
-    rb::ApplyAimSensitivityPreference(nullptr);
+    rb::ApplyAimSensitivityPreference(aim); // the session's solver, from now on the one it follows
     EXPECT_FLOAT_EQ(aim->gyroSensitivityMultiplier, 1.75f);
     EXPECT_EQ(Reread().GetInt(rb::ScreenOrientationModeKey, -1), 1);
     EXPECT_EQ(Reread().GetInt(rb::AimSensitivityModeKey, -1), 3);
@@ -117,7 +116,7 @@ TEST_F(PreferencesTest, GraphicsQualityIsDetectedUntilThePlayerChooses)
 
     rb::SaveGraphicsQualityPreference(GraphicsQualityMode::Medium);
     EXPECT_EQ(Reread().GetInt(rb::GraphicsQualityUserOverrideKey, 0), 1);
-    rb::state = {};
+    rb::ResetState();
     vk::DeviceInfo d = ExamplePhone();
     d.systemMemoryMb = 16000; // detection would now say ExtraHigh
     d.graphicsMemoryMb = 6000;

@@ -18,8 +18,8 @@ namespace rb = RuntimeBootstrap;
 
 class VolumeAndTextPreferencesTest : public ::testing::Test {
 protected:
-    VolumeAndTextPreferencesTest() { rb::state = {}; }
-    ~VolumeAndTextPreferencesTest() override { rb::state = {}; }
+    VolumeAndTextPreferencesTest() { rb::ResetState(); }
+    ~VolumeAndTextPreferencesTest() override { rb::ResetState(); }
     vk::SettingsStore& store() { return world.engine().settings(); }
     vk::test::TestWorld world;
 };

@@ -24,8 +24,8 @@ std::shared_ptr<WeaponDefinition> Weapon(const std::string& id)
 // An engine over an empty asset folder that a test fills as it needs.
 class WeaponCatalogTest : public ::testing::Test {
 protected:
-    WeaponCatalogTest() : root(probe.MakeTempDir("assets")), world(root) { rb::state = {}; }
-    ~WeaponCatalogTest() override { rb::state = {}; }
+    WeaponCatalogTest() : root(probe.MakeTempDir("assets")), world(root) { rb::ResetState(); }
+    ~WeaponCatalogTest() override { rb::ResetState(); }
     void WriteAsset(const std::string& file, const std::string& text)
     {
         ASSERT_TRUE(vk::files::WriteAtomic(root / file, text));
@@ -107,7 +107,7 @@ TEST_F(WeaponCatalogTest, ActiveDefinitionIsClampedCachedOrFallback)
     EXPECT_EQ(rb::GetActiveWeaponDefinition()->weaponId, "m1911") << "never absent";
     EXPECT_EQ(rb::GetActiveWeaponDefinition(), rb::GetActiveWeaponDefinition()) << "cached";
 
-    rb::state = {};
+    rb::ResetState();
     rb::state.catalog.availableWeapons = {Weapon("a"), Weapon("b")};
     rb::state.selection.activeWeaponIndex = 9;
     EXPECT_EQ(rb::GetActiveWeaponDefinition()->weaponId, "b");

@@ -50,7 +50,7 @@ pid_t StartRecorder(const fs::path& data, int first, int count, int ack)
     if (pid != 0)
         return pid;
     vk::Log::SetSink([](vk::LogLevel, const std::string&) {});
-    state = {};
+    ResetState();
     {
         vk::Engine engine(SharedFolder(data));
         vk::RenderTexture magnifier(96, 64);
@@ -107,8 +107,8 @@ size_t ExpectNothingLost(const fs::path& data, const std::set<int>& acknowledged
 
 class RoundHistoryProcessTest : public ::testing::Test {
 protected:
-    RoundHistoryProcessTest() { state = {}; }
-    ~RoundHistoryProcessTest() override { state = {}; }
+    RoundHistoryProcessTest() { ResetState(); }
+    ~RoundHistoryProcessTest() override { ResetState(); }
     vk::test::TestWorld world;
     fs::path data = world.MakeTempDir("shared");
 };

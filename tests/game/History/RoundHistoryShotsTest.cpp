@@ -17,8 +17,8 @@ using namespace RuntimeBootstrap;
 
 class RoundHistoryShotsTest : public ::testing::Test {
 protected:
-    RoundHistoryShotsTest() { state = {}; }
-    ~RoundHistoryShotsTest() override { state = {}; }
+    RoundHistoryShotsTest() { ResetState(); }
+    ~RoundHistoryShotsTest() override { ResetState(); }
 
     static ShotRecord Shot(int number, float time, float split)
     {

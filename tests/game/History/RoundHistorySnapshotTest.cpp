@@ -25,8 +25,8 @@ using namespace RuntimeBootstrap;
 
 class RoundHistorySnapshotTest : public ::testing::Test {
 protected:
-    RoundHistorySnapshotTest() { state = {}; }
-    ~RoundHistorySnapshotTest() override { state = {}; }
+    RoundHistorySnapshotTest() { ResetState(); }
+    ~RoundHistorySnapshotTest() override { ResetState(); }
 
     fs::path Images() const { return GetRoundHistoryImagesDirectoryPath(); }
     void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
@@ -99,7 +99,7 @@ TEST_F(RoundHistorySnapshotTest, OnlyThumbnailsAreCached)
     EXPECT_EQ(picture->width, 300);
     EXPECT_EQ(picture->height, 200);
     EXPECT_EQ(picture->rgba.size(), 300u * 200u * 4u);
-    EXPECT_TRUE(state.caches.roundHistoryThumbnailCache.empty()) << "a full picture is decoded for its one use";
+    EXPECT_TRUE(roundHistoryThumbnailCache.empty()) << "a full picture is decoded for its one use";
 
     const auto thumbnail = LoadRoundHistoryThumbnail(name, 60);
     ASSERT_TRUE(thumbnail);
@@ -159,7 +159,7 @@ TEST_F(RoundHistorySnapshotTest, MissingCorruptOversizedOrForeignSnapshots)
         EXPECT_FALSE(LoadRoundHistoryTexture(c.name));
         EXPECT_EQ(capture.Count("[MenuHistory] Failed to load snapshot '" + c.name + "': "), c.warnings);
     }
-    EXPECT_TRUE(state.caches.roundHistoryThumbnailCache.empty());
+    EXPECT_TRUE(roundHistoryThumbnailCache.empty());
 }
 
 TEST_F(RoundHistorySnapshotTest, SnapshotNames)

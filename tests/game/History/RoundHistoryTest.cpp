@@ -27,8 +27,8 @@ using namespace RuntimeBootstrap;
 
 class RoundHistoryTest : public ::testing::Test {
 protected:
-    RoundHistoryTest() { state = {}; }
-    ~RoundHistoryTest() override { state = {}; }
+    RoundHistoryTest() { ResetState(); }
+    ~RoundHistoryTest() override { ResetState(); }
 
     static RoundHistoryEntryData Entry(int score, const std::string& snapshot = "")
     {
@@ -202,13 +202,13 @@ TEST_F(RoundHistoryTest, OnlyTheSnapshotOfAnEntryPushedOutIsDeleted)
     for (const char* name : {"round_5.png", "round_6.png", "round_7.png", "stray.PNG"})
         Touch(Images() / name);
     fs::create_directories(Images() / "round_8.png");
-    state.caches.roundHistoryThumbnailCache[RoundHistoryThumbnailKey("ROUND_6.png", 50)] = std::make_shared<CachedImage>();
-    state.caches.roundHistoryThumbnailCache[RoundHistoryThumbnailKey("round_5.png", 50)] = std::make_shared<CachedImage>();
+    roundHistoryThumbnailCache[RoundHistoryThumbnailKey("ROUND_6.png", 50)] = std::make_shared<CachedImage>();
+    roundHistoryThumbnailCache[RoundHistoryThumbnailKey("round_5.png", 50)] = std::make_shared<CachedImage>();
 
     RecordBullseye(400, "round_7.png");
     EXPECT_FALSE(fs::exists(Images() / "round_6.png")) << "pushed out with its entry";
-    EXPECT_EQ(state.caches.roundHistoryThumbnailCache.count(RoundHistoryThumbnailKey("ROUND_6.png", 50)), 0u);
-    EXPECT_EQ(state.caches.roundHistoryThumbnailCache.count(RoundHistoryThumbnailKey("round_5.png", 50)), 1u);
+    EXPECT_EQ(roundHistoryThumbnailCache.count(RoundHistoryThumbnailKey("ROUND_6.png", 50)), 0u);
+    EXPECT_EQ(roundHistoryThumbnailCache.count(RoundHistoryThumbnailKey("round_5.png", 50)), 1u);
     for (const char* name : {"round_5.png", "round_7.png", "stray.PNG", "round_8.png"})
         EXPECT_TRUE(fs::exists(Images() / name)) << name;
 
@@ -316,7 +316,7 @@ TEST_F(RoundHistoryTest, DamagedHistoryTable)
     int damaged = 0, irregular = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state = {};
+        ResetState();
         fs::remove_all(world.dataDirectory());
         fs::create_directories(world.dataDirectory());
         for (const std::string& picture : pictures)

@@ -2,6 +2,7 @@
 #include "support/TestWorld.h"
 
 #include "History/RoundHistory.h"
+#include "History/RoundHistorySnapshot.h"
 #include "Menu/MenuHistoryScreen.h"
 #include "Menu/MenuHistoryThumbnailLoader.h"
 #include "Session/RuntimeBootstrapState.h"
@@ -23,7 +24,7 @@ using namespace RuntimeBootstrap;
 
 TEST(MenuHistoryScreenTest, ThumbnailsAreDecodedAsCardsComeIntoView)
 {
-    state = {};
+    ResetState();
     vk::test::TestWorld world;
     world.input().SetScreen(1080, 1920);
     vk::Canvas* canvas = vk::ui::CreateCanvas(world.scene(), "MainMenu", nullptr, {1080, 1920}, 0.5f);
@@ -51,7 +52,7 @@ TEST(MenuHistoryScreenTest, ThumbnailsAreDecodedAsCardsComeIntoView)
     MenuHistoryThumbnailLoader* loader = screen.thumbnails.Get();
     ASSERT_TRUE(loader);
     EXPECT_EQ(loader->pendingCount(), 40u);
-    EXPECT_TRUE(state.caches.roundHistoryThumbnailCache.empty()) << "opening the screen decodes nothing";
+    EXPECT_TRUE(roundHistoryThumbnailCache.empty()) << "opening the screen decodes nothing";
 
     vk::Canvas::ForceUpdateCanvases(world.scene());
     loader->LoadVisible();
@@ -61,7 +62,7 @@ TEST(MenuHistoryScreenTest, ThumbnailsAreDecodedAsCardsComeIntoView)
     const size_t shownAtTop = 40 - loader->pendingCount();
     EXPECT_GT(shownAtTop, 3u);
     EXPECT_LT(shownAtTop, 15u) << "only the cards in view";
-    for (const auto& [key, thumbnail] : state.caches.roundHistoryThumbnailCache)
+    for (const auto& [key, thumbnail] : roundHistoryThumbnailCache)
         EXPECT_LE(std::max(thumbnail->width, thumbnail->height), 188) << key;
 
     // Scrolled to the end, the last cards follow; the one whose picture is gone says so.
@@ -83,7 +84,7 @@ TEST(MenuHistoryScreenTest, ThumbnailsAreDecodedAsCardsComeIntoView)
     const vk::Transform* details = card->transform().Find("Details");
     ASSERT_TRUE(details);
     EXPECT_EQ(details->gameObject().GetComponent<vk::Text>()->text.rfind("Glock 19\n", 0), 0u);
-    state = {};
+    ResetState();
 }
 
 } // namespace

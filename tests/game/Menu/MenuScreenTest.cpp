@@ -26,8 +26,8 @@ using RuntimeBootstrap::state;
 
 class MenuScreenTest : public ::testing::Test {
 protected:
-    MenuScreenTest() { RuntimeBootstrap::state = {}; }
-    ~MenuScreenTest() override { RuntimeBootstrap::state = {}; }
+    MenuScreenTest() { RuntimeBootstrap::ResetState(); }
+    ~MenuScreenTest() override { RuntimeBootstrap::ResetState(); }
 
     void Boot(int width = 1080, int height = 1920)
     {
@@ -278,7 +278,7 @@ TEST(MenuShowcaseLayoutTest, TheWeaponTitleAndPictureStayClearOfTheirNeighbours)
 {
     for (const auto& [width, height] : {std::pair{1080, 2400}, std::pair{1080, 1920}, std::pair{720, 1280}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
         vk::test::TestWorld screen;
         screen.input().SetScreen(width, height);
         RuntimeBootstrap::Initialize();

@@ -30,13 +30,13 @@ class WeaponModelPlacementTest : public ::testing::Test {
 protected:
     WeaponModelPlacementTest()
     {
-        RB::state = {};
+        RB::ResetState();
         RB::ResetWeaponModelCaches();
         PrefabLibrary::ClearCache();
     }
     ~WeaponModelPlacementTest() override
     {
-        RB::state = {};
+        RB::ResetState();
         RB::ResetWeaponModelCaches();
         PrefabLibrary::ClearCache();
     }
@@ -62,7 +62,7 @@ TEST_F(WeaponModelPlacementTest, OtherWeaponsScaleToTheM1911DiagonalWithinLimits
     other.weaponId = "other";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sizeRelative);
-        RB::state.caches.m1911ReferenceBoundsMagnitude = std::sqrt(3.0f); // the unit cube's diagonal
+        RB::m1911ReferenceBoundsMagnitude = std::sqrt(3.0f); // the unit cube's diagonal
         vk::SceneObject* gun = Cube(c.sizeRelative);
         RB::NormalizeWeaponScaleAgainstM1911(gun, &other);
         EXPECT_NEAR(gun->transform().localScale().x, c.sizeRelative * c.expectedFactor, 1e-4f);
@@ -87,7 +87,7 @@ TEST_F(WeaponModelPlacementTest, TheRangeGlockIsTheSameSizeWhateverTheMenuShowed
     };
     const float straightToTheRange = placedGlockDiagonal();
 
-    RB::state.caches.m1911ReferenceBoundsMagnitude = -1;
+    RB::m1911ReferenceBoundsMagnitude = -1;
     vk::SceneObject* shown = RB::LoadPrefab(RB::GetWeaponPrefabPath(m1911.get()))->Instantiate(world.scene());
     RB::ApplyWeaponModelOverrides(shown, m1911.get());
     RB::NormalizeWeaponScaleAgainstM1911(shown, m1911.get());
@@ -102,7 +102,7 @@ TEST_F(WeaponModelPlacementTest, WithoutAReferenceNothingIsRescaled)
     vk::SceneObject* gun = Cube(3);
     RB::NormalizeWeaponScaleAgainstM1911(gun, &other); // empty catalog: no M1911 to measure
     EXPECT_FLOAT_EQ(gun->transform().localScale().x, 3);
-    EXPECT_FLOAT_EQ(RB::state.caches.m1911ReferenceBoundsMagnitude, -1);
+    EXPECT_FLOAT_EQ(RB::m1911ReferenceBoundsMagnitude, -1);
 }
 
 TEST_F(WeaponModelPlacementTest, AmmunitionNamesIncludeTheMisspellingInAnyCase)
@@ -119,7 +119,7 @@ TEST_F(WeaponModelPlacementTest, GlockGetsItsMaterialsPoseAndScaleInOrder)
     glock.weaponId = " GLOCK19 ";
     glock.gunLocalScale = 1.75f;
     glock.gunModelTrueScale = false; // a model of other units
-    RB::state.caches.m1911ReferenceBoundsMagnitude = 0.4f;
+    RB::m1911ReferenceBoundsMagnitude = 0.4f;
     auto model = PrefabLibrary::LoadModel("Prefabs/Glock19 Magazine_Black_Full");
     ASSERT_TRUE(model);
     vk::SceneObject* gun = model->Instantiate(world.scene());

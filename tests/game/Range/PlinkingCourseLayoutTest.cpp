@@ -34,10 +34,10 @@ class PlinkingCourseLayoutTest : public ::testing::Test {
 protected:
     PlinkingCourseLayoutTest()
     {
-        state = {};
+        ResetState();
         vk::Random::Shared().Seed(1234);
     }
-    ~PlinkingCourseLayoutTest() override { state = {}; }
+    ~PlinkingCourseLayoutTest() override { ResetState(); }
 
     void UseLevel(int minYards, int maxYards)
     {

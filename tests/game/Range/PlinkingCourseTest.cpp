@@ -45,7 +45,7 @@ class PlinkingCourseTest : public ::testing::Test {
 protected:
     PlinkingCourseTest()
     {
-        state = {};
+        ResetState();
         Initialize();
         world.Step(2);
         HitSizing::Configure(ShotLaunchTemplate::For(nullptr));
@@ -59,7 +59,7 @@ protected:
     ~PlinkingCourseTest() override
     {
         world.engine().resources().SetRoot(sourceAssets);
-        state = {};
+        ResetState();
     }
 
     // The course: front row left to right, then the back row.

@@ -8,10 +8,11 @@
 #include "History/PlinkingSummaryText.h"
 #include "Range/PlinkingScoring.h"
 #include "Range/PlinkingSummaries.h"
-#include "Range/PlinkingTargetGridCell.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "Targets/ScoreSystem.h"
 #include "Targets/Target.h"
+#include "UI/PlinkingTargetGrid.h"
+#include "UI/PlinkingTargetGridCell.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,10 @@ class PlinkingSummariesTest : public ::testing::Test {
 protected:
     PlinkingSummariesTest()
     {
-        state = {};
+        ResetState();
         SetLevel(LevelGameMode::TimedPlinking);
     }
-    ~PlinkingSummariesTest() override { state = {}; }
+    ~PlinkingSummariesTest() override { ResetState(); }
 
     static void SetLevel(LevelGameMode mode)
     {
@@ -131,7 +132,6 @@ TEST_F(PlinkingSummariesTest, CourseSummariesCountHitsInDisplayOrder)
 
     ResetPlinkingTargetSummaries();
     EXPECT_TRUE(state.plinking.plinkingTargetSummaries.empty());
-    EXPECT_TRUE(state.plinking.plinkingTargetGridTexts.empty());
 }
 
 TEST_F(PlinkingSummariesTest, TargetHitsAndTheHostagePenalty)
@@ -181,18 +181,22 @@ TEST_F(PlinkingSummariesTest, SummaryLine)
 
 TEST_F(PlinkingSummariesTest, GridCellsShowWhileTheMagnifierIsHeld)
 {
-    state.plinking.plinkingTargetGridOverlayWidth = 1000;
-    state.plinking.plinkingTargetGridOverlayHeight = 500;
+    state.plinkingGrid.plinkingTargetGridOverlayWidth = 1000;
+    state.plinkingGrid.plinkingTargetGridOverlayHeight = 500;
     InitializeCourse();
-    ASSERT_EQ(state.plinking.plinkingTargetGridTexts.size(), 3u);
-    EXPECT_EQ(state.plinking.plinkingTargetGridTexts[2]->name, "PlinkingTargetLabel_3");
-    EXPECT_FALSE(state.plinking.plinkingTargetGridOverlayVisible);
-    EXPECT_FALSE(state.plinking.plinkingTargetGridTexts[0]->visible);
+    // What the display's grid does each frame: new cells for a new list, then the layout.
+    BuildPlinkingTargetGridTexts();
+    RefreshPlinkingTargetGridTexts();
+    ASSERT_EQ(state.plinkingGrid.plinkingTargetGridTexts.size(), 3u);
+    EXPECT_EQ(state.plinkingGrid.plinkingTargetGridTexts[2]->name, "PlinkingTargetLabel_3");
+    EXPECT_FALSE(state.plinkingGrid.plinkingTargetGridOverlayVisible);
+    EXPECT_FALSE(state.plinkingGrid.plinkingTargetGridTexts[0]->visible);
 
     state.magnifier.magnifierTargetHeld = true;
     RecordPlinkingTargetHit(1);
-    EXPECT_TRUE(state.plinking.plinkingTargetGridOverlayVisible);
-    const auto& cells = state.plinking.plinkingTargetGridTexts;
+    RefreshPlinkingTargetGridTexts();
+    EXPECT_TRUE(state.plinkingGrid.plinkingTargetGridOverlayVisible);
+    const auto& cells = state.plinkingGrid.plinkingTargetGridTexts;
     // Display order: Popper and Duel Tree in front, Texas Star behind.
     EXPECT_EQ(cells[0]->text, "Popper\n0x25");
     EXPECT_EQ(cells[0]->anchoredPosition, vk::Vec2(-280, 90));
@@ -206,15 +210,15 @@ TEST_F(PlinkingSummariesTest, GridCellsShowWhileTheMagnifierIsHeld)
     EXPECT_EQ(cells[0]->color.g, PlinkingTargetGridCell::FrontRowColor.g);
 
     // A small overlay keeps the cells readable.
-    state.plinking.plinkingTargetGridOverlayWidth = 300;
-    state.plinking.plinkingTargetGridOverlayHeight = 200;
+    state.plinkingGrid.plinkingTargetGridOverlayWidth = 300;
+    state.plinkingGrid.plinkingTargetGridOverlayHeight = 200;
     RefreshPlinkingTargetGridTexts();
     EXPECT_EQ(cells[0]->size, vk::Vec2(180, 80));
     EXPECT_EQ(cells[2]->size, vk::Vec2(180, 76));
 
     state.magnifier.magnifierTargetHeld = false;
     RefreshPlinkingTargetGridTexts();
-    EXPECT_FALSE(state.plinking.plinkingTargetGridOverlayVisible);
+    EXPECT_FALSE(state.plinkingGrid.plinkingTargetGridOverlayVisible);
 }
 
 TEST_F(PlinkingSummariesTest, StoredTextRoundTrip)

@@ -42,13 +42,13 @@ class RangeEnvironmentBuilderTest : public ::testing::Test {
 protected:
     RangeEnvironmentBuilderTest()
     {
-        state = {};
+        ResetState();
         Initialize();
         world.Step(2);
         HitSizing::Configure(ShotLaunchTemplate::For(nullptr));
         HitIndex::Reset();
     }
-    ~RangeEnvironmentBuilderTest() override { state = {}; }
+    ~RangeEnvironmentBuilderTest() override { ResetState(); }
 
     vk::SceneObject* BuildAt(float distanceMeters)
     {

@@ -14,6 +14,7 @@
 namespace velkaro {
 namespace {
 
+using RuntimeBootstrap::ResetState;
 using RuntimeBootstrap::state;
 
 const vk::RectTransform* RectAt(const vk::Transform& card, const char* path)
@@ -29,7 +30,7 @@ TEST(GameplayPauseUiTest, TheTitleBodyAndButtonsOfThePauseCardDoNotOverlap)
     };
     for (const Screen screen : {Screen{720, 1280}, Screen{1080, 1920}, Screen{1080, 2400}, Screen{480, 800}, Screen{1440, 3200}}) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-        state = {};
+        ResetState();
         vk::test::TestWorld world;
         world.input().SetScreen(screen.width, screen.height);
         RuntimeBootstrap::Initialize();
@@ -55,7 +56,7 @@ TEST(GameplayPauseUiTest, TheTitleBodyAndButtonsOfThePauseCardDoNotOverlap)
         for (const vk::Rect& piece : {title, body, resume, menu})
             EXPECT_TRUE(vk::test::Inside(piece, cardRect)) << piece << " in " << cardRect;
     }
-    state = {};
+    ResetState();
 }
 
 } // namespace

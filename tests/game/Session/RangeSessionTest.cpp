@@ -34,7 +34,7 @@ class RangeSessionTest : public ::testing::Test {
 protected:
     RangeSessionTest()
     {
-        state = {};
+        ResetState();
         world.input().SetScreen(1080, 1920);
         Initialize();
         world.Step(5);
@@ -42,7 +42,7 @@ protected:
     ~RangeSessionTest() override
     {
         EndRange();
-        state = {};
+        ResetState();
     }
 
     void SelectLevel(const std::string& levelId)
@@ -125,7 +125,7 @@ TEST_F(RangeSessionTest, APlinkingRoundEndsWithTheCeaseFireCallThenShowsEachTarg
     ASSERT_EQ(state.plinking.plinkingTargetSummaries.size(), 5u) << "the default course";
     RecordPlinkingTargetHit(0);
     RecordPlinkingTargetHit(0);
-    EXPECT_FALSE(Shown(state.plinking.plinkingTargetGridOverlay)) << "no magnifier to hold on a plinking level";
+    EXPECT_FALSE(Shown(state.plinkingGrid.plinkingTargetGridOverlay)) << "no magnifier to hold on a plinking level";
 
     RequestRoundComplete();
     world.Step(1);
@@ -139,11 +139,11 @@ TEST_F(RangeSessionTest, APlinkingRoundEndsWithTheCeaseFireCallThenShowsEachTarg
     EXPECT_FALSE(Shown(state.hud.ceaseFireOverlay));
     ASSERT_TRUE(IsRoundCompletePanelVisible());
     EXPECT_NE(state.hud.roundCompleteScoreText->text.find("TOTAL:"), std::string::npos);
-    ASSERT_TRUE(Shown(state.plinking.plinkingTargetGridOverlay)) << "the per-target cells are the result's picture";
+    ASSERT_TRUE(Shown(state.plinkingGrid.plinkingTargetGridOverlay)) << "the per-target cells are the result's picture";
     const std::vector<int> order = GetPlinkingTargetDisplayOrder();
     for (size_t n = 1; n <= order.size(); ++n) {
         SCOPED_TRACE(n);
-        vk::Transform* cell = state.plinking.plinkingTargetGridOverlay->transform().Find("PlinkingTargetLabel_" + std::to_string(n));
+        vk::Transform* cell = state.plinkingGrid.plinkingTargetGridOverlay->transform().Find("PlinkingTargetLabel_" + std::to_string(n));
         ASSERT_NE(cell, nullptr);
         EXPECT_TRUE(cell->gameObject().activeInHierarchy());
         const PlinkingTargetSummary& summary = *state.plinking.plinkingTargetSummaries[size_t(order[n - 1])];
@@ -212,7 +212,7 @@ TEST_F(RangeSessionTest, ABullseyeRoundShowsItsResultAtOnceWithoutTheCeaseFireCa
     world.Step(1);
     EXPECT_TRUE(IsRoundCompletePanelVisible());
     EXPECT_FALSE(Shown(state.hud.ceaseFireOverlay));
-    EXPECT_FALSE(Shown(state.plinking.plinkingTargetGridOverlay));
+    EXPECT_FALSE(Shown(state.plinkingGrid.plinkingTargetGridOverlay));
 }
 
 } // namespace

@@ -18,8 +18,8 @@ namespace {
 
 class RuntimeBootstrapTest : public ::testing::Test {
 protected:
-    RuntimeBootstrapTest() { RuntimeBootstrap::state = {}; }
-    ~RuntimeBootstrapTest() override { RuntimeBootstrap::state = {}; }
+    RuntimeBootstrapTest() { RuntimeBootstrap::ResetState(); }
+    ~RuntimeBootstrapTest() override { RuntimeBootstrap::ResetState(); }
     vk::test::TestWorld world;
 
     static std::vector<std::string> ComponentNames(vk::SceneObject* o)
@@ -115,7 +115,7 @@ TEST_F(RuntimeBootstrapTest, TwoQuickMenuRequestsBuildOneMenu)
 // test in the same program) does not build its gun through the last one's loader and placement.
 TEST(RuntimeBootstrapLifetimeTest, TheSessionEndsWithItsEngine)
 {
-    RuntimeBootstrap::state = {};
+    RuntimeBootstrap::ResetState();
     {
         vk::test::TestWorld world;
         RuntimeBootstrap::Initialize();
@@ -165,7 +165,7 @@ namespace {
 
 TEST(RangeStartupTest, WidensThenSettlesTheViewAndRemovesItself)
 {
-    RuntimeBootstrap::state = {};
+    RuntimeBootstrap::ResetState();
     vk::test::TestWorld world;
     vk::SceneObject* root = world.scene().CreateObject("Range");
     auto* sensor = root->AddComponent<SensorInputService>();

@@ -29,12 +29,12 @@ namespace RB = RuntimeBootstrap;
 
 class SightPictureRound : public ::testing::TestWithParam<const char*> {
 protected:
-    ~SightPictureRound() override { RB::state = {}; }
+    ~SightPictureRound() override { RB::ResetState(); }
 
     // A 25 yd bullseye round with the weapon ready to fire and turned into the aiming pose.
     void Start()
     {
-        RB::state = {};
+        RB::ResetState();
         world.input().SetScreen(1080, 2400);
         Hold({0, 0, 0}); // the gyroscope's first reading is the reference pose
         RB::Initialize();

@@ -29,7 +29,7 @@ TEST(GameplayTutorialTexts, TheDesktopWindowShowsTheDesktopsControls)
 {
     for (const bool desktop : {false, true}) {
         SCOPED_TRACE(desktop ? "desktop" : "phone");
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
         vk::test::TestWorld world;
         world.engine().platform().desktopControls = desktop;
         vk::SceneObject* root = world.scene().CreateObject("Root");
@@ -44,7 +44,7 @@ TEST(GameplayTutorialTexts, TheDesktopWindowShowsTheDesktopsControls)
         tutorial->Configure(nullptr, weapon, nullptr, nullptr, panel, label);
         EXPECT_EQ(tutorial->CurrentMessage(), GameplayTutorialOverlay::MessageFor(TutorialStep::InsertMagazine, desktop));
         EXPECT_EQ(label->text, tutorial->CurrentMessage());
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
     }
     EXPECT_EQ(std::string(GameplayTutorialOverlay::MessageFor(TutorialStep::InsertMagazine)),
               "Insert the magazine by dragging it up. You can also gently bump the bottom of your device to push it in.");
@@ -71,7 +71,7 @@ TEST(GameplayTutorialTexts, TheLastShotsCallSaysWhetherTheGunIsEmpty)
     for (const Case& c : {Case{15, "Round complete. Swipe right to enter operation mode."},
                           Case{10, "Magazine is empty. Swipe right to enter operation mode."}}) {
         SCOPED_TRACE(c.magazineSize);
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
         vk::test::TestWorld world;
         vk::SceneObject* root = world.scene().CreateObject("Root");
         auto* weapon = root->AddComponent<WeaponState>();
@@ -92,7 +92,7 @@ TEST(GameplayTutorialTexts, TheLastShotsCallSaysWhetherTheGunIsEmpty)
         ASSERT_TRUE(weapon->IsRoundComplete());
         EXPECT_EQ(tutorial->Step(), TutorialStep::ReturnToOperateAfterLastShot);
         EXPECT_EQ(tutorial->CurrentMessage(), c.message);
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
     }
 }
 

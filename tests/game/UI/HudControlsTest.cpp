@@ -33,13 +33,13 @@ struct ControlFixture : ::testing::Test {
     vk::Canvas* canvas = nullptr;
     void SetUp() override
     {
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
         world.input().SetScreen(1080, 1920);
         world.Step();
         vk::ui::EnsureEventSystem(world.scene(), nullptr);
         canvas = vk::ui::CreateCanvas(world.scene(), "Canvas", nullptr, {1080, 1920}, 0.5f);
     }
-    void TearDown() override { RuntimeBootstrap::state = {}; }
+    void TearDown() override { RuntimeBootstrap::ResetState(); }
     template <typename T> T* Control()
     {
         vk::RectTransform* rt = vk::ui::CreateElement(world.scene(), "Pad", canvas->gameObject());
@@ -136,7 +136,7 @@ struct HudFixture : ::testing::Test {
 
     void SetUp() override
     {
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
         world.input().SetScreen(1080, 2400, vk::Rect{0, 100, 1080, 2200});
         world.Step();
         root = world.scene().CreateObject("Root");
@@ -147,7 +147,7 @@ struct HudFixture : ::testing::Test {
                                                  [this] { ++backs; }, nullptr, nullptr, nullptr, nullptr, false, nullptr);
         RuntimeBootstrap::state.round.gameStarted = true;
     }
-    void TearDown() override { RuntimeBootstrap::state = {}; }
+    void TearDown() override { RuntimeBootstrap::ResetState(); }
     vk::SceneObject* Find(const char* path) const
     {
         vk::Transform* t = hud->transform().Find(path);

@@ -104,7 +104,7 @@ struct MagnifierWorld : ::testing::Test {
 
     void SetUp() override
     {
-        state = {};
+        ResetState();
         HitVisibility::SetMagnifierCamera(nullptr);
         world.input().SetScreen(1080, 1920);
         vk::Scene& scene = world.scene();
@@ -127,7 +127,7 @@ struct MagnifierWorld : ::testing::Test {
     }
     void TearDown() override
     {
-        state = {};
+        ResetState();
         HitVisibility::SetMagnifierCamera(nullptr);
     }
 
@@ -267,7 +267,7 @@ TEST_F(MagnifierWorld, ViewIsSizedInCanvasUnits)
     Hold()->SetHeld(true);
     EXPECT_NEAR(state.magnifier.magnifierView->rect->sizeDelta.x, 1080, 1e-3f);
     EXPECT_NEAR(state.magnifier.magnifierView->rect->sizeDelta.y, 1080 * 1024.0f / 683, 1e-2f);
-    EXPECT_NEAR(state.plinking.plinkingTargetGridOverlayWidth, 1080, 1e-3f) << "the grid lays out on the view";
+    EXPECT_NEAR(state.plinkingGrid.plinkingTargetGridOverlayWidth, 1080, 1e-3f) << "the grid lays out on the view";
 }
 
 TEST_F(MagnifierWorld, CalibrationShowsTheSightPictureAndReturnsToItAfterHolding)
@@ -355,7 +355,7 @@ TEST_F(MagnifierWorld, NothingIsBuiltWithoutTheTargetPicture)
 
 TEST(SessionMagnifierTest, BullseyeResultSitsOverTheMagnifiedTarget)
 {
-    state = {};
+    ResetState();
     vk::test::TestWorld world;
     world.input().SetScreen(1080, 1920);
     RuntimeBootstrap::Initialize();
@@ -387,14 +387,14 @@ TEST(SessionMagnifierTest, BullseyeResultSitsOverTheMagnifiedTarget)
     world.Step(1);
     EXPECT_FALSE(state.magnifier.magnifierTargetHeld);
     EXPECT_EQ(GetMagnifierTargetCamera(), nullptr) << "gone with the range";
-    state = {};
+    ResetState();
 }
 
 // On a 16:9 phone the tutorial's panel stands where the score line goes above the magnified target: the
 // line then moves below the picture, and back once the panel has gone.
 TEST(SessionMagnifierTest, TheScoreLineStaysClearOfTheTutorialPanel)
 {
-    state = {};
+    ResetState();
     vk::test::TestWorld world;
     world.input().SetScreen(720, 1280);
     RuntimeBootstrap::Initialize();
@@ -417,7 +417,7 @@ TEST(SessionMagnifierTest, TheScoreLineStaysClearOfTheTutorialPanel)
     world.scene().Destroy(&panel->gameObject());
     world.Step(2);
     EXPECT_GT(vk::test::InkRect(*score).y, view.y + view.height) << "back above the picture";
-    state = {};
+    ResetState();
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
 
     void SetUp() override
     {
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
         // The blur runs only at the top quality preset.
         RuntimeBootstrap::state.preferences.graphicsQualityMode = GraphicsQualityMode::ExtraHigh;
         world.input().SetScreen(1080, 2400);
@@ -54,7 +54,7 @@ protected:
         focus = world.scene().CreateObject("VisionFocus")->AddComponent<VisionFocusController>();
         focus->Configure(camera, gestures, nullptr, nullptr, selector, rows[0], rows[1], rows[2], true);
     }
-    void TearDown() override { RuntimeBootstrap::state = {}; }
+    void TearDown() override { RuntimeBootstrap::ResetState(); }
 
     DepthFocusBlurEffect* effect() const { return camera->gameObject()->GetComponent<DepthFocusBlurEffect>(); }
     vk::DepthOfField* dof() const { return camera->gameObject()->GetComponent<vk::DepthOfField>(); }

@@ -29,7 +29,7 @@ protected:
 
     void SetUp() override
     {
-        state = {};
+        ResetState();
         world.input().SetScreen(1080, 1920);
         Initialize();
         world.Step(5);
@@ -40,7 +40,7 @@ protected:
         if (state.round.gameStarted)
             EndRange();
         world.Step(1);
-        state = {};
+        ResetState();
     }
     void Start(bool calibration)
     {

@@ -38,7 +38,7 @@ class HeldPistol {
 public:
     HeldPistol(const char* weaponPath, unsigned seed)
     {
-        RuntimeBootstrap::state = {};
+        RuntimeBootstrap::ResetState();
         random.Seed(seed);
         definition = WeaponDefinition::Load(weaponPath);
         EXPECT_TRUE(definition) << weaponPath;
@@ -64,7 +64,7 @@ public:
         view->Configure(controller, state, &rig.gun->transform(), &rig.gunMount->transform(), gestures, sensor);
         world.StepSeconds(2, Dt); // the aim and the gun's pose settled on the still device
     }
-    ~HeldPistol() { RuntimeBootstrap::state = {}; }
+    ~HeldPistol() { RuntimeBootstrap::ResetState(); }
 
     vk::Vec2 Muzzle() const { return RiseAndYaw(rig.muzzle->transform().forward()); }
     void Shot() { controller->ShotFired.Invoke(rig.muzzle->transform().position(), rig.muzzle->transform().forward()); }

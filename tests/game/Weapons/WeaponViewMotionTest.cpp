@@ -60,7 +60,7 @@ class WeaponViewMotionTest : public ::testing::Test {
 protected:
     WeaponViewMotionTest()
     {
-        RB::state = {};
+        RB::ResetState();
         RB::ResetWeaponModelCaches();
         PrefabLibrary::ClearCache();
         PrefabLibrary::InstallForWeaponPresentation();
@@ -72,7 +72,7 @@ protected:
     {
         WeaponModelSource::SetLoader({});
         RB::SetGunModelPlacement({});
-        RB::state = {};
+        RB::ResetState();
         RB::ResetWeaponModelCaches();
         PrefabLibrary::ClearCache();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // One text cell of the plinking grid overlay (label, hits and points of one course target) as the
-// summaries lay it out. RuntimeBootstrap::state.plinking.plinkingTargetGridTexts holds one per summary; the
+// grid lays it out (PlinkingTargetGrid.h). RuntimeBootstrap::hudState.plinkingGrid.plinkingTargetGridTexts
+// holds one per course target summary; the
 // heads-up display that owns the overlay turns each into a text control of its name, placed at
 // `anchoredPosition` (centred anchor and pivot) with `size`, drawn bold, centred, in `color`, at
 // FontSize (best fit between MinFontSize and MaxFontSize), all three scaled by the UI scale.
