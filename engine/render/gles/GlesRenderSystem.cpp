@@ -35,6 +35,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint64_t version = 0;
     std::vector<std::pair<GLsizei, GLsizei>> ranges; // first index, count per submesh
+    bool opaqueColors = true;                         // every vertex colour's alpha is 1
     ~GpuMesh()
     {
         if (token && token->alive) {
@@ -53,6 +54,7 @@ struct GpuTexture {
     FilterMode filter{};
     int aniso = -1;
     bool mipmapped = false;
+    bool opaque = true; // every pixel's alpha is 1
     ~GpuTexture()
     {
         if (token && token->alive)
@@ -324,6 +326,7 @@ struct GlesRenderSystem::Impl {
         const size_t n = mesh.vertices().size();
         const bool hasN = mesh.normals().size() == n, hasUv = mesh.uv().size() == n, hasC = mesh.colors().size() == n;
         scratch.resize(n);
+        gpu->opaqueColors = true;
         for (size_t i = 0; i < n; ++i) {
             Vertex& v = scratch[i];
             const Vec3 p = mesh.vertices()[i];
@@ -331,6 +334,7 @@ struct GlesRenderSystem::Impl {
             const Vec2 t = hasUv ? mesh.uv()[i] : Vec2(0);
             const Color c = hasC ? mesh.colors()[i] : Color::White();
             v = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {t.x, t.y}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
+            gpu->opaqueColors = gpu->opaqueColors && v.color[3] == 255;
         }
         std::vector<std::uint32_t> indices;
         gpu->ranges.clear();
@@ -422,8 +426,11 @@ struct GlesRenderSystem::Impl {
     }
 
     // Binds the texture to unit 0 (uploading it first when needed); returns whether mipmaps exist.
-    bool BindTexture(const Texture* t)
+    // *opaque: whether every pixel's alpha is 1 (a render texture's is not known: no).
+    bool BindTexture(const Texture* t, bool* opaque = nullptr)
     {
+        if (opaque)
+            *opaque = !dynamic_cast<const RenderTexture*>(t);
         if (const auto* rt = dynamic_cast<const RenderTexture*>(t)) {
             glBindTexture(GL_TEXTURE_2D, Target(*rt)->color);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, rt->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
@@ -451,10 +458,16 @@ struct GlesRenderSystem::Impl {
                          tex->rawData().data());
             if (tex->hasMipMaps())
                 UploadMipChain(tex->width(), tex->height(), tex->rawData().data());
+            const std::vector<std::uint8_t>& pixels = tex->rawData();
+            gpu->opaque = true;
+            for (size_t i = 3; i < pixels.size() && gpu->opaque; i += 4)
+                gpu->opaque = pixels[i] == 255;
             gpu->version = tex->version();
             gpu->aniso = -1; // parameters are set again below
         }
         ApplySampling(*tex, *gpu);
+        if (opaque)
+            *opaque = gpu->opaque;
         return tex->hasMipMaps();
     }
 
@@ -802,7 +815,6 @@ void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, i
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     const Program& p = d.trivialShading ? d.trivial : d.unlit[1];
@@ -821,11 +833,19 @@ void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, i
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        const bool mips = !d.trivialShading && d.BindTexture(m.mainTexture.get());
+        bool opaqueTexture = true;
+        const bool mips = d.BindTexture(m.mainTexture.get(), &opaqueTexture) && !d.trivialShading;
         glUniform1f(p.mipBias, mips && m.mainTexture ? m.mainTexture->mipMapBias : 0.0f);
         glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform4f(p.texSt, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
         GpuMesh* gpu = d.Upload(*item.mesh);
+        // What covers everything below it is drawn without blending: the same pixels, and a software
+        // rasteriser writes a plain pixel at a fraction of a blended one's cost (a full-screen backdrop
+        // 4 ms blended).
+        if (opaqueTexture && gpu->opaqueColors && m.color.a >= 1)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         glBindVertexArray(gpu->vao);
         for (const auto& [first, count] : gpu->ranges) {
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gles/GlesRenderSystem.h"
 #include "engine/render/gles/GlesWindow.h"
@@ -306,6 +307,61 @@ TEST_F(ScreenshotTest, WhatTheFirstCameraLeavesShowsBlack)
     cam->cullingMask = ~second->cullingMask;
     Shape(PrimitiveType::Box, "Far", {0, 0, 5}, {0, 1, 0, 1})->SetLayer(9);
     ExpectColour(At(Frame(), centre), {0, 255, 0}, 2, "far box of the second camera");
+}
+
+// Screen-space quads over the whole screen, in order.
+class Quads : public ScreenOverlay {
+public:
+    std::vector<std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Material>>> quads;
+    void Add(Color materialColour, Color vertexColour, std::shared_ptr<Texture2D> texture)
+    {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->SetVertices({{0, 0, 0}, {float(W), 0, 0}, {0, float(H), 0}, {float(W), float(H), 0}});
+        mesh->SetUVs({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+        mesh->SetColors(std::vector<Color>(4, vertexColour));
+        mesh->SetTriangles({0, 2, 1, 1, 2, 3});
+        auto material = std::make_shared<Material>(ShaderKind::Unlit);
+        material->color = materialColour;
+        material->mainTexture = std::move(texture);
+        quads.emplace_back(std::move(mesh), std::move(material));
+    }
+    void CollectOverlayDraws(int, int, std::vector<OverlayDraw>& out) override
+    {
+        for (const auto& [mesh, material] : quads)
+            out.push_back({mesh.get(), material.get()});
+    }
+};
+
+// Overlays that cover what is below them are drawn unblended; any alpha below 1 (the material's, a
+// vertex's or a texture pixel's) still blends with what the camera drew.
+TEST_F(ScreenshotTest, OverlaysBlendUnlessEveryPartIsOpaque)
+{
+    auto texture = [](float alpha) {
+        auto t = std::make_shared<Texture2D>(2, 2);
+        t->Fill({1, 1, 1, 1});
+        t->SetPixel(0, 0, {1, 1, 1, alpha});
+        t->filterMode = FilterMode::Point;
+        t->Apply();
+        return t;
+    };
+    struct Case {
+        const char* what;
+        Color material, vertex;
+        float textureAlpha; // below 0: no texture
+        Rgb want;           // at the bottom-left texel, over the camera's blue
+    } cases[] = {
+        {"opaque colour", {1, 0, 0, 1}, {1, 1, 1, 1}, -1, {255, 0, 0}},
+        {"opaque texture", {1, 0, 0, 1}, {1, 1, 1, 1}, 1, {255, 0, 0}},
+        {"half-alpha material", {1, 0, 0, 0.5f}, {1, 1, 1, 1}, -1, {128, 0, 128}},
+        {"half-alpha vertices", {1, 0, 0, 1}, {1, 1, 1, 0.5f}, -1, {128, 0, 128}},
+        {"a clear texel", {1, 0, 0, 1}, {1, 1, 1, 1}, 0, {0, 0, 255}},
+    };
+    auto* quads = world->scene().CreateObject("Quads")->AddComponent<Quads>();
+    for (const Case& c : cases) {
+        quads->quads.clear();
+        quads->Add(c.material, c.vertex, c.textureAlpha < 0 ? nullptr : texture(c.textureAlpha));
+        ExpectColour(At(Frame(), {W / 8.0f, H / 8.0f, 0}), c.want, 3, c.what);
+    }
 }
 
 // The measuring floor of the benchmarks: the frame's draws and triangles are counted over every pass,
