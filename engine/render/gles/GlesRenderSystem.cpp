@@ -817,14 +817,24 @@ void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, i
     glDisable(GL_CULL_FACE);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    const Program& p = d.trivialShading ? d.trivial : d.unlit[1];
-    glUseProgram(p.id);
-    glUniform1i(p.texture, 0);
     // Screen pixels (origin bottom left) straight to clip space.
     const Mat4 mvp = glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f);
-    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    // Untextured parts (backdrops, panels, bars) sample nothing: a software rasteriser's texture read
+    // is a large part of a plain pixel's cost.
+    const Program* programs[2] = {d.trivialShading ? &d.trivial : &d.unlit[0], d.trivialShading ? &d.trivial : &d.unlit[1]};
+    for (const Program* p : programs) {
+        glUseProgram(p->id);
+        glUniform1i(p->texture, 0);
+        glUniformMatrix4fv(p->mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    }
+    const Program* current = programs[1];
     for (const OverlayDraw& item : draws) {
         const Material& m = *item.material;
+        const Program& p = *programs[m.mainTexture ? 1 : 0];
+        if (&p != current) {
+            glUseProgram(p.id);
+            current = &p;
+        }
         if (item.clip) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(item.clipRect.x)), static_cast<GLint>(std::floor(item.clipRect.y)),
@@ -834,10 +844,12 @@ void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, i
             glDisable(GL_SCISSOR_TEST);
         }
         bool opaqueTexture = true;
-        const bool mips = d.BindTexture(m.mainTexture.get(), &opaqueTexture) && !d.trivialShading;
-        glUniform1f(p.mipBias, mips && m.mainTexture ? m.mainTexture->mipMapBias : 0.0f);
+        if (m.mainTexture) {
+            const bool mips = d.BindTexture(m.mainTexture.get(), &opaqueTexture) && !d.trivialShading;
+            glUniform1f(p.mipBias, mips ? m.mainTexture->mipMapBias : 0.0f);
+            glUniform4f(p.texSt, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+        }
         glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform4f(p.texSt, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
         GpuMesh* gpu = d.Upload(*item.mesh);
         // What covers everything below it is drawn without blending: the same pixels, and a software
         // rasteriser writes a plain pixel at a fraction of a blended one's cost (a full-screen backdrop
