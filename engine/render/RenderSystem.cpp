@@ -67,6 +67,8 @@ void RenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTexture* 
     Blit(source, destination);
 }
 
+void RenderSystem::DrawEdgeSmoothing(const RenderTexture& source, RenderTexture* destination) { Blit(source, destination); }
+
 RenderTexture& RenderSystem::GetTemporary(int width, int height, int antiAliasing)
 {
     for (Temporary& t : temporaries_)

@@ -80,6 +80,9 @@ public:
     // the pass copy the picture unchanged and say so in SupportsDepthOfField.
     virtual void DrawDepthOfField(const RenderTexture& source, RenderTexture* destination, const DepthOfFieldPass& pass);
     virtual bool SupportsDepthOfField() const { return false; }
+    // Source into destination (none: the screen) with its contrast edges smoothed (EdgeSmoothing);
+    // back ends without the pass copy the picture unchanged.
+    virtual void DrawEdgeSmoothing(const RenderTexture& source, RenderTexture* destination);
 
     // A render texture for the rest of this frame (image effect chains); reused across frames.
     RenderTexture& GetTemporary(int width, int height, int antiAliasing = 1);

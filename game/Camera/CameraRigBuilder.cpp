@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EdgeSmoothing.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -185,6 +186,11 @@ CameraRigBuildResult BuildCameraRig(AimSolver* aim, WeaponController* weapon, co
     camera->allowHDR = highQuality;
     camera->allowMSAA = highQuality;
     cameraObject->AddComponent<GameplayPresentationFlip>()->Configure(settings.presentationInverted);
+    // The screen is not multisampled at any preset; the top one smooths the range's edges in one
+    // full-screen pass (under a software rasteriser about as much as the depth of field costs, too
+    // much for the default preset's frame).
+    if (settings.quality == GraphicsQualityMode::ExtraHigh)
+        cameraObject->AddComponent<vk::EdgeSmoothing>();
     if (!scene.FindObjectOfType<vk::AudioListener>(true))
         cameraObject->AddComponent<vk::AudioListener>();
 

@@ -10,6 +10,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gles/GlesDepthOfFieldShaders.h"
+#include "engine/render/gles/GlesEdgeSmoothingShaders.h"
 #include "engine/render/gles/GlesShaders.h"
 #include "engine/render/gles/GlesTrivialShaders.h"
 
@@ -250,6 +251,7 @@ struct GlesRenderSystem::Impl {
     // Normal-mapped materials light every pixel by all their lights (litMapped).
     Program lit[2], litPixel[2], litMapped[2], unlit[2];
     Program blit;
+    Program edgeSmoothing; // none (id 0) when it did not build: the picture is copied instead
     Program trivial; // every mesh and overlay while trivialShading is on
     bool trivialShading = false;
     DrawCounts counting, counted; // this frame's so far, the last finished frame's
@@ -283,6 +285,7 @@ struct GlesRenderSystem::Impl {
             glDeleteProgram(unlit[t].id);
         }
         glDeleteProgram(blit.id);
+        glDeleteProgram(edgeSmoothing.id);
         glDeleteProgram(trivial.id);
         dof.Release();
         glDeleteVertexArrays(1, &blitVao);
@@ -520,15 +523,17 @@ struct GlesRenderSystem::Impl {
     }
 
     // One full-viewport quad of `texture` with the blit program, nothing blended or depth-tested.
-    void DrawTexture(GLuint texture, GLint filter, Vec2 scale, Vec2 offset)
+    void DrawTexture(GLuint texture, GLint filter, Vec2 scale, Vec2 offset) { DrawTexture(blit, texture, filter, scale, offset); }
+    // As above with another program of the full-screen copy's kind (BlitVertex, uTexture).
+    void DrawTexture(const Program& program, GLuint texture, GLint filter, Vec2 scale, Vec2 offset)
     {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        glUseProgram(blit.id);
-        glUniform1i(blit.texture, 0);
-        glUniform4f(blit.scaleOffset, scale.x, scale.y, offset.x, offset.y);
+        glUseProgram(program.id);
+        glUniform1i(program.texture, 0);
+        glUniform4f(program.scaleOffset, scale.x, scale.y, offset.x, offset.y);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -588,6 +593,12 @@ std::unique_ptr<GlesRenderSystem> GlesRenderSystem::Create(std::string* error)
         if (error)
             *error = "shader build failed: " + log;
         return nullptr;
+    }
+    std::string smoothingLog;
+    if (!Link(d.edgeSmoothing, gles::BlitVertex, gles::EdgeSmoothingFragment, smoothingLog)) {
+        glDeleteProgram(d.edgeSmoothing.id);
+        d.edgeSmoothing.id = 0;
+        Log::Warning("GlesRenderSystem", "Edge smoothing is unavailable: " + smoothingLog);
     }
     std::string dofLog;
     if (!d.dof.Build(dofLog))
@@ -927,6 +938,22 @@ void GlesRenderSystem::Blit(const RenderTexture& source, RenderTexture* destinat
     d.BindFramebuffer(destination, full);
     d.DrawTexture(src->color, GL_LINEAR, scale, offset);
     d.Resolve(destination ? destination : d.offscreenScreen.get());
+}
+
+void GlesRenderSystem::DrawEdgeSmoothing(const RenderTexture& source, RenderTexture* destination)
+{
+    Impl& d = *impl_;
+    if (!d.edgeSmoothing.id) {
+        Blit(source, destination, {1, 1}, {0, 0});
+        return;
+    }
+    const Rect full = destination ? Rect{0, 0, float(destination->width()), float(destination->height())}
+                                  : Rect{0, 0, float(d.screenWidth), float(d.screenHeight)};
+    d.BindFramebuffer(destination, full);
+    d.DrawTexture(d.edgeSmoothing, d.Target(source)->color, GL_NEAREST, {1, 1}, {0, 0});
+    // The screen is resolved once at the end of the frame, after the overlays.
+    if (destination)
+        d.Resolve(destination);
 }
 
 bool GlesRenderSystem::SupportsDepthOfField() const { return impl_->dof.ready; }

@@ -3,7 +3,8 @@
 // shadows; opaque then transparent lists as the render system sorts them; render-to-texture with
 // multisampling resolved after each camera; lazy upload of meshes and textures when their version
 // changes; depth of field from the depth each camera target keeps (a framebuffer copy, two steps at
-// an eighth of the width and height, one blended full-screen step). Needs a current GLES 3 context
+// an eighth of the width and height, one blended full-screen step); edge smoothing in one full-screen
+// step. Needs a current GLES 3 context
 // (GlesWindow) for its whole life; GPU copies of meshes and textures that outlive it are simply
 // dropped, not deleted on a dead context.
 #include "engine/render/RenderSystem.h"
@@ -24,6 +25,7 @@ public:
     void Blit(const RenderTexture& source, RenderTexture* destination, Vec2 scale, Vec2 offset) override;
     void DrawDepthOfField(const RenderTexture& source, RenderTexture* destination, const DepthOfFieldPass& pass) override;
     bool SupportsDepthOfField() const override;
+    void DrawEdgeSmoothing(const RenderTexture& source, RenderTexture* destination) override;
     const char* backendName() const override { return "gles3"; }
     // Draws what would go to the screen into a texture of this size instead (screenshots, benchmarks:
     // no window pixels, so nothing depends on a display or on the window being visible).

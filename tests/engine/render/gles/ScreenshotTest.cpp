@@ -4,6 +4,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EdgeSmoothing.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -200,6 +201,28 @@ TEST_F(ScreenshotTest, SpotLightConesOnLargeSurfacesPerPixelAndPerVertex)
         centreLevel[perPixel ? 0 : 1] = in.r;
     }
     EXPECT_NEAR(centreLevel[0], centreLevel[1], 12);
+}
+
+// A turned white box on black: smoothing blends its stair-stepped edges into intermediate greys and
+// leaves the flat parts (the box's middle, the background) exactly as they were.
+TEST_F(ScreenshotTest, EdgeSmoothingSoftensStairStepsAndKeepsFlatAreas)
+{
+    cam->backgroundColor = {0, 0, 0, 1};
+    Shape(PrimitiveType::Box, "Tilted", {0, 0, 5}, {1, 1, 1, 1})->transform().SetEulerAngles({0, 0, 17});
+    const auto greys = [](const Image& image) {
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                count += image.Pixel(x, y)[0] > 40 && image.Pixel(x, y)[0] < 215;
+        return count;
+    };
+    const Image hard = Frame();
+    cam->gameObject()->AddComponent<EdgeSmoothing>();
+    const Image smooth = Frame();
+    EXPECT_EQ(greys(hard), 0) << "no multisampling on the screen";
+    EXPECT_GT(greys(smooth), 40) << "the box's outline is about 4 x 60 pixels";
+    ExpectColour(At(smooth, cam->WorldToScreenPoint({0, 0, 4.5f})), {255, 255, 255}, 0, "inside");
+    ExpectColour(At(smooth, {3, 3, 0}), {0, 0, 0}, 0, "background");
 }
 
 TEST_F(ScreenshotTest, CpuTexturesUploadOnApplyAndTransparentsBlend)
