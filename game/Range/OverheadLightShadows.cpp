@@ -23,7 +23,8 @@ namespace {
 constexpr float ShadowDarkness = 0.42f;
 // Lifted off the floor so the depth test keeps it on top.
 constexpr float FloorLift = 0.003f;
-// Lights this much farther along the lane than the nearest one still count as its row.
+// Lights this much farther along the lane than the nearest one still count as its row, and a row this
+// little behind an object still counts as over it.
 constexpr float RowDepth = 0.5f;
 
 // A dark square whose edges fade out over the outer quarter each way: a penumbra, so a box's shadow
@@ -67,15 +68,25 @@ vk::SceneObject* FindUnder(vk::SceneObject* root, const std::string& name)
     return nullptr;
 }
 
-// The lights of the row nearest to `z` along the lane.
-std::vector<vk::Vec3> NearestRow(const std::vector<vk::Vec3>& lights, float z)
+// The lights of the row that throws the shadow the eye sees: the nearest row over or ahead of `z`
+// (downrange). A row behind an object throws its shadow behind the object, where the object hides it
+// from the shooter; only when no row stands ahead is the nearest one behind taken.
+std::vector<vk::Vec3> ShadowRow(const std::vector<vk::Vec3>& lights, float z)
 {
-    float nearest = std::numeric_limits<float>::max();
-    for (const vk::Vec3& light : lights)
-        nearest = std::min(nearest, std::abs(light.z - z));
+    const auto nearestFrom = [&](bool aheadOnly) {
+        float best = std::numeric_limits<float>::max();
+        for (const vk::Vec3& light : lights)
+            if (!aheadOnly || light.z >= z - RowDepth)
+                best = std::min(best, std::abs(light.z - z));
+        return best;
+    };
+    float nearest = nearestFrom(true);
+    const bool ahead = nearest < std::numeric_limits<float>::max();
+    if (!ahead)
+        nearest = nearestFrom(false);
     std::vector<vk::Vec3> row;
     for (const vk::Vec3& light : lights)
-        if (std::abs(light.z - z) <= nearest + RowDepth)
+        if ((!ahead || light.z >= z - RowDepth) && std::abs(std::abs(light.z - z) - nearest) <= RowDepth)
             row.push_back(light);
     return row;
 }
@@ -95,7 +106,7 @@ std::vector<vk::SceneObject*> BakeOverheadLightShadows(vk::SceneObject* root, co
         if (!caster)
             continue;
         const vk::Bounds bounds = caster->GetComponent<vk::MeshRenderer>()->bounds();
-        std::vector<vk::Vec3> row = NearestRow(lights, bounds.center.z);
+        std::vector<vk::Vec3> row = ShadowRow(lights, bounds.center.z);
         // A light level with or under the object's top throws no shadow onto the floor from it.
         std::erase_if(row, [&](const vk::Vec3& light) { return light.y <= bounds.max().y + 0.05f; });
         int index = 0;

@@ -115,19 +115,21 @@ TEST_F(RangeEnvironmentBuilderTest, TheRoomHasItsNamedPartsAndEverySolidTakesMar
 }
 
 // The overhead lights' shadows of the fixed furniture lie on the floor where the nearest row of
-// ceiling lights throws them: one per light of the row, on the shooter's side of the caster or under
-// it (the rows over the table and over a 25 yd target stand a little downrange of them), so the eye
-// sees them.
+// ceiling lights over or ahead of them throws them: one per light of the row, on the shooter's side
+// of the caster or under it, so the eye sees them.
 TEST_F(RangeEnvironmentBuilderTest, TheOverheadLightsShadowsAreBakedOntoTheFloorOnTheShootersSide)
 {
-    BuildAt(25 * YardToMeters);
     struct Case {
+        float yards;
         const char* caster;
         const char* light; // the left light of the caster's row
     };
-    for (Case c : {Case{"RangePrepTableTop", "BullseyeCeilingFixture_Left"}, Case{"TargetBacker", "CeilingLight_26_Left"},
-                   Case{"TargetPostLeft", "CeilingLight_26_Left"}}) {
-        SCOPED_TRACE(c.caster);
+    // At 7 yd the booth's lights at 5.2 m are nearer, but behind the target: the row at 10 m throws
+    // the shadow the eye sees.
+    for (Case c : {Case{25, "RangePrepTableTop", "BullseyeCeilingFixture_Left"}, Case{25, "TargetBacker", "CeilingLight_26_Left"},
+                   Case{25, "TargetPostLeft", "CeilingLight_26_Left"}, Case{7, "TargetBacker", "CeilingLight_10_Left"}}) {
+        SCOPED_TRACE(std::string(c.caster) + " at " + std::to_string(c.yards) + " yd");
+        BuildAt(c.yards * YardToMeters);
         const vk::Bounds o = Part(c.caster).gameObject().GetComponent<vk::Renderer>()->bounds();
         vk::Transform& light = Part(c.light);
         const vk::Vec3 from = light.position() - vk::Vec3(0, light.localScale().y * 0.5f, 0);
