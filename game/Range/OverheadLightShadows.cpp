@@ -23,12 +23,15 @@ namespace {
 constexpr float ShadowDarkness = 0.42f;
 // Lifted off the floor so the depth test keeps it on top.
 constexpr float FloorLift = 0.003f;
+// The penumbra's width: a little at the object's foot, more the longer the shadow.
+constexpr float PenumbraBase = 0.04f;
+constexpr float PenumbraPerMetre = 0.12f;
 // Lights this much farther along the lane than the nearest one still count as its row, and a row this
 // little behind an object still counts as over it.
 constexpr float RowDepth = 0.5f;
 
-// A dark square whose edges fade out over the outer quarter each way: a penumbra, so a box's shadow
-// does not end in a hard line. `lights` shadows overlap in the core, each as dark as gives the row's
+// A dark square whose edges fade out over the outer quarter each way; a shadow samples it across its
+// middle, from its rim (u = 0, clear) to its core (u = 0.5, dark), so it does not end in a hard line. `lights` shadows overlap in the core, each as dark as gives the row's
 // darkness where all of them fall together.
 const std::shared_ptr<vk::Material>& ShadowMaterial(int lights)
 {
@@ -66,6 +69,29 @@ vk::SceneObject* FindUnder(vk::SceneObject* root, const std::string& name)
         if (r->gameObject()->name() == name)
             return r->gameObject();
     return nullptr;
+}
+
+// The convex hull of points, counter-clockwise (seen from above with x right and z up the page).
+std::vector<vk::Vec2> ConvexHull(std::vector<vk::Vec2> points)
+{
+    std::sort(points.begin(), points.end(), [](vk::Vec2 a, vk::Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3)
+        return points;
+    const auto cross = [](vk::Vec2 o, vk::Vec2 a, vk::Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::vector<vk::Vec2> hull(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 1e-9f)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 1e-9f)
+            --k;
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
 }
 
 // The lights of the row that throws the shadow the eye sees: the nearest row over or ahead of `z`
@@ -111,25 +137,41 @@ std::vector<vk::SceneObject*> BakeOverheadLightShadows(vk::SceneObject* root, co
         std::erase_if(row, [&](const vk::Vec3& light) { return light.y <= bounds.max().y + 0.05f; });
         int index = 0;
         for (const vk::Vec3& light : row) {
-            // The outline the light throws, as the box around the corners carried onto the floor.
-            vk::Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+            // The outline the light throws: the hull of the corners carried from the light onto the floor.
+            std::vector<vk::Vec2> corners;
             for (int i = 0; i < 8; ++i) {
-                const vk::Vec3 corner(i & 1 ? bounds.max().x : bounds.min().x, i & 2 ? bounds.max().y : bounds.min().y,
+                const vk::Vec3 corner(i & 1 ? bounds.max().x : bounds.min().x, std::max(i & 2 ? bounds.max().y : bounds.min().y, floorY),
                                       i & 4 ? bounds.max().z : bounds.min().z);
-                const float height = std::max(corner.y, floorY);
-                const vk::Vec3 onFloor = light + (vk::Vec3(corner.x, height, corner.z) - light) * ((light.y - floorY) / (light.y - height));
-                lo = glm::min(lo, vk::Vec2(onFloor.x, onFloor.z));
-                hi = glm::max(hi, vk::Vec2(onFloor.x, onFloor.z));
+                const vk::Vec3 onFloor = light + (corner - light) * ((light.y - floorY) / (light.y - corner.y));
+                corners.emplace_back(onFloor.x, onFloor.z);
             }
-            // The fading rim lies outside the outline by a quarter of the quad's side each way.
-            const vk::Vec2 rim = (hi - lo) * 0.25f + vk::Vec2(0.02f);
-            lo -= rim;
-            hi += rim;
+            const std::vector<vk::Vec2> hull = ConvexHull(std::move(corners));
+            if (hull.size() < 3)
+                continue;
+            // The penumbra: a rim outside the outline fading to nothing, wider the farther the shadow
+            // reaches from the object (the light is a tube, not a point).
+            vk::Vec2 lo = hull.front(), hi = hull.front();
+            for (vk::Vec2 p : hull)
+                lo = glm::min(lo, p), hi = glm::max(hi, p);
+            const float rim = PenumbraBase + PenumbraPerMetre * glm::length(hi - lo);
             vk::MeshBuilder b;
             const float y = floorY + FloorLift;
-            const auto at = [&](float x, float z, vk::Vec2 uv) { return b.AddVertex(space.InverseTransformPoint({x, y, z}), up, uv); };
-            const auto p0 = at(lo.x, lo.y, {0, 0}), p1 = at(lo.x, hi.y, {0, 1}), p2 = at(hi.x, hi.y, {1, 1}), p3 = at(hi.x, lo.y, {1, 0});
-            b.AddQuad(p0, p1, p2, p3, up);
+            const auto at = [&](vk::Vec2 p, float u) { return b.AddVertex(space.InverseTransformPoint({p.x, y, p.y}), up, {u, 0.5f}); };
+            std::vector<std::uint32_t> inner, outer;
+            for (size_t i = 0; i < hull.size(); ++i) {
+                const vk::Vec2 prev = hull[(i + hull.size() - 1) % hull.size()], here = hull[i], next = hull[(i + 1) % hull.size()];
+                // Counter-clockwise, so each edge's outward side is its right-hand one.
+                const auto outward = [](vk::Vec2 d) { return glm::normalize(vk::Vec2(d.y, -d.x)); };
+                const vk::Vec2 out = glm::normalize(outward(here - prev) + outward(next - here));
+                inner.push_back(at(here, 0.5f));
+                outer.push_back(at(here + out * rim, 0));
+            }
+            for (size_t i = 1; i + 1 < inner.size(); ++i)
+                b.AddTriangle(inner[0], inner[i], inner[i + 1], up);
+            for (size_t i = 0; i < inner.size(); ++i) {
+                const size_t j = (i + 1) % inner.size();
+                b.AddQuad(inner[i], outer[i], outer[j], inner[j], up);
+            }
             const std::string shadowName = name + "_Shadow" + (index > 0 ? "_" + std::to_string(index) : std::string());
             auto mesh = std::make_shared<vk::Mesh>(shadowName);
             b.ApplyTo(*mesh);
