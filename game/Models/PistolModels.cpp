@@ -282,6 +282,9 @@ std::shared_ptr<vk::ModelTemplate> BuildM1911Model()
                           {-0.0050f, -0.0030f}, {0.0005f, -0.0068f}},
                          -0.0037f, 0.0037f, 0.0007f, palette::Blued);
     AddPinX(b, {0, 0, 0}, 0.0018f, -frameHalf - 0.0003f, frameHalf + 0.0003f, palette::BluedDark, 12);
+    // Grooves across the spur's top, where the thumb cocks it.
+    for (Vec2 groove : {Vec2(-0.0006f, 0.01505f), Vec2(-0.0026f, 0.01525f), Vec2(-0.0046f, 0.01500f), Vec2(-0.0066f, 0.01475f)})
+        shapes::AddBox(b, {0, groove.y, groove.x}, {0.0068f, 0.0006f, 0.0007f}, 0, palette::BluedDark);
     kit.AddPart("Hammer", b, ModelFinish::BluedSteel, -1, {0, -0.0085f, -0.0070f});
 
     // Trigger: a flat-faced bow that slides straight back.
@@ -297,6 +300,11 @@ std::shared_ptr<vk::ModelTemplate> BuildM1911Model()
     stop.push_back({0.0950f, -0.0114f});
     stop.push_back({0.0700f, -0.0112f});
     shapes::AddExtrusion(b, stop, -frameHalf - 0.0030f, -frameHalf + 0.0002f, 0.0007f, palette::Blued);
+    // Checkering on the thumb piece at its rear end (the front lobe holds the pin).
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            shapes::AddBox(b, {-frameHalf - 0.0030f, -0.0176f + 0.0016f * static_cast<float>(row), 0.0674f + 0.0016f * static_cast<float>(col)},
+                           {0.0004f, 0.0008f, 0.0008f}, 0, palette::BluedDark);
     kit.AddPart("SlideStop", b, ModelFinish::BluedSteel);
 
     // Magazine catch: a round checkered button behind the trigger on the left.
