@@ -351,6 +351,11 @@ std::shared_ptr<vk::ModelTemplate> BuildGlock19Model()
     shapes::AddCylinder(b, 0.0007f, -0.0009f, -0.0007f, 0, 10, palette::SteelBright, At({0, 0.0012f, 0}));
     kit.AddPart("StrikerChannel", b, ModelFinish::Polymer, slide);
 
+    // Extractor: the flat steel claw let into the slide's right side at the port's rear edge.
+    shapes::AddBox(b, {slideHalf + 0.0001f, 0.0062f, 0.0760f}, {0.0006f, 0.0052f, 0.0080f}, 0.0002f, palette::SteelBright);
+    shapes::AddBox(b, {slideHalf + 0.0004f, 0.0062f, 0.0735f}, {0.0003f, 0.0010f, 0.0010f}, 0, palette::SightDark);
+    kit.AddPart("Extractor", b, ModelFinish::ParkerisedSteel, slide);
+
     // Sights: a dot front post and the rear sight's U-notch outlined in white.
     shapes::AddBox(b, {0, (slideTop + sightTop) * 0.5f, postFace + 0.0030f}, {2 * postHalf, sightTop - slideTop, 0.0060f},
                    0.0004f, palette::PolymerDark);

@@ -14,7 +14,7 @@
 // (the beavertail), "ThumbSafety", "MainspringHousing", and under the slide "BarrelBushing" and
 // "Extractor" (its ejection port, firing pin stop, plunger tube and pins are drawn on the slide and the
 // frame); the Glock 19's "TriggerSafety" (under "Trigger"), "LockingBlockPin", and under the slide
-// "StrikerChannel" (the rear cover plate over it). None of these names contains a word the
+// "StrikerChannel" (the rear cover plate over it) and "Extractor". None of these names contains a word the
 // presentation searches for ("slide", "hammer", "trigger", "barrel", "magazine", "mag", ammunition words).
 // The sight tops sit on a line parallel to the bore, so aligned sights put the bore on the line of sight.
 // Overall length, barrel length and sight radius are those of the real pistols (M1911 Government

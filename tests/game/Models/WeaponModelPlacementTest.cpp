@@ -257,7 +257,7 @@ TEST_F(WeaponModelPlacementTest, PistolsCarryThePartsAndLocatorsThePresentationF
         EXPECT_EQ(gun->transform().Find("Hammer") != nullptr, m1911);
         const std::vector<const char*> ownParts =
             m1911 ? std::vector<const char*>{"GripSafety", "ThumbSafety", "MainspringHousing", "Slide/BarrelBushing", "Slide/Extractor"}
-                  : std::vector<const char*>{"Trigger/TriggerSafety", "LockingBlockPin", "Slide/StrikerChannel"};
+                  : std::vector<const char*>{"Trigger/TriggerSafety", "LockingBlockPin", "Slide/StrikerChannel", "Slide/Extractor"};
         for (const char* part : ownParts)
             EXPECT_TRUE(gun->transform().Find(part)) << part;
         // The slide is the first node whose name contains "slide".
