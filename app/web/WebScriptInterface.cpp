@@ -53,4 +53,4 @@ EMSCRIPTEN_KEEPALIVE const char* velkaro_script(const char* lines)
 }
 
 // The page has no command line to choose the runner's modes by: their registrations go nowhere.
-velkaro::sim::SimCommandRegistration::SimCommandRegistration(const char*, SimCommandFn, const char*, std::vector<SimOption>) {}
+velkaro::sim::SimCommandRegistration::SimCommandRegistration(std::initializer_list<const char*>, const char*, SimModeDeclare) {}

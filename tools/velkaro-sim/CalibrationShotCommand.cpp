@@ -40,22 +40,32 @@ nlohmann::ordered_json Point(vk::Vec3 p)
     return nlohmann::ordered_json::array({std::round(p.x * 10) / 10 + 0.0, std::round(p.y * 10) / 10 + 0.0});
 }
 
-int RunCalibrationShot(const SimArgs& args)
-{
-    std::string error;
-    const std::filesystem::path dir = args.GetOr("--calibration-shot", "");
-    if (dir.empty())
-        return UsageError("--calibration-shot needs a directory");
+struct CalibrationShotOptions {
+    std::string folder, dataDir;
+    std::optional<std::string> weaponId;
     int width = 720, height = 1280, nudgeRear = 0, nudgeFront = 0;
-    if (!args.GetSize("--size", width, height, error) || !args.GetInt("--nudge-rear", nudgeRear, error) ||
-        !args.GetInt("--nudge-front", nudgeFront, error))
-        return UsageError(error);
+};
+
+void DeclareCalibrationShot(SimOptions& o, CalibrationShotOptions& v)
+{
+    o.Required("--calibration-shot", "DIR", "folder for the pictures", v.folder, "a directory");
+    o.Weapon(v.weaponId);
+    o.Size(v.width, v.height);
+    o.Int("--nudge-rear", "N", "presses on the rear sight pad (negative: the other way)", v.nudgeRear);
+    o.Int("--nudge-front", "N", "presses on the front sight pad (negative: the other way)", v.nudgeFront);
+    o.DataDir(v.dataDir);
+}
+
+int RunCalibrationShot(const CalibrationShotOptions& options)
+{
+    const std::filesystem::path dir = options.folder;
+    const int nudgeRear = options.nudgeRear, nudgeFront = options.nudgeFront;
     if (!CreateOutputFolder(dir))
         return 1;
 
-    SimSession session(args.GetOr("--data-dir", ""));
+    SimSession session(options.dataDir);
     vk::Engine& engine = session.engine();
-    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    const auto drawing = OffscreenDrawing::Open(engine, options.width, options.height);
     if (!drawing)
         return 1;
     RuntimeBootstrap::Initialize();
@@ -63,7 +73,7 @@ int RunCalibrationShot(const SimArgs& args)
     for (int i = 0; i < MenuWaitFrames && !state.scene.activeMenu; ++i)
         engine.RunFrames(1, SimSession::FrameDelta);
 
-    if (const auto weaponId = args.Get("--weapon")) {
+    if (const auto& weaponId = options.weaponId) {
         bool found = false;
         for (size_t i = 0; i < state.catalog.availableWeapons.size() && !found; ++i)
             if (state.catalog.availableWeapons[i] && IdsMatch(state.catalog.availableWeapons[i]->weaponId, *weaponId)) {
@@ -124,13 +134,8 @@ int RunCalibrationShot(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--calibration-shot", &RunCalibrationShot, "the sight calibration round, drawn into DIR",
-    {{"--calibration-shot", "DIR", "folder for the pictures"},
-     WeaponOption,
-     SizeOption,
-     {"--nudge-rear", "N", "presses on the rear sight pad (negative: the other way)"},
-     {"--nudge-front", "N", "presses on the front sight pad (negative: the other way)"},
-     DataDirOption});
+SimCommandRegistration registration({"--calibration-shot"}, "the sight calibration round, drawn into DIR",
+                                    &DeclareCalibrationShot, &RunCalibrationShot);
 
 } // namespace
 } // namespace velkaro::sim

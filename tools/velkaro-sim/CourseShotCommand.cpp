@@ -43,25 +43,36 @@ std::vector<std::string> SplitIds(const std::string& text)
     return ids;
 }
 
-int RunCourseShot(const SimArgs& args)
-{
-    std::string error;
-    const std::string file = args.GetOr("--course-shot", "");
-    if (file.empty())
-        return UsageError("--course-shot needs a file name");
-    int width = 1280, height = 720;
-    if (!args.GetSize("--size", width, height, error))
-        return UsageError(error);
+struct CourseShotOptions {
+    std::string file, dataDir;
+    std::optional<std::string> front, back;
+    bool withoutCollection = false;
     double seconds = 0.1;
-    if (const auto s = args.Get("--seconds")) {
-        const auto [end, ec] = std::from_chars(s->data(), s->data() + s->size(), seconds);
-        if (ec != std::errc() || end != s->data() + s->size() || seconds < 0 || seconds > 600)
-            return UsageError("--seconds needs a number from 0 to 600, got '" + *s + "'");
-    }
+    int width = 1280, height = 720;
+};
 
-    SimSession session(args.GetOr("--data-dir", ""));
+void DeclareCourseShot(SimOptions& o, CourseShotOptions& v)
+{
+    o.Required("--course-shot", "FILE", "PNG to write", v.file, "a file name");
+    o.Text("--front", "IDS", "front-row plates, comma-separated (default: the menu's)", v.front);
+    o.Text("--back", "IDS", "back-row plates, comma-separated (default: the menu's)", v.back);
+    o.Flag("--without-collection", "build without the steel model collection (generated course)", v.withoutCollection);
+    o.Value("--seconds", "S", "seconds of the round to show", [&v](const std::string& s) {
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v.seconds);
+        if (ec != std::errc() || end != s.data() + s.size() || v.seconds < 0 || v.seconds > 600)
+            return "--seconds needs a number from 0 to 600, got '" + s + "'";
+        return std::string();
+    });
+    o.Size(v.width, v.height);
+    o.DataDir(v.dataDir);
+}
+
+int RunCourseShot(const CourseShotOptions& options)
+{
+    const std::string& file = options.file;
+    SimSession session(options.dataDir);
     vk::Engine& engine = session.engine();
-    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    const auto drawing = OffscreenDrawing::Open(engine, options.width, options.height);
     if (!drawing)
         return 1;
     session.StartWithoutMenu();
@@ -77,16 +88,16 @@ int RunCourseShot(const SimArgs& args)
     }
     SetActiveLevelDefinition(plinking);
     AlignActiveTargetWithLevel();
-    if (args.Has("--front") || args.Has("--back")) {
-        state.selection.selectedPlinkingTargetIds = SplitIds(args.GetOr("--front", ""));
-        state.selection.selectedPlinkingBackRowTargetIds = SplitIds(args.GetOr("--back", ""));
+    if (options.front || options.back) {
+        state.selection.selectedPlinkingTargetIds = SplitIds(options.front.value_or(""));
+        state.selection.selectedPlinkingBackRowTargetIds = SplitIds(options.back.value_or(""));
         state.selection.selectedPlinkingTargetIds.insert(state.selection.selectedPlinkingTargetIds.end(),
                                                state.selection.selectedPlinkingBackRowTargetIds.begin(),
                                                state.selection.selectedPlinkingBackRowTargetIds.end());
     }
     const std::filesystem::path assets = engine.resources().root();
     std::filesystem::path emptyRoot;
-    if (args.Has("--without-collection")) {
+    if (options.withoutCollection) {
         emptyRoot = std::filesystem::temp_directory_path() / ("velkaro-course-" + std::to_string(::getpid()));
         std::filesystem::create_directories(emptyRoot);
         engine.resources().SetRoot(emptyRoot);
@@ -114,7 +125,7 @@ int RunCourseShot(const SimArgs& args)
     for (vk::Camera* other : engine.scene().FindObjectsOfType<vk::Camera>())
         if (other != camera)
             other->SetEnabled(false);
-    const int frames = std::max(2, static_cast<int>(seconds / SimSession::FrameDelta));
+    const int frames = std::max(2, static_cast<int>(options.seconds / SimSession::FrameDelta));
     engine.RunFrames(frames, SimSession::FrameDelta);
 
     if (!drawing->Save(file))
@@ -137,14 +148,8 @@ int RunCourseShot(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--course-shot", &RunCourseShot, "the timed plinking course seen from the firing line, as a PNG",
-    {{"--course-shot", "FILE", "PNG to write"},
-     {"--front", "IDS", "front-row plates, comma-separated (default: the menu's)"},
-     {"--back", "IDS", "back-row plates, comma-separated (default: the menu's)"},
-     {"--without-collection", "", "build without the steel model collection (generated course)"},
-     {"--seconds", "S", "seconds of the round to show"},
-     SizeOption,
-     DataDirOption});
+SimCommandRegistration registration({"--course-shot"}, "the timed plinking course seen from the firing line, as a PNG",
+                                    &DeclareCourseShot, &RunCourseShot);
 
 } // namespace
 } // namespace velkaro::sim

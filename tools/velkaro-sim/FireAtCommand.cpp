@@ -68,11 +68,33 @@ bool ParsePoints(const std::string& text, std::vector<vk::Vec2>& points, std::st
 
 nlohmann::ordered_json Vec(vk::Vec3 v) { return nlohmann::ordered_json::array({v.x, v.y, v.z}); }
 
+struct FireAtOptions {
+    std::vector<vk::Vec2> points;
+    std::optional<std::string> levelId, targetId, weaponId;
+    std::optional<int> yards;
+    std::string dataDir;
+};
+
+void DeclareFireAt(SimOptions& o, FireAtOptions& v)
+{
+    o.Value("--fire-at", "\"x,y;x,y\"", "points in metres from the face's centre", [&v](const std::string& text) {
+        std::string error;
+        ParsePoints(text, v.points, error);
+        return error;
+    });
+    o.Text("--level", "ID", "level id", v.levelId);
+    o.Text("--target", "ID", "target id", v.targetId);
+    o.Int("--distance-yards", "N", "distance to the target in yards", v.yards);
+    o.Check([&v] { return v.yards && *v.yards < 1 ? "--distance-yards must be at least 1" : ""; });
+    o.Weapon(v.weaponId);
+    o.DataDir(v.dataDir);
+}
+
 // Makes the named level, target and weapon the session's selection; false with a message otherwise.
-bool Select(const SimArgs& args, std::string& error)
+bool Select(const FireAtOptions& options, std::string& error)
 {
     using namespace RuntimeBootstrap;
-    if (const auto levelId = args.Get("--level")) {
+    if (const auto& levelId = options.levelId) {
         std::shared_ptr<RangeLevelDefinition> level;
         for (const auto& l : state.catalog.availableLevels)
             if (l && IdsMatch(l->levelId, *levelId))
@@ -84,7 +106,7 @@ bool Select(const SimArgs& args, std::string& error)
         SetActiveLevelDefinition(level);
         AlignActiveTargetWithLevel();
     }
-    if (const auto targetId = args.Get("--target")) {
+    if (const auto& targetId = options.targetId) {
         const auto target = FindTargetDefinitionById(*targetId);
         if (!target) {
             error = "unknown target " + *targetId;
@@ -99,7 +121,7 @@ bool Select(const SimArgs& args, std::string& error)
             return false;
         }
     }
-    if (const auto weaponId = args.Get("--weapon")) {
+    if (const auto& weaponId = options.weaponId) {
         const auto weapon = FindWeaponDefinitionById(*weaponId);
         if (!weapon) {
             error = "unknown weapon " + *weaponId;
@@ -113,27 +135,19 @@ bool Select(const SimArgs& args, std::string& error)
     return true;
 }
 
-int RunFireAt(const SimArgs& args)
+int RunFireAt(const FireAtOptions& options)
 {
     std::string error;
-    std::vector<vk::Vec2> points;
-    if (!ParsePoints(args.GetOr("--fire-at", ""), points, error))
-        return UsageError(error);
-    int yards = -1;
-    if (!args.GetInt("--distance-yards", yards, error))
-        return UsageError(error);
-    if (args.Has("--distance-yards") && yards < 1)
-        return UsageError("--distance-yards must be at least 1");
-
-    SimSession session(args.GetOr("--data-dir", ""));
+    const std::vector<vk::Vec2>& points = options.points;
+    SimSession session(options.dataDir);
     vk::Scene& scene = session.engine().scene();
     RuntimeBootstrap::Initialize();
     session.engine().RunFrames(2, SimSession::FrameDelta);
-    if (!Select(args, error))
+    if (!Select(options, error))
         return UsageError(error);
     auto& state = RuntimeBootstrap::state;
-    if (yards > 0)
-        RuntimeBootstrap::SelectTargetDistance(static_cast<float>(yards) * RuntimeBootstrap::YardToMeters);
+    if (options.yards)
+        RuntimeBootstrap::SelectTargetDistance(static_cast<float>(*options.yards) * RuntimeBootstrap::YardToMeters);
 
     auto* scores = scene.FindObjectOfType<ScoreSystem>(true);
     auto* ballistics = scene.FindObjectOfType<BallisticsSystem>(true);
@@ -202,13 +216,8 @@ int RunFireAt(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--fire-at", &RunFireAt, "one shot per point at the target face; prints the score as JSON",
-    {{"--fire-at", "\"x,y;x,y\"", "points in metres from the face's centre"},
-     {"--level", "ID", "level id"},
-     {"--target", "ID", "target id"},
-     {"--distance-yards", "N", "distance to the target in yards"},
-     WeaponOption,
-     DataDirOption});
+SimCommandRegistration registration({"--fire-at"}, "one shot per point at the target face; prints the score as JSON",
+                                    &DeclareFireAt, &RunFireAt);
 
 } // namespace
 } // namespace velkaro::sim

@@ -105,18 +105,25 @@ bool ParseQuality(const std::string& text, GraphicsQualityMode& out)
     return false;
 }
 
-int RunFocusShot(const SimArgs& args)
-{
-    std::string error;
-    const std::filesystem::path directory = args.GetOr("--focus-shot", "");
-    if (directory.empty())
-        return UsageError("--focus-shot needs a directory");
+struct FocusShotOptions {
+    std::string folder;
     int width = 720, height = 1280;
-    if (!args.GetSize("--size", width, height, error, 64))
-        return UsageError(error);
     GraphicsQualityMode quality = GraphicsQualityMode::High;
-    if (args.Has("--quality") && !ParseQuality(*args.Get("--quality"), quality))
-        return UsageError("--quality needs low, medium, high or extra-high, got '" + *args.Get("--quality") + "'");
+};
+
+void DeclareFocusShot(SimOptions& o, FocusShotOptions& v)
+{
+    o.Required("--focus-shot", "DIR", "folder for the pictures", v.folder, "a directory");
+    o.Size(v.width, v.height, 64);
+    o.Value("--quality", "PRESET", "low, medium, high or extra-high", [&v](const std::string& s) {
+        return ParseQuality(s, v.quality) ? std::string() : "--quality needs low, medium, high or extra-high, got '" + s + "'";
+    });
+}
+
+int RunFocusShot(const FocusShotOptions& options)
+{
+    const std::filesystem::path directory = options.folder;
+    const int width = options.width, height = options.height;
     if (!CreateOutputFolder(directory))
         return 1;
 
@@ -126,7 +133,7 @@ int RunFocusShot(const SimArgs& args)
     const auto drawing = OffscreenDrawing::Open(engine, width, height, 1);
     if (!drawing)
         return 1;
-    RuntimeBootstrap::state.preferences.graphicsQualityMode = quality;
+    RuntimeBootstrap::state.preferences.graphicsQualityMode = options.quality;
 
     const FocusScene scene = BuildFocusScene(engine.scene());
     auto* focus = engine.scene().CreateObject("VisionFocus")->AddComponent<VisionFocusController>();
@@ -161,10 +168,8 @@ int RunFocusShot(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--focus-shot", &RunFocusShot, "the eye's three focus planes, drawn into DIR",
-    {{"--focus-shot", "DIR", "folder for the pictures"},
-     {"--size", "WxH", "picture size (at least 64 a side)"},
-     {"--quality", "PRESET", "low, medium, high or extra-high"}});
+SimCommandRegistration registration({"--focus-shot"}, "the eye's three focus planes, drawn into DIR", &DeclareFocusShot,
+                                    &RunFocusShot);
 
 } // namespace
 } // namespace velkaro::sim

@@ -13,18 +13,23 @@
 namespace velkaro::sim {
 namespace {
 
-int RunFrames(const SimArgs& args)
-{
-    std::string error;
+struct FramesOptions {
     int frames = 10;
-    if (!args.GetInt("--frames", frames, error))
-        return UsageError(error);
-    if (frames < 0)
-        return UsageError("--frames must not be negative");
+    std::string dataDir;
+};
 
-    SimSession session(args.GetOr("--data-dir", ""));
+void DeclareFrames(SimOptions& o, FramesOptions& v)
+{
+    o.Int("--frames", "N", "frames to step (10)", v.frames);
+    o.Check([&v] { return v.frames < 0 ? "--frames must not be negative" : ""; });
+    o.DataDir(v.dataDir);
+}
+
+int RunFrames(const FramesOptions& options)
+{
+    SimSession session(options.dataDir);
     RuntimeBootstrap::Initialize();
-    session.engine().RunFrames(frames, SimSession::FrameDelta);
+    session.engine().RunFrames(options.frames, SimSession::FrameDelta);
 
     const auto& state = RuntimeBootstrap::state;
     nlohmann::ordered_json out;
@@ -47,9 +52,8 @@ int RunFrames(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("", &RunFrames, "step start-up frames and print what start-up composed (the default mode)",
-    {{"--frames", "N", "frames to step (10)"},
-     DataDirOption});
+SimCommandRegistration registration({""}, "step start-up frames and print what start-up composed (the default mode)",
+                                    &DeclareFrames, &RunFrames);
 
 } // namespace
 } // namespace velkaro::sim

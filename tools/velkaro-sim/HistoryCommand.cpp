@@ -13,10 +13,20 @@
 namespace velkaro::sim {
 namespace {
 
-int RunHistory(const SimArgs& args)
+struct HistoryOptions {
+    std::string dataDir;
+};
+
+void DeclareHistory(SimOptions& o, HistoryOptions& v)
+{
+    o.Flag("--history", "print the history");
+    o.DataDir(v.dataDir);
+}
+
+int RunHistory(const HistoryOptions& options)
 {
     // Reading needs no turn of its own: it never waits for a game that is using the folder.
-    SimSession session(args.GetOr("--data-dir", ""), false);
+    SimSession session(options.dataDir, false);
     using Shape = RuntimeBootstrap::RoundHistoryRead::Shape;
     const RuntimeBootstrap::RoundHistoryRead read = RuntimeBootstrap::ReadRoundHistoryFile();
     const std::string file = RuntimeBootstrap::GetRoundHistoryFilePath().string();
@@ -30,9 +40,7 @@ int RunHistory(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--history", &RunHistory, "print the stored round history as JSON",
-    {{"--history", "", "print the history"},
-     DataDirOption});
+SimCommandRegistration registration({"--history"}, "print the stored round history as JSON", &DeclareHistory, &RunHistory);
 
 } // namespace
 } // namespace velkaro::sim

@@ -31,19 +31,26 @@ void BuildRangeView(vk::Scene& scene)
     SceneryCamera(scene, root, {0, 1.6f, 1}, {0, 1.4f, 12}, 60);
 }
 
-int RunHudScreenshot(const SimArgs& args)
-{
-    std::string error;
-    const std::string file = args.GetOr("--hud-screenshot", "");
-    if (file.empty())
-        return UsageError("--hud-screenshot needs a file name");
+struct HudShotOptions {
+    std::string file, dataDir;
     int width = 720, height = 1280, safeTop = 0;
-    if (!args.GetSize("--size", width, height, error) || !args.GetInt("--safe-top", safeTop, error))
-        return UsageError(error);
-    if (safeTop < 0 || safeTop >= height)
-        return UsageError("--safe-top must lie between 0 and the screen height");
+};
 
-    SimSession session(args.GetOr("--data-dir", ""));
+void DeclareHudScreenshot(SimOptions& o, HudShotOptions& v)
+{
+    o.Required("--hud-screenshot", "FILE", "PNG to write", v.file, "a file name");
+    o.Size(v.width, v.height);
+    o.Int("--safe-top", "PIXELS", "inset at the top of the screen", v.safeTop);
+    o.Check([&v] {
+        return v.safeTop < 0 || v.safeTop >= v.height ? "--safe-top must lie between 0 and the screen height" : "";
+    });
+    o.DataDir(v.dataDir);
+}
+
+int RunHudScreenshot(const HudShotOptions& options)
+{
+    const auto& [file, dataDir, width, height, safeTop] = options;
+    SimSession session(dataDir);
     vk::Engine& engine = session.engine();
     const auto drawing = OffscreenDrawing::Open(engine, width, height);
     if (!drawing)
@@ -89,11 +96,8 @@ int RunHudScreenshot(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--hud-screenshot", &RunHudScreenshot, "a round's heads-up display in a known state, as a PNG",
-    {{"--hud-screenshot", "FILE", "PNG to write"},
-     SizeOption,
-     {"--safe-top", "PIXELS", "inset at the top of the screen"},
-     DataDirOption});
+SimCommandRegistration registration({"--hud-screenshot"}, "a round's heads-up display in a known state, as a PNG",
+                                    &DeclareHudScreenshot, &RunHudScreenshot);
 
 } // namespace
 } // namespace velkaro::sim

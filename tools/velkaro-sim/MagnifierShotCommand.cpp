@@ -127,24 +127,43 @@ bool Save(OffscreenDrawing& drawing, const std::string& file, nlohmann::ordered_
     return true;
 }
 
-int RunMagnifierShot(const SimArgs& args)
-{
-    std::string error;
-    const std::string heldFile = args.GetOr("--magnifier-shot", ""), resultFile = args.GetOr("--result", "");
-    if (heldFile.empty() || resultFile.empty())
-        return UsageError("--magnifier-shot and --result each need a file name");
+struct MagnifierShotOptions {
+    std::string heldFile, resultFile, pointsText = DefaultPoints, dataDir;
+    std::optional<std::string> rangeFile;
     std::vector<vk::Vec2> points;
-    if (!ParsePoints(args.GetOr("--points", DefaultPoints), points, error))
-        return UsageError(error);
     int width = 720, height = 1280;
-    if (!args.GetInt("--width", width, error) || !args.GetInt("--height", height, error))
-        return UsageError(error);
-    if (width < 16 || height < 16 || width > 8192 || height > 8192)
-        return UsageError("--width and --height must each lie between 16 and 8192");
+};
 
-    SimSession session(args.GetOr("--data-dir", ""));
+void DeclareMagnifierShot(SimOptions& o, MagnifierShotOptions& v)
+{
+    o.Text("--magnifier-shot", "HELD.png", "PNG of the target view before the last shot", v.heldFile);
+    o.Text("--result", "RESULT.png", "PNG of the round-complete screen", v.resultFile);
+    o.Check([&v] {
+        return v.heldFile.empty() || v.resultFile.empty() ? "--magnifier-shot and --result each need a file name" : "";
+    });
+    o.Text("--points", "\"x,y;x,y\"", "shot points in metres from the face's centre", v.pointsText);
+    o.Check([&v] {
+        std::string error;
+        ParsePoints(v.pointsText, v.points, error);
+        return error;
+    });
+    o.Int("--width", "W", "picture width", v.width);
+    o.Int("--height", "H", "picture height", v.height);
+    o.Check([&v] {
+        return v.width < 16 || v.height < 16 || v.width > 8192 || v.height > 8192
+                   ? "--width and --height must each lie between 16 and 8192"
+                   : "";
+    });
+    o.Text("--range", "RANGE.png", "also the range view before the first shot", v.rangeFile);
+    o.DataDir(v.dataDir);
+}
+
+int RunMagnifierShot(const MagnifierShotOptions& options)
+{
+    const std::vector<vk::Vec2>& points = options.points;
+    SimSession session(options.dataDir);
     vk::Engine& engine = session.engine();
-    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    const auto drawing = OffscreenDrawing::Open(engine, options.width, options.height);
     if (!drawing)
         return 1;
     RuntimeBootstrap::Initialize();
@@ -172,7 +191,7 @@ int RunMagnifierShot(const SimArgs& args)
     engine.RunFrames(30, SimSession::FrameDelta);
 
     nlohmann::ordered_json out;
-    if (const auto rangeFile = args.Get("--range"); rangeFile && !Save(*drawing, *rangeFile, out, "range"))
+    if (options.rangeFile && !Save(*drawing, *options.rangeFile, out, "range"))
         return 1;
     const vk::Transform& faceTransform = face->transform();
     int shots = 0;
@@ -184,7 +203,7 @@ int RunMagnifierShot(const SimArgs& args)
                 break;
             hold->SetHeld(true);
             engine.RunFrames(3, SimSession::FrameDelta);
-            if (!Save(*drawing, heldFile, out, "held"))
+            if (!Save(*drawing, options.heldFile, out, "held"))
                 return 1;
             out["heldScore"] = scores->DisplayScore();
             out["heldGroup"] = scores->DisplayGroup();
@@ -209,7 +228,7 @@ int RunMagnifierShot(const SimArgs& args)
     out["score"] = scores->Score;
     out["xCount"] = scores->XCount;
     out["displayGroup"] = scores->DisplayGroup();
-    if (!Save(*drawing, resultFile, out, "result"))
+    if (!Save(*drawing, options.resultFile, out, "result"))
         return 1;
     if (const vk::Camera* camera = RuntimeBootstrap::GetMagnifierTargetCamera(); camera && camera->targetTexture)
         out["magnifierPicture"] = {camera->targetTexture->width(), camera->targetTexture->height()};
@@ -229,14 +248,9 @@ int RunMagnifierShot(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--magnifier-shot", &RunMagnifierShot, "one bullseye round: the magnified target held open and the result, as PNGs",
-    {{"--magnifier-shot", "HELD.png", "PNG of the target view before the last shot"},
-     {"--result", "RESULT.png", "PNG of the round-complete screen"},
-     {"--points", "\"x,y;x,y\"", "shot points in metres from the face's centre"},
-     {"--width", "W", "picture width"},
-     {"--height", "H", "picture height"},
-     {"--range", "RANGE.png", "also the range view before the first shot"},
-     DataDirOption});
+SimCommandRegistration registration({"--magnifier-shot"},
+                                    "one bullseye round: the magnified target held open and the result, as PNGs",
+                                    &DeclareMagnifierShot, &RunMagnifierShot);
 
 } // namespace
 } // namespace velkaro::sim

@@ -48,35 +48,42 @@ public:
     }
 };
 
-int RunArmsShots(const SimArgs& args)
-{
-    std::string error;
-    const std::filesystem::path folder = args.GetOr("--arms-shots", "");
-    if (folder.empty())
-        return UsageError("--arms-shots needs a folder");
+struct ArmsShotOptions {
+    std::string folder, side = "left", dataDir;
+    std::optional<std::string> weaponId;
+    std::optional<float> fov;
     int width = 720, height = 1280;
-    if (!args.GetSize("--size", width, height, error))
-        return UsageError(error);
-    const std::string side = args.GetOr("--side", "left");
-    if (side != "left" && side != "right")
-        return UsageError("--side must be left or right, got '" + side + "'");
-    float fov = 0;
-    if (!args.GetFloat("--fov", fov, error))
-        return UsageError(error);
-    if (args.Has("--fov") && (fov < 10 || fov > 150))
-        return UsageError("--fov must lie between 10 and 150 degrees");
+};
+
+void DeclareArmsShots(SimOptions& o, ArmsShotOptions& v)
+{
+    o.Required("--arms-shots", "DIR", "folder for the pictures", v.folder, "a folder");
+    o.Weapon(v.weaponId);
+    o.Size(v.width, v.height);
+    o.Text("--side", "left|right", "side of the gun shown (left)", v.side);
+    o.Check([&v] {
+        return v.side == "left" || v.side == "right" ? std::string() : "--side must be left or right, got '" + v.side + "'";
+    });
+    o.Float("--fov", "DEGREES", "camera field of view", v.fov);
+    o.Check([&v] { return v.fov && (*v.fov < 10 || *v.fov > 150) ? "--fov must lie between 10 and 150 degrees" : ""; });
+    o.DataDir(v.dataDir);
+}
+
+int RunArmsShots(const ArmsShotOptions& options)
+{
+    const std::filesystem::path folder = options.folder;
     if (!CreateOutputFolder(folder))
         return 1;
 
-    SimSession session(args.GetOr("--data-dir", ""));
+    SimSession session(options.dataDir);
     vk::Engine& engine = session.engine();
-    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    const auto drawing = OffscreenDrawing::Open(engine, options.width, options.height);
     if (!drawing)
         return 1;
     session.StartWithoutMenu();
     vk::Scene& scene = engine.scene();
     GunStage gunStage;
-    if (const int failure = gunStage.Open(scene, args.Get("--weapon")))
+    if (const int failure = gunStage.Open(scene, options.weaponId))
         return failure;
     auto* volume = scene.FindObjectOfType<VolumeButtonInput>();
     if (!volume) {
@@ -124,10 +131,10 @@ int RunArmsShots(const SimArgs& args)
         std::cout << out.dump() << std::endl;
     };
 
-    if (fov > 0)
+    if (options.fov)
         if (vk::Camera* camera = vk::Camera::main(scene))
-            camera->fieldOfView = fov;
-    gestures->Pose(true, side == "left" ? GunSide::Left : GunSide::Right);
+            camera->fieldOfView = *options.fov;
+    gestures->Pose(true, options.side == "left" ? GunSide::Left : GunSide::Right);
     run(1.5f); // settle into the operation pose
     controller->RequestMagazineEject();
     run(1.5f);
@@ -170,13 +177,8 @@ int RunArmsShots(const SimArgs& args)
     return ok ? 0 : 1;
 }
 
-SimCommandRegistration registration("--arms-shots", &RunArmsShots, "the gun's working parts through one magazine, drawn into DIR",
-    {{"--arms-shots", "DIR", "folder for the pictures"},
-     WeaponOption,
-     SizeOption,
-     {"--side", "left|right", "side of the gun shown (left)"},
-     {"--fov", "DEGREES", "camera field of view"},
-     DataDirOption});
+SimCommandRegistration registration({"--arms-shots"}, "the gun's working parts through one magazine, drawn into DIR",
+                                    &DeclareArmsShots, &RunArmsShots);
 
 } // namespace
 } // namespace velkaro::sim

@@ -118,21 +118,27 @@ bool ShootAll(MenuShots& shots, std::string& error)
     return shots.Shoot("menu_quit", error);
 }
 
-int RunMenuShots(const SimArgs& args)
-{
-    std::string error;
-    const std::filesystem::path folder = args.GetOr("--menu-shots", "");
-    if (folder.empty())
-        return UsageError("--menu-shots needs a folder");
+struct MenuShotOptions {
+    std::string folder, dataDir;
     int width = 720, height = 1280;
-    if (!args.GetSize("--size", width, height, error))
-        return UsageError(error);
+};
+
+void DeclareMenuShots(SimOptions& o, MenuShotOptions& v)
+{
+    o.Required("--menu-shots", "DIR", "folder for the pictures", v.folder, "a folder");
+    o.Size(v.width, v.height);
+    o.DataDir(v.dataDir);
+}
+
+int RunMenuShots(const MenuShotOptions& options)
+{
+    const std::filesystem::path folder = options.folder;
     if (!CreateOutputFolder(folder))
         return 1;
 
-    SimSession session(args.GetOr("--data-dir", ""));
+    SimSession session(options.dataDir);
     vk::Engine& engine = session.engine();
-    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    const auto drawing = OffscreenDrawing::Open(engine, options.width, options.height);
     if (!drawing)
         return 1;
     RuntimeBootstrap::Initialize();
@@ -140,6 +146,7 @@ int RunMenuShots(const SimArgs& args)
     engine.RunFrames(30, SimSession::FrameDelta);
 
     MenuShots shots(engine, *drawing, folder);
+    std::string error;
     const bool ok = ShootAll(shots, error);
     int code = 0;
     if (!ok) {
@@ -148,17 +155,15 @@ int RunMenuShots(const SimArgs& args)
     }
     nlohmann::ordered_json out;
     out["menuShots"] = shots.written();
-    out["width"] = width;
-    out["height"] = height;
+    out["width"] = options.width;
+    out["height"] = options.height;
     out["driver"] = drawing->driver();
     std::cout << out.dump() << std::endl;
     return code;
 }
 
-SimCommandRegistration registration("--menu-shots", &RunMenuShots, "every screen and overlay of the main menu, drawn into DIR",
-    {{"--menu-shots", "DIR", "folder for the pictures"},
-     SizeOption,
-     DataDirOption});
+SimCommandRegistration registration({"--menu-shots"}, "every screen and overlay of the main menu, drawn into DIR",
+                                    &DeclareMenuShots, &RunMenuShots);
 
 } // namespace
 } // namespace velkaro::sim

@@ -41,24 +41,44 @@ bool RenderBounds(vk::SceneObject& root, vk::Bounds& out)
     return any;
 }
 
-int RunModelShot(const SimArgs& args)
+// Where the camera looks from, by --view.
+const std::map<std::string, vk::Vec3>& Views()
 {
-    std::string error;
-    const std::string path = args.GetOr("--model", ""), file = args.GetOr("--image", "");
-    if (path.empty() || file.empty())
-        return UsageError("--model needs a resource path and --image a file name");
     static const std::map<std::string, vk::Vec3> views{{"right", {1, 0.08f, 0.02f}},   {"left", {-1, 0.08f, 0.02f}},
                                                         {"quarter", {0.8f, 0.45f, 0.6f}}, {"rear", {0.05f, 0.12f, -1}},
                                                         {"front", {0.25f, 0.15f, 1}},     {"top", {0.02f, 1, -0.05f}}};
-    const std::string viewName = args.GetOr("--view", "right");
-    const auto view = views.find(viewName);
-    if (view == views.end())
-        return UsageError("--view must be right, left, quarter, rear, front or top, got '" + viewName + "'");
-    int width = 1200, height = 800;
-    if (!args.GetSize("--size", width, height, error))
-        return UsageError(error);
+    return views;
+}
 
-    SimSession session(args.GetOr("--data-dir", ""));
+struct ModelShotOptions {
+    std::string path, file, viewName = "right", dataDir;
+    int width = 1200, height = 800;
+    bool cocked = false, slideBack = false;
+};
+
+void DeclareModelShot(SimOptions& o, ModelShotOptions& v)
+{
+    o.Text("--model", "PATH", "model resource path", v.path);
+    o.Text("--image", "FILE", "PNG to write", v.file);
+    o.Check([&v] {
+        return v.path.empty() || v.file.empty() ? "--model needs a resource path and --image a file name" : "";
+    });
+    o.Text("--view", "SIDE", "right, left, quarter, rear, front or top (right)", v.viewName);
+    o.Check([&v] {
+        return Views().count(v.viewName) ? std::string()
+                                          : "--view must be right, left, quarter, rear, front or top, got '" + v.viewName + "'";
+    });
+    o.Size(v.width, v.height);
+    o.DataDir(v.dataDir);
+    o.Flag("--cocked", "hammer back", v.cocked);
+    o.Flag("--slide-back", "slide locked open", v.slideBack);
+}
+
+int RunModelShot(const ModelShotOptions& options)
+{
+    const auto& [path, file, viewName, dataDir, width, height, cocked, slideBack] = options;
+    const auto view = Views().find(viewName);
+    SimSession session(dataDir);
     vk::Engine& engine = session.engine();
     const auto drawing = OffscreenDrawing::Open(engine, width, height);
     if (!drawing)
@@ -71,10 +91,10 @@ int RunModelShot(const SimArgs& args)
         std::cerr << "velkaro-sim: no model at " << path << "\n";
         return 1;
     }
-    if (args.Has("--cocked"))
+    if (cocked)
         if (vk::Transform* hammer = root->transform().Find("Hammer"))
             hammer->SetLocalRotation(hammer->localRotation() * glm::angleAxis(glm::radians(-60.0f), vk::Vec3(1, 0, 0)));
-    if (args.Has("--slide-back"))
+    if (slideBack)
         if (vk::Transform* slide = root->transform().Find("Slide"))
             slide->SetLocalPosition(slide->localPosition() + vk::Vec3(0, 0, -0.04f));
     vk::Bounds bounds;
@@ -123,14 +143,7 @@ int RunModelShot(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--model", &RunModelShot, "one model in a neutral studio, as a PNG",
-    {{"--model", "PATH", "model resource path"},
-     {"--image", "FILE", "PNG to write"},
-     {"--view", "SIDE", "right, left, quarter, rear, front or top (right)"},
-     SizeOption,
-     DataDirOption,
-     {"--cocked", "", "hammer back"},
-     {"--slide-back", "", "slide locked open"}});
+SimCommandRegistration registration({"--model"}, "one model in a neutral studio, as a PNG", &DeclareModelShot, &RunModelShot);
 
 } // namespace
 } // namespace velkaro::sim

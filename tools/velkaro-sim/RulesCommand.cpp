@@ -45,19 +45,37 @@ void SelectCourseOfSize(int count)
     ApplyLevelTargetCountDefaults();
 }
 
-int RunRules(const SimArgs& args)
-{
-    std::string error;
-    float distanceYards = 0;
-    int timeProfile = 0, plinkingCount = 0;
-    if (!args.GetFloat("--distance-yards", distanceYards, error) || !args.GetInt("--time-profile", timeProfile, error) ||
-        !args.GetInt("--plinking-count", plinkingCount, error))
-        return UsageError(error);
+struct RulesOptions {
+    std::optional<std::string> level, target;
+    std::optional<float> distanceYards;
+    std::string distanceText; // as given, for the note when it is rounded
+    std::optional<int> timeProfile, plinkingCount;
+};
 
+void DeclareRules(SimOptions& o, RulesOptions& v)
+{
+    o.Flag("--rules", "print the rules");
+    o.Text("--level", "ID", "level id", v.level);
+    o.Text("--target", "ID", "target id", v.target);
+    o.Value("--distance-yards", "N", "distance in yards", [&v](const std::string& s) {
+        float yards = 0;
+        std::string fault = SimOptions::ReadNumber("--distance-yards", s, yards);
+        if (fault.empty()) {
+            v.distanceYards = yards;
+            v.distanceText = s;
+        }
+        return fault;
+    });
+    o.Int("--time-profile", "I", "time profile index", v.timeProfile);
+    o.Int("--plinking-count", "N", "number of plinking targets", v.plinkingCount);
+}
+
+int RunRules(const RulesOptions& options)
+{
     SimSession session("");
     state.catalog.activeConfig = ResolveGameConfig(nullptr);
     GameConfig* config = state.catalog.activeConfig.get();
-    const auto level = args.Get("--level");
+    const auto& level = options.level;
     if (level)
         config->selectedLevelId = *level;
 
@@ -73,32 +91,32 @@ int RunRules(const SimArgs& args)
 
     // The menu's choices.
     // The course first: settling it makes its first plate the active target.
-    if (args.Has("--plinking-count")) {
+    if (options.plinkingCount) {
         if (IsTimedPlinkingLevel())
-            SelectCourseOfSize(plinkingCount);
+            SelectCourseOfSize(*options.plinkingCount);
         else
             Note("--plinking-count applies to timed plinking levels; level '" + ActiveLevelId() + "' plays one target.");
     }
-    if (const auto target = args.Get("--target")) {
-        const auto options = GetTargetOptionsForActiveLevel();
-        const auto it = std::find_if(options.begin(), options.end(), [&](const auto& t) { return IdsMatch(t->targetId, *target); });
-        if (it != options.end())
+    if (const auto& target = options.target) {
+        const auto offered = GetTargetOptionsForActiveLevel();
+        const auto it = std::find_if(offered.begin(), offered.end(), [&](const auto& t) { return IdsMatch(t->targetId, *target); });
+        if (it != offered.end())
             SetActiveTargetDefinition(*it);
         else
             Note("Level '" + ActiveLevelId() + "' does not offer target '" + *target + "'; using '" +
                  GetResolvedGameplayTargetDefinition()->targetId + "'.");
     }
-    if (args.Has("--distance-yards")) {
-        RuntimeBootstrap::SelectTargetDistance(distanceYards * YardToMeters);
+    if (options.distanceYards) {
+        RuntimeBootstrap::SelectTargetDistance(*options.distanceYards * YardToMeters);
         ApplyLevelDistanceDefaults();
     }
     const int yards = vk::math::RoundHalfToEven(state.selection.targetDistance / YardToMeters);
-    if (args.Has("--distance-yards") && static_cast<float>(yards) != distanceYards)
-        Note("Distance " + args.GetOr("--distance-yards", "") + " yd plays as " + std::to_string(yards) + " yd.");
-    if (args.Has("--time-profile")) {
-        SetSelectedTimeProfileIndexForLevel(timeProfile);
-        if (GetSelectedTimeProfileIndexForLevel() != timeProfile)
-            Note("No time profile " + std::to_string(timeProfile) + "; using " + std::to_string(GetSelectedTimeProfileIndexForLevel()) + ".");
+    if (options.distanceYards && static_cast<float>(yards) != *options.distanceYards)
+        Note("Distance " + options.distanceText + " yd plays as " + std::to_string(yards) + " yd.");
+    if (const auto timeProfile = options.timeProfile) {
+        SetSelectedTimeProfileIndexForLevel(*timeProfile);
+        if (GetSelectedTimeProfileIndexForLevel() != *timeProfile)
+            Note("No time profile " + std::to_string(*timeProfile) + "; using " + std::to_string(GetSelectedTimeProfileIndexForLevel()) + ".");
     }
 
     // The round start's order: weapon first, then the round rules on top.
@@ -124,13 +142,7 @@ int RunRules(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--rules", &RunRules, "the round the given menu choices derive, as JSON",
-    {{"--rules", "", "print the rules"},
-     {"--level", "ID", "level id"},
-     {"--target", "ID", "target id"},
-     {"--distance-yards", "N", "distance in yards"},
-     {"--time-profile", "I", "time profile index"},
-     {"--plinking-count", "N", "number of plinking targets"}});
+SimCommandRegistration registration({"--rules"}, "the round the given menu choices derive, as JSON", &DeclareRules, &RunRules);
 
 } // namespace
 } // namespace velkaro::sim

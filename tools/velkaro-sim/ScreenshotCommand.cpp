@@ -79,21 +79,26 @@ void BuildTestScene(vk::Scene& scene)
     SceneryCamera(scene, r, {0, 1.6f, 1}, {0, 1.4f, 12}, 58);
 }
 
-int RunScreenshot(const SimArgs& args)
-{
-    std::string error;
-    const std::string file = args.GetOr("--screenshot", "");
-    if (file.empty())
-        return UsageError("--screenshot needs a file name");
+struct ScreenshotOptions {
+    std::string file, dataDir;
     int width = 720, height = 1280, frames = 3;
-    if (!args.GetSize("--size", width, height, error) || !args.GetInt("--frames", frames, error))
-        return UsageError(error);
-    if (frames < 1)
-        return UsageError("--frames must be at least 1");
+};
 
-    SimSession session(args.GetOr("--data-dir", ""));
+void DeclareScreenshot(SimOptions& o, ScreenshotOptions& v)
+{
+    o.Required("--screenshot", "FILE", "PNG to write", v.file, "a file name");
+    o.Size(v.width, v.height);
+    o.Int("--frames", "N", "frames to step first", v.frames);
+    o.Check([&v] { return v.frames < 1 ? "--frames must be at least 1" : ""; });
+    o.DataDir(v.dataDir);
+}
+
+int RunScreenshot(const ScreenshotOptions& options)
+{
+    const std::string& file = options.file;
+    SimSession session(options.dataDir);
     vk::Engine& engine = session.engine();
-    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    const auto drawing = OffscreenDrawing::Open(engine, options.width, options.height);
     if (!drawing)
         return 1;
     RuntimeBootstrap::Initialize();
@@ -101,7 +106,7 @@ int RunScreenshot(const SimArgs& args)
     const bool testScene = engine.scene().FindObjectsOfType<vk::Camera>().empty();
     if (testScene)
         BuildTestScene(engine.scene());
-    engine.RunFrames(frames, SimSession::FrameDelta);
+    engine.RunFrames(options.frames, SimSession::FrameDelta);
 
     const auto picture = drawing->Save(file);
     if (!picture)
@@ -117,11 +122,8 @@ int RunScreenshot(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--screenshot", &RunScreenshot, "step frames, then draw the current frame as a PNG",
-    {{"--screenshot", "FILE", "PNG to write"},
-     SizeOption,
-     {"--frames", "N", "frames to step first"},
-     DataDirOption});
+SimCommandRegistration registration({"--screenshot"}, "step frames, then draw the current frame as a PNG", &DeclareScreenshot,
+                                    &RunScreenshot);
 
 } // namespace
 } // namespace velkaro::sim

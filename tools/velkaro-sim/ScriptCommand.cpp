@@ -295,10 +295,24 @@ int RunLines(ScriptContext& context, std::istream& in, InputRecorder* recorder, 
     return 0;
 }
 
-int RunScript(const SimArgs& args)
+struct ScriptOptions {
+    std::string path = "-", dataDir;
+    bool printState = false;
+    std::optional<std::string> record;
+};
+
+void DeclareScript(SimOptions& o, ScriptOptions& v)
+{
+    o.Text("--script", "FILE", "JSON Lines of input events (\"-\": standard input)", v.path);
+    o.Flag("--state", "print the state line after the script", v.printState);
+    o.Text("--record", "FILE", "also write the run as a script", v.record);
+    o.DataDir(v.dataDir);
+}
+
+int RunScript(const ScriptOptions& options)
 {
     std::string error;
-    const std::string path = args.GetOr("--script", "-");
+    const std::string& path = options.path;
     std::ifstream file;
     if (path != "-") {
         file.open(path);
@@ -307,9 +321,9 @@ int RunScript(const SimArgs& args)
     }
     std::istream& in = path == "-" ? std::cin : file;
 
-    SimSession session(args.GetOr("--data-dir", ""));
+    SimSession session(options.dataDir);
     std::unique_ptr<InputRecorder> recorder;
-    if (const auto record = args.Get("--record")) {
+    if (const auto& record = options.record) {
         const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
         if (!(recorder = InputRecorder::Create(*record, session.engine(), seed, &error)))
             return UsageError(error);
@@ -317,17 +331,13 @@ int RunScript(const SimArgs& args)
     ScriptContext context{session.engine(), std::cout};
     if (const int code = RunLines(context, in, recorder.get(), [] { RuntimeBootstrap::Initialize(); }); code != 0)
         return code;
-    if (args.Has("--state"))
+    if (options.printState)
         context.PrintState();
     return 0;
 }
 
-const std::vector<SimOption> ScriptOptions = {{"--script", "FILE", "JSON Lines of input events (\"-\": standard input)"},
-    {"--state", "", "print the state line after the script"},
-    {"--record", "FILE", "also write the run as a script"},
-    DataDirOption};
-SimCommandRegistration scriptRegistration("--script", &RunScript, "drive the game from JSON Lines of input events", ScriptOptions);
-SimCommandRegistration stateRegistration("--state", &RunScript, "", ScriptOptions);
+SimCommandRegistration registration({"--script", "--state"}, "drive the game from JSON Lines of input events",
+                                    &DeclareScript, &RunScript);
 
 } // namespace
 

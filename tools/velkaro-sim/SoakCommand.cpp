@@ -208,17 +208,30 @@ private:
     std::array<bool, MaxFingers> fingerDown_{};
 };
 
-int RunSoak(const SimArgs& args)
-{
-    std::string error;
+struct SoakOptions {
     int frames = 5000, seed = 1, rounds = 20, maxObjects = 20000;
-    if (!args.GetInt("--frames", frames, error) || !args.GetInt("--seed", seed, error) ||
-        !args.GetInt("--rounds", rounds, error) || !args.GetInt("--max-objects", maxObjects, error))
-        return UsageError(error);
-    if (frames < 1 || rounds < 0 || maxObjects < 1)
-        return UsageError("--frames and --max-objects must be 1 or more, --rounds 0 or more");
+    std::string dataDir;
+};
 
-    SimSession session(args.GetOr("--data-dir", ""));
+void DeclareSoak(SimOptions& o, SoakOptions& v)
+{
+    o.Flag("--soak", "run the soak");
+    o.Int("--frames", "N", "frames to play (5000)", v.frames);
+    o.Int("--seed", "S", "random seed (1)", v.seed);
+    o.Int("--rounds", "R", "rounds to walk through (20)", v.rounds);
+    o.Int("--max-objects", "M", "largest scene allowed (20000)", v.maxObjects);
+    o.Check([&v] {
+        return v.frames < 1 || v.rounds < 0 || v.maxObjects < 1
+                   ? "--frames and --max-objects must be 1 or more, --rounds 0 or more"
+                   : "";
+    });
+    o.DataDir(v.dataDir);
+}
+
+int RunSoak(const SoakOptions& options)
+{
+    const auto& [frames, seed, rounds, maxObjects, dataDir] = options;
+    SimSession session(dataDir);
     vk::Engine& engine = session.engine();
     vk::Random::Shared().Seed(static_cast<std::uint64_t>(seed));
     RuntimeBootstrap::Initialize();
@@ -257,13 +270,9 @@ int RunSoak(const SimArgs& args)
     return failure.is_null() ? 0 : 1;
 }
 
-SimCommandRegistration soakRegistration("--soak", &RunSoak, "random input for a long time, checking the pistol and the scene after every frame",
-    {{"--soak", "", "run the soak"},
-     {"--frames", "N", "frames to play (5000)"},
-     {"--seed", "S", "random seed (1)"},
-     {"--rounds", "R", "rounds to walk through (20)"},
-     {"--max-objects", "M", "largest scene allowed (20000)"},
-     DataDirOption});
+SimCommandRegistration soakRegistration({"--soak"},
+                                        "random input for a long time, checking the pistol and the scene after every frame",
+                                        &DeclareSoak, &RunSoak);
 
 } // namespace
 } // namespace velkaro::sim

@@ -26,30 +26,24 @@ namespace {
 
 constexpr const char* DefaultEnvironment = "Ballistics/Environment_Earth_StandardDry";
 
-bool ParseVector(const SimArgs& args, const std::string& name, vk::Vec3& out, std::string& error)
+// "x,y,z" into out; the message when the text is no such triple.
+std::string ParseVector(const std::string& name, const std::string& text, vk::Vec3& out)
 {
-    const auto text = args.Get(name);
-    if (!text)
-        return true;
-    std::stringstream in(*text);
+    std::stringstream in(text);
     std::string part;
     float v[3];
     int n = 0;
     while (std::getline(in, part, ',')) {
         char* end = nullptr;
         const float f = std::strtof(part.c_str(), &end);
-        if (n >= 3 || part.empty() || end != part.c_str() + part.size() || !std::isfinite(f)) {
-            error = "option " + name + " needs x,y,z, got '" + *text + "'";
-            return false;
-        }
+        if (n >= 3 || part.empty() || end != part.c_str() + part.size() || !std::isfinite(f))
+            return "option " + name + " needs x,y,z, got '" + text + "'";
         v[n++] = f;
     }
-    if (n != 3) {
-        error = "option " + name + " needs x,y,z, got '" + *text + "'";
-        return false;
-    }
+    if (n != 3)
+        return "option " + name + " needs x,y,z, got '" + text + "'";
     out = {v[0], v[1], v[2]};
-    return true;
+    return {};
 }
 
 nlohmann::ordered_json Vec(vk::Vec3 v) { return nlohmann::ordered_json::array({v.x, v.y, v.z}); }
@@ -81,62 +75,81 @@ void PrintTable(const BallisticsPrediction& prediction, const Projectile& projec
         std::cout << vk::Format("Hit at {0:0.00} m.", prediction.HitData.HitInfo.distance) << "\n";
 }
 
-int RunTrajectory(const SimArgs& args)
-{
-    std::string error;
+struct TrajectoryOptions {
+    std::optional<std::string> projectilePath, environmentPath;
+    std::optional<float> velocity, bc, area, mass, temperature, humidity, pressure, step;
+    std::optional<int> maxDistance;
+    vk::Vec3 origin{0}, direction{0, 0, 1};
+    bool table = false;
+    std::string dataDir;
+};
 
-    SimSession session(args.GetOr("--data-dir", ""));
+void DeclareTrajectory(SimOptions& o, TrajectoryOptions& v)
+{
+    o.Text("--projectile", "PATH", "bullet asset (default: the .45 ACP)", v.projectilePath);
+    o.Float("--velocity", "V", "muzzle velocity, m/s", v.velocity);
+    o.Float("--bc", "B", "G7 ballistic coefficient", v.bc);
+    o.Float("--area", "A", "cross-sectional area, m^2", v.area);
+    o.Float("--mass", "M", "bullet mass, kg", v.mass);
+    o.Text("--environment", "PATH", "air asset (default: standard dry air)", v.environmentPath);
+    o.Float("--temperature", "C", "air temperature, degrees C", v.temperature);
+    o.Float("--humidity", "RH", "relative humidity", v.humidity);
+    o.Float("--pressure", "ATM", "air pressure, atmospheres", v.pressure);
+    o.Float("--step", "S", "solver step, seconds", v.step);
+    o.Check([&v] { return v.step && !(*v.step > 0) ? "--step must be positive" : ""; });
+    o.Int("--max-distance", "M", "longest flight, metres", v.maxDistance);
+    o.Check([&v] { return v.maxDistance && *v.maxDistance < 0 ? "--max-distance must not be negative" : ""; });
+    o.Value("--origin", "x,y,z", "start point", [&v](const std::string& text) { return ParseVector("--origin", text, v.origin); });
+    o.Value("--direction", "x,y,z", "launch direction",
+            [&v](const std::string& text) { return ParseVector("--direction", text, v.direction); });
+    o.Check([&v] { return glm::length(v.direction) > 0 ? "" : "--direction must not be zero"; });
+    o.Flag("--table", "a range card every 5 yards instead of JSON", v.table);
+    o.DataDir(v.dataDir);
+}
+
+int RunTrajectory(const TrajectoryOptions& options)
+{
+    SimSession session(options.dataDir);
+    const auto set = [](float& value, const std::optional<float>& given) { value = given.value_or(value); };
 
     // Bullet: the named asset (or the default one), then single values from the command line.
-    const std::string projectilePath = args.GetOr("--projectile", ShotFallback::ProjectileResource);
+    const std::string projectilePath = options.projectilePath.value_or(ShotFallback::ProjectileResource);
     Projectile projectile(vk::Vec3(0), vk::Vec3(0, 0, 1), ShotFallback::MuzzleVelocity, ShotFallback::BallisticCoefficient,
                           ShotFallback::CrossSectionalArea, ShotFallback::ProjectileMass);
     if (auto asset = BallisticsAssetLoader::LoadProjectile(projectilePath))
         projectile = asset->projectile;
-    else if (args.Has("--projectile"))
+    else if (options.projectilePath)
         return UsageError("cannot load projectile " + projectilePath);
     else
         std::cerr << "velkaro-sim: " << projectilePath << " missing; using the built-in .45 ACP values\n";
-    if (!args.GetFloat("--velocity", projectile.MuzzleVelocity, error) ||
-        !args.GetFloat("--bc", projectile.BallisticCoefficient, error) ||
-        !args.GetFloat("--area", projectile.CrossSectionalArea, error) ||
-        !args.GetFloat("--mass", projectile.ProjectileMass, error))
-        return UsageError(error);
-    vk::Vec3 origin(0), direction(0, 0, 1);
-    if (!ParseVector(args, "--origin", origin, error) || !ParseVector(args, "--direction", direction, error))
-        return UsageError(error);
-    if (!(glm::length(direction) > 0))
-        return UsageError("--direction must not be zero");
-    projectile.SetOriginAndDirection(origin, glm::normalize(direction));
+    set(projectile.MuzzleVelocity, options.velocity);
+    set(projectile.BallisticCoefficient, options.bc);
+    set(projectile.CrossSectionalArea, options.area);
+    set(projectile.ProjectileMass, options.mass);
+    projectile.SetOriginAndDirection(options.origin, glm::normalize(options.direction));
     projectile.Validate();
 
     // Air: the named asset (or standard dry air), then temperature, humidity and pressure.
-    const std::string environmentPath = args.GetOr("--environment", DefaultEnvironment);
+    const std::string environmentPath = options.environmentPath.value_or(DefaultEnvironment);
     Environment environment;
     if (auto asset = BallisticsAssetLoader::LoadEnvironment(environmentPath))
         environment = asset->environment;
-    else if (args.Has("--environment"))
+    else if (options.environmentPath)
         return UsageError("cannot load environment " + environmentPath);
-    if (!args.GetFloat("--temperature", environment.Temperature, error) ||
-        !args.GetFloat("--humidity", environment.RelativeHumidity, error) ||
-        !args.GetFloat("--pressure", environment.AirPressureAtmospheres, error))
-        return UsageError(error);
-    if (args.Has("--temperature") || args.Has("--humidity") || args.Has("--pressure"))
+    set(environment.Temperature, options.temperature);
+    set(environment.RelativeHumidity, options.humidity);
+    set(environment.AirPressureAtmospheres, options.pressure);
+    if (options.temperature || options.humidity || options.pressure)
         environment.Validate();
 
     SimulationConfig config;
-    int maxDistance = config.MaxSimulationDistance;
-    if (!args.GetFloat("--step", config.CustomUpdateFrequency, error) || !args.GetInt("--max-distance", maxDistance, error))
-        return UsageError(error);
-    if (!(config.CustomUpdateFrequency > 0))
-        return UsageError("--step must be positive");
-    if (maxDistance < 0)
-        return UsageError("--max-distance must not be negative");
+    set(config.CustomUpdateFrequency, options.step);
+    const int maxDistance = options.maxDistance.value_or(config.MaxSimulationDistance);
     config.MaxSimulationDistance = maxDistance;
 
     const auto prediction = BallisticsCore::Predict(&projectile, &environment, &config, &session.engine().physics());
     const float step = BallisticsCore::PredictionStep(config, session.engine().scene().time().fixedDeltaTime);
-    if (args.Has("--table")) {
+    if (options.table) {
         PrintTable(*prediction, projectile, environment, step, maxDistance);
         return 0;
     }
@@ -152,22 +165,8 @@ int RunTrajectory(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("trajectory", &RunTrajectory, "predict one flight in an empty scene and print it",
-    {{"--projectile", "PATH", "bullet asset (default: the .45 ACP)"},
-     {"--velocity", "V", "muzzle velocity, m/s"},
-     {"--bc", "B", "G7 ballistic coefficient"},
-     {"--area", "A", "cross-sectional area, m^2"},
-     {"--mass", "M", "bullet mass, kg"},
-     {"--environment", "PATH", "air asset (default: standard dry air)"},
-     {"--temperature", "C", "air temperature, degrees C"},
-     {"--humidity", "RH", "relative humidity"},
-     {"--pressure", "ATM", "air pressure, atmospheres"},
-     {"--step", "S", "solver step, seconds"},
-     {"--max-distance", "M", "longest flight, metres"},
-     {"--origin", "x,y,z", "start point"},
-     {"--direction", "x,y,z", "launch direction"},
-     {"--table", "", "a range card every 5 yards instead of JSON"},
-     DataDirOption});
+SimCommandRegistration registration({"trajectory"}, "predict one flight in an empty scene and print it", &DeclareTrajectory,
+                                    &RunTrajectory);
 
 } // namespace
 } // namespace velkaro::sim

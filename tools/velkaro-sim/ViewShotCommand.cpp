@@ -24,24 +24,38 @@
 namespace velkaro::sim {
 namespace {
 
-int RunViewShot(const SimArgs& args)
-{
-    std::string error;
-    const std::string file = args.GetOr("--view-shot", "");
-    if (file.empty())
-        return UsageError("--view-shot needs a file name");
-    const std::string pose = args.GetOr("--pose", "aim");
-    if (pose != "aim" && pose != "right" && pose != "left")
-        return UsageError("--pose must be aim, right or left, got '" + pose + "'");
+struct ViewShotOptions {
+    std::string file, pose = "aim", dataDir;
+    std::optional<std::string> weaponId;
     int width = 720, height = 1280, frames = 90, shots = 0;
     float afterShot = 0.03f;
-    if (!args.GetSize("--size", width, height, error) || !args.GetInt("--frames", frames, error) ||
-        !args.GetInt("--shots", shots, error) || !args.GetFloat("--after-shot", afterShot, error))
-        return UsageError(error);
-    if (frames < 1 || shots < 0 || afterShot < 0)
-        return UsageError("--frames must be at least 1, --shots and --after-shot at least 0");
+};
 
-    SimSession session(args.GetOr("--data-dir", ""));
+void DeclareViewShot(SimOptions& o, ViewShotOptions& v)
+{
+    o.Required("--view-shot", "FILE", "PNG to write", v.file, "a file name");
+    o.Text("--pose", "aim|right|left", "held pose (aim)", v.pose);
+    o.Check([&v] {
+        return v.pose == "aim" || v.pose == "right" || v.pose == "left"
+                   ? std::string()
+                   : "--pose must be aim, right or left, got '" + v.pose + "'";
+    });
+    o.Weapon(v.weaponId);
+    o.Int("--shots", "N", "shots fired before drawing", v.shots);
+    o.Float("--after-shot", "SECONDS", "draw this long after the last shot", v.afterShot);
+    o.Size(v.width, v.height);
+    o.Int("--frames", "N", "frames to settle the pose", v.frames);
+    o.Check([&v] {
+        return v.frames < 1 || v.shots < 0 || v.afterShot < 0 ? "--frames must be at least 1, --shots and --after-shot at least 0"
+                                                              : "";
+    });
+    o.DataDir(v.dataDir);
+}
+
+int RunViewShot(const ViewShotOptions& options)
+{
+    const auto& [file, pose, dataDir, weaponId, width, height, frames, shots, afterShot] = options;
+    SimSession session(dataDir);
     vk::Engine& engine = session.engine();
     const auto drawing = OffscreenDrawing::Open(engine, width, height);
     if (!drawing)
@@ -49,7 +63,7 @@ int RunViewShot(const SimArgs& args)
     session.StartWithoutMenu();
     vk::Scene& scene = engine.scene();
     GunStage stage;
-    if (const int failure = stage.Open(scene, args.Get("--weapon")))
+    if (const int failure = stage.Open(scene, weaponId))
         return failure;
     auto* gestures = scene.CreateObject("ViewShot")->AddComponent<PosedGestureInput>();
     stage.Build(scene);
@@ -93,15 +107,7 @@ int RunViewShot(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--view-shot", &RunViewShot, "the gun as the player sees it, as a PNG",
-    {{"--view-shot", "FILE", "PNG to write"},
-     {"--pose", "aim|right|left", "held pose (aim)"},
-     WeaponOption,
-     {"--shots", "N", "shots fired before drawing"},
-     {"--after-shot", "SECONDS", "draw this long after the last shot"},
-     SizeOption,
-     {"--frames", "N", "frames to settle the pose"},
-     DataDirOption});
+SimCommandRegistration registration({"--view-shot"}, "the gun as the player sees it, as a PNG", &DeclareViewShot, &RunViewShot);
 
 } // namespace
 } // namespace velkaro::sim

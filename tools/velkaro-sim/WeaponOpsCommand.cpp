@@ -130,19 +130,31 @@ bool ParseOps(const std::string& list, std::vector<WeaponOp>& ops, std::string& 
     return true;
 }
 
-int RunWeaponOps(const SimArgs& args)
-{
-    std::string error;
+struct WeaponOpsOptions {
     std::vector<WeaponOp> ops;
-    if (!ParseOps(args.GetOr("--weapon-ops", ""), ops, error))
-        return UsageError(error);
+    std::optional<std::string> weaponId;
+    std::string dataDir;
+};
 
-    SimSession session(args.GetOr("--data-dir", ""));
+void DeclareWeaponOps(SimOptions& o, WeaponOpsOptions& v)
+{
+    o.Value("--weapon-ops", "\"Op,Op:arg,...\"", "operations to run in order", [&v](const std::string& list) {
+        std::string error;
+        ParseOps(list, v.ops, error);
+        return error;
+    });
+    o.Weapon(v.weaponId);
+    o.DataDir(v.dataDir);
+}
+
+int RunWeaponOps(const WeaponOpsOptions& options)
+{
+    SimSession session(options.dataDir);
     auto& state = RuntimeBootstrap::state;
     state.catalog.activeConfig = RuntimeBootstrap::ResolveGameConfig(nullptr);
     RuntimeBootstrap::ResolveWeaponCatalog(state.catalog.activeConfig.get());
     std::shared_ptr<WeaponDefinition> definition = RuntimeBootstrap::GetActiveWeaponDefinition();
-    if (const auto id = args.Get("--weapon")) {
+    if (const auto& id = options.weaponId) {
         definition = RuntimeBootstrap::FindWeaponDefinitionById(*id);
         if (!definition) {
             std::string known;
@@ -155,7 +167,7 @@ int RunWeaponOps(const SimArgs& args)
     WeaponState* weapon = session.engine().scene().CreateObject("Weapon")->AddComponent<WeaponState>();
     weapon->ConfigureWeapon(definition.get());
     weapon->ResetWeapon();
-    for (const WeaponOp& op : ops) {
+    for (const WeaponOp& op : options.ops) {
         nlohmann::ordered_json line;
         line["op"] = op.name;
         Ops().at(op.name).run(*weapon, op.args, line);
@@ -166,10 +178,8 @@ int RunWeaponOps(const SimArgs& args)
     return 0;
 }
 
-SimCommandRegistration registration("--weapon-ops", &RunWeaponOps, "drive one weapon through operations, printing its state after each",
-    {{"--weapon-ops", "\"Op,Op:arg,...\"", "operations to run in order"},
-     WeaponOption,
-     DataDirOption});
+SimCommandRegistration registration({"--weapon-ops"}, "drive one weapon through operations, printing its state after each",
+                                    &DeclareWeaponOps, &RunWeaponOps);
 
 } // namespace
 } // namespace velkaro::sim

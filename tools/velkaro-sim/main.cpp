@@ -4,30 +4,37 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
+#include <map>
 
 namespace velkaro::sim {
 
 namespace {
 struct SimMode {
-    SimCommandFn run = nullptr;
+    std::vector<std::string> triggers;
     std::string summary;
-    std::vector<SimOption> options;
+    SimModeDeclare declare;
+
+    // What the mode takes, for --help (the values go nowhere).
+    SimOptions Options() const
+    {
+        SimOptions reader;
+        declare(reader);
+        return reader;
+    }
 };
 
-std::map<std::string, SimMode>& Registry()
+// Each trigger to its mode; a mode with several triggers is listed once for each.
+std::map<std::string, std::shared_ptr<const SimMode>>& Registry()
 {
-    static std::map<std::string, SimMode> registry;
+    static std::map<std::string, std::shared_ptr<const SimMode>> registry;
     return registry;
 }
 
 // A mode's trigger as --help shows it: the option with its value, or the bare word.
-std::string TriggerUsage(const std::string& trigger, const SimMode& mode)
+std::string TriggerUsage(const std::string& trigger, const SimOptions& options)
 {
-    for (const SimOption& o : mode.options)
+    for (const SimOptions::Declared& o : options.declared())
         if (o.name == trigger)
             return o.valueName.empty() ? o.name : o.name + " " + o.valueName;
     return trigger;
@@ -40,12 +47,13 @@ void PrintUsage(std::ostream& out)
            "       velkaro-sim -h | --help | --version\n\n"
            "One mode a run; without one, start-up frames are stepped. Each mode takes the options listed under it.\n";
     for (const auto& [trigger, mode] : Registry()) {
-        if (mode.summary.empty())
+        if (trigger != mode->triggers.front())
             continue;
-        out << "\n" << (trigger.empty() ? std::string("(no mode)") : TriggerUsage(trigger, mode)) << "\n    "
-            << mode.summary << "\n";
-        for (const SimOption& o : mode.options) {
-            if (o.name == trigger)
+        const SimOptions options = mode->Options();
+        out << "\n" << (trigger.empty() ? std::string("(no mode)") : TriggerUsage(trigger, options)) << "\n    "
+            << mode->summary << "\n";
+        for (const SimOptions::Declared& o : options.declared()) {
+            if (o.name == trigger || o.name.empty())
                 continue;
             std::string left = "  " + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
             left.resize(std::max<size_t>(left.size() + 1, 30), ' ');
@@ -53,15 +61,17 @@ void PrintUsage(std::ostream& out)
         }
     }
     for (const auto& [trigger, mode] : Registry())
-        if (mode.summary.empty())
-            out << "\n" << TriggerUsage(trigger, mode) << " runs the same mode as the other triggers with its options.\n";
+        if (trigger != mode->triggers.front())
+            out << "\n" << TriggerUsage(trigger, mode->Options()) << " runs the same mode as the other triggers with its options.\n";
 }
 } // namespace
 
-SimCommandRegistration::SimCommandRegistration(const char* trigger, SimCommandFn run, const char* summary,
-                                               std::vector<SimOption> options)
+SimCommandRegistration::SimCommandRegistration(std::initializer_list<const char*> triggers, const char* summary,
+                                               SimModeDeclare declare)
 {
-    Registry()[trigger] = SimMode{run, summary, std::move(options)};
+    auto mode = std::make_shared<SimMode>(SimMode{{triggers.begin(), triggers.end()}, summary, std::move(declare)});
+    for (const std::string& trigger : mode->triggers)
+        Registry()[trigger] = mode;
 }
 
 } // namespace velkaro::sim
@@ -69,25 +79,31 @@ SimCommandRegistration::SimCommandRegistration(const char* trigger, SimCommandFn
 namespace {
 using namespace velkaro::sim;
 
-// Reads the command line of the chosen mode with CLI11 into SimArgs; anything the mode does not take is
-// refused with the runner's own messages (exit code 2) before the mode runs.
+// Reads the command line of the chosen mode with CLI11 against the options it declares; anything it
+// does not take, and any value its declarations refuse, ends the run with the runner's own message
+// (exit code 2) before the mode runs.
 int ParseAndRun(const std::string& trigger, const SimMode& mode, std::vector<std::string> args)
 {
     // A bare-word trigger ("trajectory") selects the mode and is no argument of it.
     if (!trigger.empty() && trigger.rfind("--", 0) != 0)
         args.erase(std::remove(args.begin(), args.end(), trigger), args.end());
+    SimOptions reader;
+    const std::function<int()> run = mode.declare(reader);
     CLI::App app("velkaro-sim", "velkaro-sim");
     app.set_help_flag("-h,--help");
     app.set_version_flag("--version", "velkaro-sim " VELKARO_VERSION);
     app.allow_extras();
-    std::map<std::string, std::string> values;
-    std::map<std::string, CLI::Option*> given;
-    for (const SimOption& o : mode.options) {
+    const std::vector<SimOptions::Declared>& declared = reader.declared();
+    std::vector<std::string> values(declared.size());
+    std::vector<CLI::Option*> given(declared.size(), nullptr);
+    for (size_t i = 0; i < declared.size(); ++i) {
+        const SimOptions::Declared& o = declared[i];
+        if (o.name.empty())
+            continue;
         if (o.valueName.empty())
-            given[o.name] = app.add_flag(o.name, o.help);
+            given[i] = app.add_flag(o.name, o.help);
         else
-            given[o.name] =
-                app.add_option(o.name, values[o.name], o.help)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+            given[i] = app.add_option(o.name, values[i], o.help)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
     // CLI11 reads the arguments from the back.
     std::reverse(args.begin(), args.end());
@@ -111,11 +127,18 @@ int ParseAndRun(const std::string& trigger, const SimMode& mode, std::vector<std
             return UsageError("unknown option " + first.substr(0, first.find('=')));
         return UsageError("unknown argument " + first);
     }
-    SimArgs parsed;
-    for (const auto& [name, option] : given)
-        if (option->count() > 0)
-            parsed.Set(name, values[name]);
-    return mode.run(parsed);
+    for (size_t i = 0; i < declared.size(); ++i) {
+        const SimOptions::Declared& o = declared[i];
+        const bool check = o.name.empty();
+        if (!check && given[i]->count() == 0)
+            continue;
+        if (o.flag)
+            *o.flag = true;
+        if (o.take)
+            if (const std::string fault = o.take(values[i]); !fault.empty())
+                return UsageError(fault);
+    }
+    return run();
 }
 } // namespace
 
@@ -129,7 +152,7 @@ int main(int argc, char** argv)
         auto it = Registry().find(key);
         if (it == Registry().end() || key.empty())
             continue;
-        if (found && Registry()[chosen].run != it->second.run)
+        if (found && Registry()[chosen] != it->second)
             return UsageError("choose one of " + chosen + " and " + key);
         if (!found)
             chosen = key;
@@ -138,5 +161,5 @@ int main(int argc, char** argv)
     const auto it = Registry().find(chosen);
     if (it == Registry().end())
         return UsageError("no default mode");
-    return ParseAndRun(chosen, it->second, std::move(args));
+    return ParseAndRun(chosen, *it->second, std::move(args));
 }
