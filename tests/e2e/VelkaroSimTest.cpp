@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 using velkaro::e2e::OrderedSimProcess;
@@ -126,6 +129,17 @@ TEST(VelkaroSimTest, HelpListsEveryModeAndVersionPrintsTheProjectVersion)
         for (const char* mode : {"--frames N", "--weapon-ops", "--script FILE", "--state", "--soak", "trajectory",
                                  "--rules", "--history", "--menu-shots DIR", "--fire-at", "--table", "--data-dir DIR"})
             EXPECT_NE(run.stdoutText.find(mode), std::string::npos) << mode;
+    }
+    // Each picture mode's size line names that mode's own default.
+    const OrderedSimProcess help = OrderedSimProcess::RunArguments({"--help"});
+    for (const auto& [mode, size] : {std::pair{"--course-shot FILE", "picture size (default 1280x720)"},
+                                     std::pair{"--model PATH", "picture size (default 1200x800)"},
+                                     std::pair{"--menu-shots DIR", "picture size (default 720x1280)"},
+                                     std::pair{"--focus-shot DIR", "picture size (default 720x1280, at least 64 a side)"}}) {
+        const size_t at = help.stdoutText.find(std::string("\n") + mode + "\n");
+        ASSERT_NE(at, std::string::npos) << mode;
+        const size_t next = help.stdoutText.find("\n\n", at + 1);
+        EXPECT_NE(help.stdoutText.substr(at, next - at).find(size), std::string::npos) << mode;
     }
     // Help wins over a mode on the same line, and nothing of the mode runs.
     const OrderedSimProcess withMode = OrderedSimProcess::RunArguments({"--soak", "--frames", "5", "--help"});
