@@ -30,6 +30,8 @@ struct Room {
 Room::Room()
 {
     vk::Scene& s = *scene;
+    // As the engine composes it: the colliders find the world through their scene.
+    s.AddSystem(&world);
     BuildRoom(s);
 }
 

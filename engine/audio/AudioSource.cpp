@@ -4,7 +4,7 @@
 
 namespace vk {
 
-AudioSystem* AudioSource::System() const { return AudioSystem::For(scene()); }
+AudioSystem* AudioSource::System() const { return scene().FindSystem<AudioSystem>(); }
 
 void AudioSource::Play()
 {

@@ -14,12 +14,6 @@
 namespace vk {
 namespace {
 
-std::vector<std::pair<const Scene*, AudioSystem*>>& Registry()
-{
-    static std::vector<std::pair<const Scene*, AudioSystem*>> registry;
-    return registry;
-}
-
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 } // namespace
@@ -32,7 +26,6 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
 AudioSystem::~AudioSystem()
 {
     StopAll();
-    std::erase_if(Registry(), [this](const auto& entry) { return entry.second == this; });
 }
 
 std::unique_ptr<AudioBackend> AudioSystem::CreateBackend(bool headless)
@@ -50,7 +43,6 @@ void AudioSystem::Attach(Scene& scene)
     Detach();
     scene_ = &scene;
     scene.AddSystem(this);
-    Registry().emplace_back(&scene, this);
 }
 
 void AudioSystem::Detach()
@@ -60,18 +52,7 @@ void AudioSystem::Detach()
     StopAll();
     listeners_.clear();
     scene_->RemoveSystem(this);
-    std::erase_if(Registry(), [this](const auto& entry) { return entry.second == this; });
     scene_ = nullptr;
-}
-
-AudioSystem* AudioSystem::For(const Scene& scene)
-{
-    // The latest attached system wins, so a nested engine's scene never sees an outer one.
-    auto& registry = Registry();
-    for (auto it = registry.rbegin(); it != registry.rend(); ++it)
-        if (it->first == &scene)
-            return it->second;
-    return nullptr;
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend)

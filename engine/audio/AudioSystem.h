@@ -1,8 +1,8 @@
 #pragma once
 // The scene's sound: owns the output back end and every voice the scene's AudioSources play, moves
 // spatial voices with their objects each frame (after LateUpdate), honours the pause switches and
-// keeps a log of what was started. Owned by the Engine (engine.audio()); a scene finds its system
-// through For(scene). Main thread only.
+// keeps a log of what was started. Owned by the Engine (engine.audio()) and attached to its scene,
+// where sources, listeners and game components find it (scene.FindSystem<AudioSystem>()). Main thread only.
 //
 // Back ends: OpenAL Soft on a sound device for play, the null back end headless or when no device
 // opens, an OpenAL loopback device in tests that inspect the mixed samples.
@@ -57,7 +57,6 @@ public:
     // Hooks the system into the scene's frame loop. The system must outlive the scene or be detached.
     void Attach(Scene& scene);
     void Detach();
-    static AudioSystem* For(const Scene& scene);
 
     // Replaces the output; everything playing stops.
     void SetBackend(std::unique_ptr<AudioBackend> backend);

@@ -12,7 +12,7 @@ void Collider::SetTrigger(bool trigger)
         return;
     isTrigger_ = trigger;
     // Triggers stand alone while solid colliders join their body: the world re-sorts the collider.
-    if (PhysicsWorld* world = IsActiveAndEnabled() ? PhysicsWorld::Of(scene()) : nullptr) {
+    if (PhysicsWorld* world = IsActiveAndEnabled() ? scene().FindSystem<PhysicsWorld>() : nullptr) {
         world->Detach(*this);
         world->Attach(*this);
     }
@@ -36,13 +36,13 @@ Rigidbody* Collider::attachedRigidbody() const
 
 void Collider::OnEnable()
 {
-    if (PhysicsWorld* world = PhysicsWorld::Of(scene()))
+    if (PhysicsWorld* world = scene().FindSystem<PhysicsWorld>())
         world->Attach(*this);
 }
 
 void Collider::OnDisable()
 {
-    if (PhysicsWorld* world = PhysicsWorld::Of(scene()))
+    if (PhysicsWorld* world = scene().FindSystem<PhysicsWorld>())
         world->Detach(*this);
 }
 

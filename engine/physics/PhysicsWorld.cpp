@@ -13,12 +13,6 @@ namespace vk {
 
 namespace {
 
-std::vector<std::pair<const Scene*, PhysicsWorld*>>& Registry()
-{
-    static std::vector<std::pair<const Scene*, PhysicsWorld*>> worlds;
-    return worlds;
-}
-
 Vec3 AbsScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
 bool SameVec(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -45,23 +39,9 @@ float BulletDamping(float drag, float dt)
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>(*this))
-{
-    Registry().emplace_back(&scene, this);
-}
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>(*this)) {}
 
-PhysicsWorld::~PhysicsWorld()
-{
-    std::erase_if(Registry(), [&](const auto& e) { return e.second == this; });
-}
-
-PhysicsWorld* PhysicsWorld::Of(const Scene& scene)
-{
-    for (const auto& [s, w] : Registry())
-        if (s == &scene)
-            return w;
-    return nullptr;
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // The physics of one scene: a Bullet world behind a Bullet-free interface. The engine creates one per
-// scene and adds it as a scene system, so each fixed step runs: FixedUpdate, then FixedStep here
+// scene and adds it as a scene system; colliders, bodies and game components reach it through their
+// scene (scene.FindSystem<PhysicsWorld>()), so a world not added to its scene is one nothing joins.
+// Each fixed step runs: FixedUpdate, then FixedStep here
 // (colliders synced with their transforms, one simulation step, poses written back to the transforms
 // of the rigid bodies, collision callbacks), then the routines waiting for the fixed step.
 // Colliders and rigid bodies join and leave by themselves as they are enabled and disabled, so the
@@ -28,9 +30,6 @@ public:
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-    // The world of a scene, or nullptr when the scene has none.
-    static PhysicsWorld* Of(const Scene& scene);
 
     Vec3 gravity() const { return gravity_; }
     void SetGravity(Vec3 gravity) { gravity_ = gravity; }

@@ -110,13 +110,13 @@ void Rigidbody::WakeUp()
 
 void Rigidbody::OnEnable()
 {
-    if (PhysicsWorld* world = PhysicsWorld::Of(scene()))
+    if (PhysicsWorld* world = scene().FindSystem<PhysicsWorld>())
         world->Attach(*this);
 }
 
 void Rigidbody::OnDisable()
 {
-    if (PhysicsWorld* world = PhysicsWorld::Of(scene()))
+    if (PhysicsWorld* world = scene().FindSystem<PhysicsWorld>())
         world->Detach(*this);
 }
 

@@ -541,7 +541,7 @@ bool RangeGestureInput::IsNodeUnderTouch(const vk::SceneObject* node, vk::Vec2 p
     const vk::Camera* camera = ResolveCamera();
     if (!node || !camera)
         return false;
-    vk::PhysicsWorld* physics = vk::PhysicsWorld::Of(scene());
+    vk::PhysicsWorld* physics = scene().FindSystem<vk::PhysicsWorld>();
     if (!physics)
         return false;
     const vk::Ray ray = camera->ScreenPointToRay(position);

@@ -241,7 +241,7 @@ void ReactiveSteelTargetMotion::PlayHitAudio()
     }
     if (plateSize <= 0)
         plateSize = MeasurePlateSize();
-    const vk::AudioSystem* system = vk::AudioSystem::For(gameObject()->scene());
+    const vk::AudioSystem* system = scene().FindSystem<vk::AudioSystem>();
     const vk::Vec3 ears = system ? system->ListenerPosition() : vk::Vec3(0);
     const double delay = glm::length(transform().position() - ears) / SoundRecipes::SpeedOfSound;
     source->PlayOneShot(SoundRecipes::GetSteelPingClip(plateSize, delay), hitVolume);

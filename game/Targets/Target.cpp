@@ -376,7 +376,7 @@ void Target::TrySpawnBackerHole(vk::Vec3 point, vk::Vec3 normal)
         return;
     }
     const vk::Vec3 n3 = MarkNormal(normal);
-    vk::PhysicsWorld* world = vk::PhysicsWorld::Of(scene());
+    vk::PhysicsWorld* world = scene().FindSystem<vk::PhysicsWorld>();
     vk::RaycastHit hit;
     if (!world || !world->Raycast(point - n3 * 0.002f, -n3, hit, 0.3f, vk::layers::All, vk::QueryTriggerInteraction::Ignore)) {
         Diagnostic("No backer raycast hit.");

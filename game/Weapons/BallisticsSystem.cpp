@@ -146,7 +146,7 @@ void BallisticsSystem::HandleShotFired(vk::Vec3 origin, vk::Vec3 direction)
 
 void BallisticsSystem::TryImmediateHit(vk::Vec3 origin, vk::Vec3 direction)
 {
-    vk::PhysicsWorld* world = vk::PhysicsWorld::Of(scene());
+    vk::PhysicsWorld* world = scene().FindSystem<vk::PhysicsWorld>();
     if (!world)
         return;
     std::vector<vk::RaycastHit> hits = world->RaycastAll(origin, direction, debugLineMaxDistance, hitMask);
@@ -199,7 +199,7 @@ void BallisticsSystem::ResolveFlight(const BallisticsHitData& data)
         } else {
             vk::Log::Info(Tag, "Ballistics hit: false");
             vk::RaycastHit ray;
-            vk::PhysicsWorld* world = vk::PhysicsWorld::Of(scene());
+            vk::PhysicsWorld* world = scene().FindSystem<vk::PhysicsWorld>();
             if (!world || !world->Raycast(lastShotOrigin, lastShotDirection, ray, debugLineMaxDistance, hitMask)) {
                 vk::Log::Info(Tag, "Raycast hit: none");
             } else {
@@ -237,7 +237,7 @@ bool BallisticsSystem::TryResolveHostagePriorityHit(vk::RaycastHit& hit, Target*
 {
     if (glm::dot(lastShotDirection, lastShotDirection) <= 1e-4f)
         return false;
-    vk::PhysicsWorld* world = vk::PhysicsWorld::Of(scene());
+    vk::PhysicsWorld* world = scene().FindSystem<vk::PhysicsWorld>();
     if (!world)
         return false;
     std::vector<vk::RaycastHit> hits = world->RaycastAll(lastShotOrigin, glm::normalize(lastShotDirection),

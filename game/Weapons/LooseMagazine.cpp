@@ -12,7 +12,6 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,8 +87,7 @@ vk::SceneObject* LooseMagazine::Release(vk::Scene& scene, const Drop& drop, cons
         MagazineCartridges::SwitchCartridgeParts(copy, false);
     if (!copy->GetComponentInChildren<vk::Collider>(true))
         EnsureTouchCollider(copy);
-    if (vk::Engine* engine = vk::Engine::Current()) {
-        vk::PhysicsWorld& physics = engine->physics();
+    if (vk::PhysicsWorld* physics = scene.FindSystem<vk::PhysicsWorld>()) {
         std::vector<vk::Collider*> gunColliders = AllUnder<vk::Collider>(drop.gun);
         if (source != copy)
             for (vk::Collider* c : AllUnder<vk::Collider>(source))
@@ -97,7 +95,7 @@ vk::SceneObject* LooseMagazine::Release(vk::Scene& scene, const Drop& drop, cons
         for (vk::Collider* mine : AllUnder<vk::Collider>(copy))
             for (vk::Collider* other : gunColliders)
                 if (mine != other)
-                    physics.IgnoreCollision(*mine, *other, true);
+                    physics->IgnoreCollision(*mine, *other, true);
     }
     vk::Rigidbody* body = copy->GetComponent<vk::Rigidbody>();
     if (!body)

@@ -65,7 +65,7 @@ vk::Routine BallisticsProjectile::Fly(velkaro::Projectile projectile, velkaro::E
         distance = glm::length(kinematics.Position - origin);
 
         vk::RaycastHit hit;
-        vk::PhysicsWorld* world = vk::PhysicsWorld::Of(scene());
+        vk::PhysicsWorld* world = scene().FindSystem<vk::PhysicsWorld>();
         if (world && world->Linecast(previousPosition, kinematics.Position, hit)) {
             hit.distance += glm::length(previousPosition - origin);
             Complete(BallisticsHitData(true, hit, projectile, kinematics, static_cast<float>(now - startTime)));

@@ -25,7 +25,7 @@ protected:
 TEST_F(AudioSourceTest, HeadlessEngineUsesTheNullOutput)
 {
     EXPECT_STREQ(audio().backend().Name(), "null");
-    EXPECT_EQ(AudioSystem::For(world.scene()), &audio());
+    EXPECT_EQ(world.scene().FindSystem<AudioSystem>(), &audio());
 }
 
 TEST_F(AudioSourceTest, OneShotsOverlapEachWithThePitchItStartedWith)
