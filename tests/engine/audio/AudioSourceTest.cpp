@@ -28,6 +28,18 @@ TEST_F(AudioSourceTest, HeadlessEngineUsesTheNullOutput)
     EXPECT_EQ(world.scene().FindSystem<AudioSystem>(), &audio());
 }
 
+TEST_F(AudioSourceTest, ASourcePlaysThroughTheSystemOfItsOwnScene)
+{
+    // A second engine made while the first lives on (the runner's next session, a nested test world).
+    test::TestWorld other;
+    MakeSource("Mine")->PlayOneShot(shot);
+    other.scene().CreateObject("Theirs")->AddComponent<AudioSource>()->PlayOneShot(click);
+    ASSERT_EQ(audio().playLog().size(), 1u);
+    EXPECT_EQ(audio().playLog()[0].sourceName(), "Mine");
+    ASSERT_EQ(other.engine().audio().playLog().size(), 1u);
+    EXPECT_EQ(other.engine().audio().playLog()[0].sourceName(), "Theirs");
+}
+
 TEST_F(AudioSourceTest, OneShotsOverlapEachWithThePitchItStartedWith)
 {
     AudioSource* source = MakeSource("WeaponAudio");

@@ -212,6 +212,19 @@ TEST_F(PhysicsCastTest, CollidersFollowMovesScaleActivationAndDestruction)
     EXPECT_FALSE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "destroyed";
 }
 
+TEST_F(PhysicsCastTest, CollidersJoinOnlyTheWorldOfTheirOwnScene)
+{
+    // The runner's next session or a nested test world makes a second engine while the first lives on.
+    Box("Mine", {0, 0, 10});
+    test::TestWorld other;
+    other.scene().CreateObject("Theirs")->AddComponent<BoxCollider>()->transform().SetPosition({0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Mine");
+    ASSERT_TRUE(other.engine().physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Theirs");
+}
+
 TEST_F(PhysicsCastTest, ClosestPointOnEachShape)
 {
     BoxCollider* box = Box("Box", {0, 0, 0}, {2, 2, 2});
