@@ -254,6 +254,8 @@ int GetGraphicsShowcaseRenderSide(bool compactMenu)
     return row[compactMenu ? 1 : 0];
 }
 
+bool ShouldDrawRoomSurfacePictures() { return state.preferences.graphicsQualityMode == GraphicsQualityMode::ExtraHigh; }
+
 void ApplyGraphicsQualityPreference()
 {
     vk::Engine* engine = vk::Engine::Current();

@@ -81,6 +81,9 @@ int GetGraphicsRenderTextureAntiAliasing(GraphicsQualityMode mode);
 // Of the current mode.
 int GetGraphicsMagnifierRenderHeight();
 int GetGraphicsShowcaseRenderSide(bool compactMenu);
+// Whether the range's floor and walls carry their surface pictures (Extra High only): a picture on
+// them is a texture read for most of the screen's pixels, which a software rasteriser feels.
+bool ShouldDrawRoomSurfacePictures();
 float GetAimSensitivityMultiplier(AimSensitivityMode mode);
 GraphicsQualityMode DetectRecommendedGraphicsQuality();
 GraphicsQualityMode DetectRecommendedGraphicsQuality(const vk::DeviceInfo& device);

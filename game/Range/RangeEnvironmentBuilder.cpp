@@ -2,6 +2,7 @@
 
 #include "Content/GameConstants.h"
 #include "Content/LevelCatalog.h"
+#include "Content/Preferences.h"
 #include "Content/RoundRules.h"
 #include "Models/SurfaceTextures.h"
 #include "Range/OverheadLightShadows.h"
@@ -118,7 +119,8 @@ std::shared_ptr<vk::Material> Surfaced(const std::shared_ptr<vk::Material>& plai
     return m;
 }
 
-// The floor's poured concrete and the painted block walls, each box's picture at true size.
+// The floor's poured concrete and the painted block walls, each box's picture at true size (at the
+// preset that draws them).
 struct RoomSurfaces {
     std::shared_ptr<vk::Material> floor, sideWall, endWall;
 
@@ -137,7 +139,9 @@ struct RoomSurfaces {
 void BuildRoom(vk::SceneObject* root)
 {
     const RoomMaterials& m = RoomMaterials::Get();
-    const RoomSurfaces& s = RoomSurfaces::Get();
+    const bool pictures = ShouldDrawRoomSurfacePictures();
+    const RoomSurfaces plain{m.floor, m.wall, m.wall};
+    const RoomSurfaces& s = pictures ? RoomSurfaces::Get() : plain;
     Box(root, "RangeFloor", {0, -0.05f, 25.146f}, {13.716f, 0.1f, 50.292f}, s.floor, 0.95f);
     Box(root, "LeftWall", {-6.958f, 1.5f, 25.146f}, {0.2f, 3, 50.292f}, s.sideWall, 0.95f);
     Box(root, "RightWall", {6.958f, 1.5f, 25.146f}, {0.2f, 3, 50.292f}, s.sideWall, 0.95f);

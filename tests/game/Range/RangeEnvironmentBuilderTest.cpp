@@ -114,6 +114,37 @@ TEST_F(RangeEnvironmentBuilderTest, TheRoomHasItsNamedPartsAndEverySolidTakesMar
         EXPECT_NE(r->sharedMaterial(), vk::Primitives::DefaultMaterial()) << r->gameObject()->name();
 }
 
+// At Extra High the floor and walls carry their pictures at true size (one concrete tile 2 m, the
+// block pattern 0.8 m), tinted so the surface keeps its tone; below it they are the plain colours.
+TEST_F(RangeEnvironmentBuilderTest, FloorAndWallsCarryTheirPicturesAtExtraHighOnly)
+{
+    const auto material = [&](const char* part) { return Part(part).gameObject().GetComponent<vk::MeshRenderer>()->sharedMaterial(); };
+    state.preferences.graphicsQualityMode = GraphicsQualityMode::High;
+    BuildAt(25 * YardToMeters);
+    for (const char* part : {"RangeFloor", "LeftWall", "BackWall"})
+        EXPECT_FALSE(material(part)->mainTexture) << part;
+    const vk::Color plainFloor = material("RangeFloor")->color;
+
+    state.preferences.graphicsQualityMode = GraphicsQualityMode::ExtraHigh;
+    BuildAt(25 * YardToMeters);
+    struct Case {
+        const char* part;
+        vk::Vec2 scale;
+    };
+    for (Case c : {Case{"RangeFloor", {13.716f / 2, 50.292f / 2}}, Case{"LeftWall", {50.292f / 0.8f, 3 / 0.8f}},
+                   Case{"RightWall", {50.292f / 0.8f, 3 / 0.8f}}, Case{"BackWall", {14.116f / 0.8f, 3 / 0.8f}}}) {
+        const auto m = material(c.part);
+        ASSERT_TRUE(m->mainTexture) << c.part;
+        EXPECT_NEAR(m->mainTextureScale.x, c.scale.x, 1e-3f) << c.part;
+        EXPECT_NEAR(m->mainTextureScale.y, c.scale.y, 1e-3f) << c.part;
+        EXPECT_FALSE(m->perPixelLights) << c.part;
+    }
+    // The picture is near white: the colour under it is raised, and the two together keep the tone.
+    const auto floor = material("RangeFloor");
+    EXPECT_GT(floor->color.r, plainFloor.r * 1.05f);
+    EXPECT_LT(floor->color.r, plainFloor.r * 1.3f);
+}
+
 // The overhead lights' shadows of the fixed furniture lie on the floor where the nearest row of
 // ceiling lights over or ahead of them throws them: one per light of the row, on the shooter's side
 // of the caster or under it, so the eye sees them.
