@@ -132,7 +132,7 @@ Image BuildConcrete()
             // The saw-cut joint along two edges: the tiles' grid of joints.
             const int edge = std::min(x, y);
             if (edge < 2)
-                f *= edge == 0 ? 0.55f : 0.75f;
+                f *= edge == 0 ? 0.7f : 0.86f;
             SetRgb(image, x, y, f, f * 0.985f, f * 0.955f);
         }
     return image;
