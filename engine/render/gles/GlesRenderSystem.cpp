@@ -68,20 +68,24 @@ struct GpuTarget {
     GLuint fbo = 0, color = 0, depth = 0;       // resolved picture (what is sampled and read back)
                                                 // and its depth (a texture, so effects can read it)
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    // In place of multisampling (Impl::smoothInsteadOfMultisampling): drawn with one sample into
+    // smoothColor (with the same depth texture), smoothed along its edges into `color` at each resolve.
+    GLuint smoothFbo = 0, smoothColor = 0;
     int width = 0, height = 0, samples = 1;
+    bool smoothed = false;
     std::uint64_t version = 0;
     ~GpuTarget()
     {
         if (token && token->alive) {
-            glDeleteFramebuffers(1, &fbo);
-            glDeleteFramebuffers(1, &msaaFbo);
-            GLuint textures[] = {color, depth};
-            glDeleteTextures(2, textures);
+            GLuint fbos[] = {fbo, msaaFbo, smoothFbo};
+            glDeleteFramebuffers(3, fbos);
+            GLuint textures[] = {color, depth, smoothColor};
+            glDeleteTextures(3, textures);
             GLuint rbs[] = {msaaColor, msaaDepth};
             glDeleteRenderbuffers(2, rbs);
         }
     }
-    GLuint drawFbo() const { return msaaFbo ? msaaFbo : fbo; }
+    GLuint drawFbo() const { return msaaFbo ? msaaFbo : smoothFbo ? smoothFbo : fbo; }
 };
 
 struct Program {
@@ -169,6 +173,15 @@ bool Link(Program& p, const char* vs, const char* fs, std::string& log, const st
     return true;
 }
 
+// Mesa's llvmpipe and softpipe, and SwiftShader (a browser's WebGL without a GPU).
+bool IsSoftwareRasteriser(const char* renderer)
+{
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (std::strstr(renderer, name))
+            return true;
+    return false;
+}
+
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
 
 GLint WrapOf(TextureWrapMode m)
@@ -252,6 +265,10 @@ struct GlesRenderSystem::Impl {
     Program lit[2], litPixel[2], litMapped[2], unlit[2];
     Program blit;
     Program edgeSmoothing; // none (id 0) when it did not build: the picture is copied instead
+    // Images asked to multisample are drawn with one sample and smoothed along their edges when
+    // resolved: on a software rasteriser every sample is drawn (two samples cost four to six times a
+    // plain picture's fill) while the smoothing step costs about one plain copy.
+    bool smoothInsteadOfMultisampling = false;
     Program trivial; // every mesh and overlay while trivialShading is on
     bool trivialShading = false;
     DrawCounts counting, counted; // this frame's so far, the last finished frame's
@@ -356,14 +373,17 @@ struct GlesRenderSystem::Impl {
 
     GpuTarget* Target(const RenderTexture& rt)
     {
+        // The offscreen screen stands for a window, whose samples are what was asked for (pictures).
+        const bool smoothed = smoothInsteadOfMultisampling && rt.antiAliasing() > 1 && &rt != offscreenScreen.get();
         auto gpu = std::static_pointer_cast<GpuTarget>(rt.backendData);
-        if (gpu && gpu->token == token && gpu->version == rt.version())
+        if (gpu && gpu->token == token && gpu->version == rt.version() && gpu->smoothed == smoothed)
             return gpu.get();
         gpu = std::make_shared<GpuTarget>();
         gpu->token = token;
         gpu->width = rt.width();
         gpu->height = rt.height();
-        gpu->samples = std::min(rt.antiAliasing(), maxSamples);
+        gpu->samples = smoothed ? 1 : std::min(rt.antiAliasing(), maxSamples);
+        gpu->smoothed = smoothed;
         gpu->version = rt.version();
         glGenTextures(1, &gpu->color);
         glBindTexture(GL_TEXTURE_2D, gpu->color);
@@ -381,6 +401,16 @@ struct GlesRenderSystem::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gpu->depth, 0);
+        }
+        if (smoothed) {
+            glGenTextures(1, &gpu->smoothColor);
+            glBindTexture(GL_TEXTURE_2D, gpu->smoothColor);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu->width, gpu->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glGenFramebuffers(1, &gpu->smoothFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, gpu->smoothFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu->smoothColor, 0);
+            if (gpu->depth)
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gpu->depth, 0);
         }
         if (gpu->samples > 1) {
             glGenFramebuffers(1, &gpu->msaaFbo);
@@ -553,6 +583,13 @@ struct GlesRenderSystem::Impl {
         if (!target)
             return;
         GpuTarget* gpu = Target(*target);
+        if (gpu->smoothFbo) {
+            glBindFramebuffer(GL_FRAMEBUFFER, gpu->fbo);
+            glViewport(0, 0, gpu->width, gpu->height);
+            glDisable(GL_SCISSOR_TEST);
+            DrawTexture(edgeSmoothing, gpu->smoothColor, GL_NEAREST, {1, 1}, {0, 0});
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         if (gpu->msaaFbo) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->msaaFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu->fbo);
@@ -599,6 +636,11 @@ std::unique_ptr<GlesRenderSystem> GlesRenderSystem::Create(std::string* error)
         glDeleteProgram(d.edgeSmoothing.id);
         d.edgeSmoothing.id = 0;
         Log::Warning("GlesRenderSystem", "Edge smoothing is unavailable: " + smoothingLog);
+    } else if (const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+               renderer && IsSoftwareRasteriser(renderer)) {
+        d.smoothInsteadOfMultisampling = true;
+        Log::Info("GlesRenderSystem", std::string("Software rasteriser (") + renderer +
+                                          "): images asked to multisample are smoothed along their edges instead.");
     }
     std::string dofLog;
     if (!d.dof.Build(dofLog))
@@ -922,6 +964,13 @@ const GlesRenderSystem::DrawCounts& GlesRenderSystem::lastDrawCounts() const { r
 
 void GlesRenderSystem::SetTrivialShading(bool on) { impl_->trivialShading = on; }
 
+void GlesRenderSystem::SetSmoothingInsteadOfMultisampling(bool on)
+{
+    impl_->smoothInsteadOfMultisampling = on && impl_->edgeSmoothing.id != 0;
+}
+
+bool GlesRenderSystem::smoothsInsteadOfMultisampling() const { return impl_->smoothInsteadOfMultisampling; }
+
 void GlesRenderSystem::RenderScreenOffscreen(int width, int height, int antiAliasing)
 {
     impl_->offscreenScreen = std::make_shared<RenderTexture>(width, height, 24, antiAliasing);
@@ -1009,7 +1058,7 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
     // not; a multisampled destination cannot take one and gets the full-screen copy.
     if (out ? out->msaaFbo == 0 : d.windowSamples <= 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out ? out->fbo : 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out ? out->drawFbo() : 0);
         const bool sameSize = src->width == outWidth && src->height == outHeight;
         glBlitFramebuffer(0, 0, src->width, src->height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT,
                           sameSize ? GL_NEAREST : GL_LINEAR);

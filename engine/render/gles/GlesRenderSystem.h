@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL ES 3.0 back end (GLSL 300 es): forward lighting with up to eight lights per object, no
 // shadows; opaque then transparent lists as the render system sorts them; render-to-texture with
-// multisampling resolved after each camera; lazy upload of meshes and textures when their version
+// multisampling resolved after each camera (on a software rasteriser, edge smoothing in its place); lazy upload of meshes and textures when their version
 // changes; depth of field from the depth each camera target keeps (a framebuffer copy, two steps at
 // an eighth of the width and height, one blended full-screen step); edge smoothing in one full-screen
 // step. Needs a current GLES 3 context
@@ -48,6 +48,12 @@ public:
     // interpolated) instead of its material's, with the same draws, triangles and states: the floor
     // a frame's cost is read against in benchmarks. Copies and depth of field are drawn as always.
     void SetTrivialShading(bool on);
+    // Whether images asked to multisample (other than the offscreen screen) are drawn with one sample
+    // and smoothed along their edges when resolved instead: the default on a software rasteriser,
+    // where every sample is drawn. An image is remade at its next use after a change. Stays off
+    // when the smoothing program did not build.
+    void SetSmoothingInsteadOfMultisampling(bool on);
+    bool smoothsInsteadOfMultisampling() const;
 
     struct Impl;
 

@@ -301,6 +301,37 @@ TEST_F(ScreenshotTest, RenderTexturesAndTheFlippedCopy)
     ExpectColour(At(*pixels, {1, 1, 0}), {0, 0, 0}, 2, "magnifier clear colour");
 }
 
+// An image asked to multisample shows soft edges either way: multisampled, or (as on a software
+// rasteriser) drawn with one sample and smoothed when resolved, which leaves its flat parts exact.
+TEST_F(ScreenshotTest, MultisampledImagesSmoothedInsteadKeepSoftEdgesAndFlatAreas)
+{
+    cam->cullingMask = 0;
+    Shape(PrimitiveType::Box, "Tilted", {0, 0, 5}, {1, 1, 1, 1})->transform().SetEulerAngles({0, 0, 17});
+    auto target = std::make_shared<RenderTexture>(96, 96, 24, 2);
+    Camera* picture = world->scene().CreateObject("Picture")->AddComponent<Camera>();
+    picture->targetTexture = target;
+    picture->clearFlags = CameraClearFlags::SolidColor;
+    picture->backgroundColor = {0, 0, 0, 1};
+    const auto greys = [](const Image& image) {
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                count += image.Pixel(x, y)[0] > 40 && image.Pixel(x, y)[0] < 215;
+        return count;
+    };
+    for (const bool smoothed : {false, true}) {
+        renderer->SetSmoothingInsteadOfMultisampling(smoothed);
+        ASSERT_EQ(renderer->smoothsInsteadOfMultisampling(), smoothed);
+        world->Step();
+        const auto image = renderer->ReadPixels(target.get());
+        ASSERT_TRUE(image);
+        const char* what = smoothed ? "smoothed" : "multisampled";
+        EXPECT_GT(greys(*image), 20) << what;
+        ExpectColour(At(*image, {48, 48, 0}), {255, 255, 255}, 0, what);
+        ExpectColour(At(*image, {2, 2, 0}), {0, 0, 0}, 0, what);
+    }
+}
+
 // The screen is cleared only when its first camera does not write all of it; whatever that camera
 // leaves shows black, never the last frame's colour or depth.
 TEST_F(ScreenshotTest, WhatTheFirstCameraLeavesShowsBlack)
