@@ -254,7 +254,7 @@ int GetGraphicsShowcaseRenderSide(bool compactMenu)
     return row[compactMenu ? 1 : 0];
 }
 
-bool ShouldDrawRoomSurfacePictures() { return state.preferences.graphicsQualityMode == GraphicsQualityMode::ExtraHigh; }
+bool ShouldDrawRoomSurfacePictures() { return contentState.preferences.graphicsQualityMode == GraphicsQualityMode::ExtraHigh; }
 
 void ApplyGraphicsQualityPreference()
 {
