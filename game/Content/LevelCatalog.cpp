@@ -17,7 +17,6 @@ namespace velkaro::RuntimeBootstrap {
 namespace {
 
 constexpr const char* LastLevelIdKey = "gyro.menu.last_level_id";
-constexpr const char* LastPlinkingTargetCountKey = "gyro.menu.last_plinking_target_count";
 
 // Appends the definitions that exist and are not yet in the list (the same definition twice is one entry).
 template <typename Definition>
@@ -297,11 +296,6 @@ void RestoreLastMenuSelections()
                 ApplyLevelDistanceDefaults();
                 break;
             }
-    if (settings) {
-        const int count = settings->GetInt(LastPlinkingTargetCountKey, contentState.selection.activePlinkingTargetCount);
-        if (count > 0)
-            contentState.selection.activePlinkingTargetCount = count;
-    }
     ApplyLevelTargetCountDefaults();
 }
 

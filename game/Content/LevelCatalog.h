@@ -57,7 +57,7 @@ std::vector<std::shared_ptr<TargetDefinition>> GetTargetOptionsForActiveLevel();
 // Catalog entries for TimedPlinkingTargetOrder, in that order, skipping missing ones.
 std::vector<std::shared_ptr<TargetDefinition>> GetTimedPlinkingTargetOptions();
 
-// Start-up: the stored last level and plinking target count.
+// Start-up: the stored last level, with its target and distance, and the target count it gives.
 void RestoreLastMenuSelections();
 // Brings targetDistance (metres) to whole yards inside the active level's distance range.
 void ApplyLevelDistanceDefaults();

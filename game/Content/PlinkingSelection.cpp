@@ -97,7 +97,7 @@ void NormalizeTimedPlinkingTargetSelections(bool savePreferences)
     if (available.empty()) {
         contentState.selection.selectedPlinkingTargetIds.clear();
         contentState.selection.selectedPlinkingBackRowTargetIds.clear();
-        contentState.selection.activePlinkingTargetCount = 0;
+        CountActivePlinkingTargets(true);
         return;
     }
 
@@ -148,11 +148,17 @@ void NormalizeTimedPlinkingTargetSelections(bool savePreferences)
 
     contentState.selection.selectedPlinkingTargetIds = std::move(selection);
     contentState.selection.selectedPlinkingBackRowTargetIds = std::move(backRow);
-    contentState.selection.activePlinkingTargetCount = std::max(static_cast<int>(contentState.selection.selectedPlinkingTargetIds.size()), 1);
+    CountActivePlinkingTargets(true);
     if (!contentState.selection.selectedPlinkingTargetIds.empty())
         SetActiveTargetDefinition(FindTargetDefinitionById(contentState.selection.selectedPlinkingTargetIds.front()));
     if (savePreferences)
         SaveTimedPlinkingTargetSelectionPreferences();
+}
+
+void CountActivePlinkingTargets(bool courseLevel)
+{
+    contentState.selection.activePlinkingTargetCount =
+        courseLevel ? static_cast<int>(contentState.selection.selectedPlinkingTargetIds.size()) : 1;
 }
 
 std::vector<TimedPlinkingSelectionEntry> GetSelectedTimedPlinkingTargetSelections()

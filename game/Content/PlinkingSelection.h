@@ -32,9 +32,13 @@ bool ListContainsTargetId(const std::vector<std::string>* targetIds, std::string
 void RemoveTargetId(std::vector<std::string>* targetIds, std::string_view targetId);
 // The first five plates of the menu's order that the catalog has.
 std::vector<std::string> GetDefaultTimedPlinkingTargetIds();
-// Brings both lists to a valid course, makes the first plate the active target and sets
-// activePlinkingTargetCount; stores the lists when asked.
+// Brings both lists to a valid course, makes the first plate the active target and counts the course's
+// targets (CountActivePlinkingTargets); stores the lists when asked.
 void NormalizeTimedPlinkingTargetSelections(bool savePreferences);
+// How many targets the next round stands, activePlinkingTargetCount, written here only: on a course
+// level its selected plates (none when the catalog has no plates), else the one target. Recounted when
+// the course's plates change (above) and when the level changes (ApplyLevelTargetCountDefaults).
+void CountActivePlinkingTargets(bool courseLevel);
 
 std::vector<TimedPlinkingSelectionEntry> GetSelectedTimedPlinkingTargetSelections();
 std::vector<std::shared_ptr<TargetDefinition>> GetSelectedTimedPlinkingTargetDefinitions();

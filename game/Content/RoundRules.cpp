@@ -105,12 +105,10 @@ bool IsTargetSelectionLockedByLevel()
 
 void ApplyLevelTargetCountDefaults()
 {
-    if (!IsTimedPlinkingLevel()) {
-        contentState.selection.activePlinkingTargetCount = 1;
-        return;
-    }
-    NormalizeTimedPlinkingTargetSelections(false);
-    contentState.selection.activePlinkingTargetCount = std::max(static_cast<int>(contentState.selection.selectedPlinkingTargetIds.size()), 1);
+    if (IsTimedPlinkingLevel())
+        NormalizeTimedPlinkingTargetSelections(false); // which counts the course's plates
+    else
+        CountActivePlinkingTargets(false);
 }
 
 void SaveLastPlinkingTargetCount()

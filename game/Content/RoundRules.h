@@ -31,7 +31,8 @@ int GetLevelDefaultTargetCount();
 bool IsTargetCountSelectionLockedByLevel();
 bool IsTargetSelectionLockedByLevel();
 
-// activePlinkingTargetCount from the course selection (plinking) or 1 (bullseye).
+// Recounts activePlinkingTargetCount for the active level: the course selection on a plinking level, else
+// one target (CountActivePlinkingTargets).
 void ApplyLevelTargetCountDefaults();
 // Stores activePlinkingTargetCount, clamped into the level's range.
 void SaveLastPlinkingTargetCount();

@@ -266,7 +266,6 @@ void ResetWorld(RoundStart& start)
     context.roundCompleteAwaitsResume = false;
     state.round.gameStarted = true;
     SetCalibrationRoundRunning(start.calibration);
-    state.magnifier.magnifierTargetHeld = false;
     if (!start.calibration)
         ApplyActiveDrillDistance(); // a drill is shot at its own distance
 }
@@ -815,7 +814,6 @@ void EndRange()
     vk::Scene& scene = CurrentScene();
     scene.time().timeScale = 1;
     vk::AudioListener::SetPause(scene, false);
-    state.magnifier.magnifierTargetHeld = false;
     SetVolumeTriggerCapture(false);
 
     const ScoreSystem* scoreSystem = contextPtr ? contextPtr->scoreSystem.Get() : nullptr;

@@ -5,6 +5,7 @@
 #include "UI/HudState.h"
 #include "UI/HudWidgets.h"
 #include "UI/RepeatButton.h"
+#include "UI/TargetMagnifierUi.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
 #include "engine/core/Format.h"
@@ -166,7 +167,7 @@ void CalibrationScreens::HandleCalibrateClick()
 void CalibrationScreens::UpdateVisibility()
 {
     const RangeGestureInput* gestures = gestureInput.Get();
-    const bool visible = !RuntimeBootstrap::hudState.magnifier.magnifierTargetHeld && !(gestures && gestures->IsGunRotated());
+    const bool visible = !RuntimeBootstrap::IsMagnifierTargetHeld() && !(gestures && gestures->IsGunRotated());
     for (vk::SceneObject* part : {pads.Get(), buttonObject.Get()})
         if (part && part->activeSelf() != visible)
             part->SetActive(visible);

@@ -4,6 +4,7 @@
 #include "Content/RoundRules.h"
 #include "Content/RoundState.h"
 #include "UI/HudState.h"
+#include "UI/TargetMagnifierUi.h"
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ bool ShouldShowGameplayScoreHud()
     const vk::SceneObject* panel = hudState.hud.roundCompletePanel.Get();
     if (panel && panel->activeInHierarchy())
         return true;
-    return hudState.magnifier.magnifierTargetHeld;
+    return IsMagnifierTargetHeld();
 }
 
 } // namespace velkaro::RuntimeBootstrap

@@ -35,12 +35,11 @@ struct HudHandles {
     std::shared_ptr<vk::Sprite> roundedSprite;
 };
 
-// The magnified target view: its overlay object, whether the player holds it open, its backdrop and
-// the view with the rest of its round (cameras, pictures, buttons). Written by TargetMagnifierUi.h
-// (building and clearing) and TargetMagnifierView.h (the hold).
+// The magnified target view: its overlay object, its backdrop and the view with the rest of its round
+// (cameras, pictures, buttons, whether the player holds it open: IsMagnifierTargetHeld). Written by
+// TargetMagnifierUi.h when it builds the view.
 struct MagnifierState {
     vk::Ref<vk::SceneObject> magnifierOverlay;
-    bool magnifierTargetHeld = false;
     vk::Ref<vk::SceneObject> magnifierBackdrop;
     vk::Ref<TargetMagnifierView> magnifierView;
 };

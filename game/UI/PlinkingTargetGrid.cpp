@@ -8,6 +8,7 @@
 #include "UI/HudState.h"
 #include "UI/HudWidgets.h"
 #include "UI/PlinkingTargetGridCell.h"
+#include "UI/TargetMagnifierUi.h"
 #include "UI/TargetMagnifierView.h"
 #include "engine/core/Format.h"
 #include "engine/core/Scene.h"
@@ -141,7 +142,7 @@ void BuildPlinkingTargetGridTexts()
 void RefreshPlinkingTargetGridTexts()
 {
     const bool shown = IsTimedPlinkingLevel() && !rangeState.plinking.plinkingTargetSummaries.empty() &&
-                       (hudState.magnifier.magnifierTargetHeld || IsRoundCompletePanelShown());
+                       (IsMagnifierTargetHeld() || IsRoundCompletePanelShown());
     hudState.plinkingGrid.plinkingTargetGridOverlayVisible = shown;
     const float w = hudState.plinkingGrid.plinkingTargetGridOverlayWidth, h = hudState.plinkingGrid.plinkingTargetGridOverlayHeight;
     if (!shown || w <= 0 || h <= 0)

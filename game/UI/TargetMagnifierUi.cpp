@@ -57,7 +57,6 @@ void BuildMagnifierUi(vk::SceneObject* parent, vk::Camera* targetCamera, std::sh
     hudState.magnifier.magnifierOverlay = nullptr;
     hudState.magnifier.magnifierBackdrop = nullptr;
     hudState.magnifier.magnifierView = nullptr;
-    hudState.magnifier.magnifierTargetHeld = false;
     // The grid's cells belong to the overlay built here: fresh, empty ones for it.
     BuildPlinkingTargetGridTexts();
     BuildPlinkingTargetGridOverlay(parent);
@@ -145,13 +144,18 @@ void SetMagnifierButtonsEnabled(bool enabled)
 
 void HideMagnifier()
 {
-    hudState.magnifier.magnifierTargetHeld = false;
     TargetMagnifierView* view = View();
     if (!view)
         return;
     view->SetButtonsEnabled(true);
     view->Release();
     view->SetActive(false);
+}
+
+bool IsMagnifierTargetHeld()
+{
+    const TargetMagnifierView* view = View();
+    return view && view->targetPictureHeld();
 }
 
 vk::Camera* GetMagnifierTargetCamera()

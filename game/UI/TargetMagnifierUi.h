@@ -39,6 +39,8 @@ void SetMagnifierButtonsEnabled(bool enabled);
 void HideMagnifier();
 
 // The target camera of the current display (its picture is the round's snapshot), or none.
+// Whether the player holds the magnified target open; the view decides (TargetMagnifierView).
+bool IsMagnifierTargetHeld();
 vk::Camera* GetMagnifierTargetCamera();
 // The view's rectangle (the round result's panel takes its place), or none.
 vk::RectTransform* GetMagnifierRect();

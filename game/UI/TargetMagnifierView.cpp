@@ -112,7 +112,7 @@ void TargetMagnifierView::ShowPicture(bool target)
     SetCameraEnabled(targetCamera, target);
     SetCameraEnabled(sightCamera, !target);
     shownCamera = target ? targetCamera : sightCamera;
-    hudState.magnifier.magnifierTargetHeld = target;
+    targetPictureHeld_ = target;
     SetActive(true);
 }
 
@@ -123,7 +123,7 @@ void TargetMagnifierView::Hide()
     SetCameraEnabled(targetCamera, false);
     SetCameraEnabled(sightCamera, false);
     shownCamera = targetCamera;
-    hudState.magnifier.magnifierTargetHeld = false;
+    targetPictureHeld_ = false;
     SetActive(false);
 }
 
@@ -133,7 +133,7 @@ void TargetMagnifierView::ShowRoundResult()
     targetHeld = false;
     if (HoldButton* button = holdButton.Get())
         button->SetHeld(false);
-    hudState.magnifier.magnifierTargetHeld = false;
+    targetPictureHeld_ = false;
     SetCameraEnabled(sightCamera, false);
     shownCamera = targetCamera;
     HitVisibility::SetMagnifierCamera(targetCamera.Get());
@@ -167,7 +167,7 @@ void TargetMagnifierView::Release()
     targetHeld = false;
     if (HoldButton* button = holdButton.Get())
         button->SetHeld(false);
-    hudState.magnifier.magnifierTargetHeld = false;
+    targetPictureHeld_ = false;
 }
 
 void TargetMagnifierView::SizeFor(const vk::RenderTexture* texture, bool plinking)

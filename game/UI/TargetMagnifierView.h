@@ -3,7 +3,7 @@
 // sight camera) shown over the range, with the hold-to-view "TARGET" button that opens the target
 // view while pressed. The component sits on the "MagnifierView" image that BuildMagnifierUi creates
 // under the heads-up display (TargetMagnifierUi.h) and is destroyed with it; it owns the per-round
-// choice of what is shown and keeps RuntimeBootstrap::hudState.magnifier.magnifierTargetHeld in step, which the
+// choice of what is shown and answers whether the player holds the target open (targetPictureHeld), which the
 // score preview, the plinking grid and the calibration pads read. The cameras belong to the range root.
 //
 // What is shown: nothing in a timed plinking round; otherwise the target picture while the button is
@@ -72,6 +72,8 @@ public:
     void Release();
 
     bool roundResultShown() const { return roundResultShown_; }
+    // The player holds the target picture open (never the sight picture or the round result).
+    bool targetPictureHeld() const { return targetPictureHeld_; }
     vk::Camera* GetShownCamera() const;
 
     void LateUpdate() override;
@@ -84,6 +86,7 @@ private:
     void KeepPreviewScoreClear();
 
     bool roundResultShown_ = false;
+    bool targetPictureHeld_ = false;
     // The view's size and the screen's height (canvas units) the preview was last placed for.
     vk::Vec2 previewViewSize_{0, 0};
     float previewScreenHeight_ = 0;

@@ -179,7 +179,7 @@ TEST_F(PlinkingSummariesTest, SummaryLine)
               "Popper 1x25 | <color=#FF3B30><b>TOTAL: 25</b></color>");
 }
 
-TEST_F(PlinkingSummariesTest, GridCellsShowWhileTheMagnifierIsHeld)
+TEST_F(PlinkingSummariesTest, GridCellsShowWithTheRoundResult)
 {
     state.plinkingGrid.plinkingTargetGridOverlayWidth = 1000;
     state.plinkingGrid.plinkingTargetGridOverlayHeight = 500;
@@ -192,7 +192,8 @@ TEST_F(PlinkingSummariesTest, GridCellsShowWhileTheMagnifierIsHeld)
     EXPECT_FALSE(state.plinkingGrid.plinkingTargetGridOverlayVisible);
     EXPECT_FALSE(state.plinkingGrid.plinkingTargetGridTexts[0]->visible);
 
-    state.magnifier.magnifierTargetHeld = true;
+    vk::SceneObject* result = world.scene().CreateObject("RoundCompletePanel");
+    state.hud.roundCompletePanel = result;
     RecordPlinkingTargetHit(1);
     RefreshPlinkingTargetGridTexts();
     EXPECT_TRUE(state.plinkingGrid.plinkingTargetGridOverlayVisible);
@@ -216,7 +217,7 @@ TEST_F(PlinkingSummariesTest, GridCellsShowWhileTheMagnifierIsHeld)
     EXPECT_EQ(cells[0]->size, vk::Vec2(180, 80));
     EXPECT_EQ(cells[2]->size, vk::Vec2(180, 76));
 
-    state.magnifier.magnifierTargetHeld = false;
+    result->SetActive(false);
     RefreshPlinkingTargetGridTexts();
     EXPECT_FALSE(state.plinkingGrid.plinkingTargetGridOverlayVisible);
 }

@@ -246,7 +246,7 @@ TEST_F(MagnifierWorld, HoldingTargetShowsTheMagnifiedTargetAndItsNumbers)
     EXPECT_TRUE(Shown());
     EXPECT_TRUE(state.magnifier.magnifierBackdrop->activeSelf());
     EXPECT_TRUE(TargetCamera()->enabled());
-    EXPECT_TRUE(state.magnifier.magnifierTargetHeld);
+    EXPECT_TRUE(IsMagnifierTargetHeld());
     EXPECT_TRUE(HitVisibility::IsMagnified());
     EXPECT_EQ(ShownPicture(), TargetCamera()->targetTexture.get());
     // 683 x 1024 on a 1080 x 1920 portrait screen: the full width.
@@ -257,7 +257,25 @@ TEST_F(MagnifierWorld, HoldingTargetShowsTheMagnifiedTargetAndItsNumbers)
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(state.magnifier.magnifierBackdrop->activeSelf());
     EXPECT_FALSE(TargetCamera()->enabled());
-    EXPECT_FALSE(state.magnifier.magnifierTargetHeld);
+    EXPECT_FALSE(IsMagnifierTargetHeld());
+}
+
+// Whether the target is held is the view's own answer: the display going away with the target held
+// (the round torn down under the player's finger) leaves nothing held for the score line, the grid or
+// the calibration pads of whatever comes next, with nobody else to reset it.
+TEST_F(MagnifierWorld, TheHoldEndsWithTheView)
+{
+    Build(false);
+    Hold()->SetHeld(true);
+    ASSERT_TRUE(IsMagnifierTargetHeld());
+    world.scene().DestroyImmediate(canvas->gameObject());
+    EXPECT_FALSE(IsMagnifierTargetHeld());
+
+    canvas = vk::ui::CreateCanvas(world.scene(), "HUD", nullptr, {1080, 1920}, 0.5f);
+    Build(false);
+    EXPECT_FALSE(IsMagnifierTargetHeld()) << "a new view starts released";
+    Hold()->SetHeld(true);
+    EXPECT_TRUE(IsMagnifierTargetHeld());
 }
 
 TEST_F(MagnifierWorld, ViewIsSizedInCanvasUnits)
@@ -284,13 +302,13 @@ TEST_F(MagnifierWorld, CalibrationShowsTheSightPictureAndReturnsToItAfterHolding
     EXPECT_EQ(ShownPicture(), TargetCamera()->targetTexture.get());
     EXPECT_TRUE(TargetCamera()->enabled());
     EXPECT_FALSE(SightCamera()->enabled());
-    EXPECT_TRUE(state.magnifier.magnifierTargetHeld);
+    EXPECT_TRUE(IsMagnifierTargetHeld());
 
     Hold()->SetHeld(false);
     EXPECT_TRUE(Shown()) << "back to the sight picture, not to nothing";
     EXPECT_EQ(ShownPicture(), SightCamera()->targetTexture.get());
     EXPECT_TRUE(SightCamera()->enabled());
-    EXPECT_FALSE(state.magnifier.magnifierTargetHeld);
+    EXPECT_FALSE(IsMagnifierTargetHeld());
 
     gestures->SetGunRotated(true, false);
     world.Step();
@@ -308,7 +326,7 @@ TEST_F(MagnifierWorld, TimedPlinkingHasNoTargetButtonAndNoView)
     EXPECT_FALSE(Shown());
     View()->SetTargetHeld(true);
     EXPECT_FALSE(Shown());
-    EXPECT_FALSE(state.magnifier.magnifierTargetHeld);
+    EXPECT_FALSE(IsMagnifierTargetHeld());
     EXPECT_FALSE(TargetCamera()->enabled());
 }
 
@@ -320,7 +338,7 @@ TEST_F(MagnifierWorld, RoundResultFramesTheTargetUntilTheRoundIsLeft)
     SetMagnifierActive(true);
     SetMagnifierButtonsEnabled(false);
     EXPECT_TRUE(Shown());
-    EXPECT_FALSE(state.magnifier.magnifierTargetHeld) << "the held view is released";
+    EXPECT_FALSE(IsMagnifierTargetHeld()) << "the held view is released";
     EXPECT_FALSE(SightCamera()->enabled());
     EXPECT_TRUE(TargetCamera()->enabled());
     EXPECT_EQ(ShownPicture(), TargetCamera()->targetTexture.get());
@@ -385,7 +403,7 @@ TEST(SessionMagnifierTest, BullseyeResultSitsOverTheMagnifiedTarget)
 
     EndRange();
     world.Step(1);
-    EXPECT_FALSE(state.magnifier.magnifierTargetHeld);
+    EXPECT_FALSE(IsMagnifierTargetHeld());
     EXPECT_EQ(GetMagnifierTargetCamera(), nullptr) << "gone with the range";
     ResetState();
 }
