@@ -49,13 +49,13 @@ void DeclareHudScreenshot(SimOptions& o, HudShotOptions& v)
 
 int RunHudScreenshot(const HudShotOptions& options)
 {
-    const auto& [file, dataDir, width, height, safeTop] = options;
-    SimSession session(dataDir);
+    SimSession session(options.dataDir);
     vk::Engine& engine = session.engine();
-    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    const auto drawing = OffscreenDrawing::Open(engine, options.width, options.height);
     if (!drawing)
         return 1;
-    engine.input().SetScreen(width, height, vk::Rect{0, 0, float(width), float(height - safeTop)});
+    engine.input().SetScreen(options.width, options.height,
+                             vk::Rect{0, 0, float(options.width), float(options.height - options.safeTop)});
     session.StartWithoutMenu();
     vk::Scene& scene = engine.scene();
     BuildRangeView(scene);
@@ -81,11 +81,11 @@ int RunHudScreenshot(const HudShotOptions& options)
         controller->OperationShotFired.Invoke();
     engine.RunFrames(2, SimSession::FrameDelta);
 
-    const auto picture = drawing->Save(file);
+    const auto picture = drawing->Save(options.file);
     if (!picture)
         return 1;
     nlohmann::ordered_json out;
-    out["screenshot"] = file;
+    out["screenshot"] = options.file;
     out["width"] = picture->width;
     out["height"] = picture->height;
     out["backend"] = drawing->backendName();

@@ -76,32 +76,31 @@ void DeclareModelShot(SimOptions& o, ModelShotOptions& v)
 
 int RunModelShot(const ModelShotOptions& options)
 {
-    const auto& [path, file, viewName, dataDir, width, height, cocked, slideBack] = options;
-    const auto view = Views().find(viewName);
-    SimSession session(dataDir);
+    const auto view = Views().find(options.viewName);
+    SimSession session(options.dataDir);
     vk::Engine& engine = session.engine();
-    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    const auto drawing = OffscreenDrawing::Open(engine, options.width, options.height);
     if (!drawing)
         return 1;
     vk::Scene& scene = engine.scene();
 
-    auto model = PrefabLibrary::LoadModel(path);
+    auto model = PrefabLibrary::LoadModel(options.path);
     vk::SceneObject* root = model ? model->Instantiate(scene) : nullptr;
     if (!root) {
-        std::cerr << "velkaro-sim: no model at " << path << "\n";
+        std::cerr << "velkaro-sim: no model at " << options.path << "\n";
         return 1;
     }
-    if (cocked)
+    if (options.cocked)
         if (vk::Transform* hammer = root->transform().Find("Hammer"))
             hammer->SetLocalRotation(hammer->localRotation() * glm::angleAxis(glm::radians(-60.0f), vk::Vec3(1, 0, 0)));
-    if (slideBack)
+    if (options.slideBack)
         if (vk::Transform* slide = root->transform().Find("Slide"))
             slide->SetLocalPosition(slide->localPosition() + vk::Vec3(0, 0, -0.04f));
     vk::Bounds bounds;
     RenderBounds(*root, bounds);
 
     // Frame the box: far enough that its bounding sphere fits the narrower field of view.
-    const float fov = 24, aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float fov = 24, aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
     const float radius = std::max(glm::length(bounds.extents), 0.01f);
     const float halfAngle = glm::radians(fov * 0.5f) * std::min(1.0f, aspect);
     const float distance = radius / std::sin(halfAngle) * 0.92f;
@@ -121,7 +120,7 @@ int RunModelShot(const ModelShotOptions& options)
     SceneryLight(scene, nullptr, "RimLight", {-20, 180, 0}, 0.3f)->color = {1, 1, 1, 1};
     engine.RunFrames(2, SimSession::FrameDelta);
 
-    if (!drawing->Save(file))
+    if (!drawing->Save(options.file))
         return 1;
     int nodes = 0;
     std::vector<vk::Transform*> stack{&root->transform()};
@@ -132,9 +131,9 @@ int RunModelShot(const ModelShotOptions& options)
         stack.insert(stack.end(), t->children().begin(), t->children().end());
     }
     nlohmann::ordered_json out;
-    out["model"] = path;
-    out["image"] = file;
-    out["view"] = viewName;
+    out["model"] = options.path;
+    out["image"] = options.file;
+    out["view"] = options.viewName;
     out["nodes"] = nodes;
     out["boundsCenter"] = {bounds.center.x, bounds.center.y, bounds.center.z};
     out["boundsSize"] = {bounds.size().x, bounds.size().y, bounds.size().z};

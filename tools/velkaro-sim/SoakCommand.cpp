@@ -230,18 +230,17 @@ void DeclareSoak(SimOptions& o, SoakOptions& v)
 
 int RunSoak(const SoakOptions& options)
 {
-    const auto& [frames, seed, rounds, maxObjects, dataDir] = options;
-    SimSession session(dataDir);
+    SimSession session(options.dataDir);
     vk::Engine& engine = session.engine();
-    vk::Random::Shared().Seed(static_cast<std::uint64_t>(seed));
+    vk::Random::Shared().Seed(static_cast<std::uint64_t>(options.seed));
     RuntimeBootstrap::Initialize();
-    SoakRun run(engine, static_cast<std::uint64_t>(seed), frames, rounds);
+    SoakRun run(engine, static_cast<std::uint64_t>(options.seed), options.frames, options.rounds);
 
     nlohmann::ordered_json screens = nlohmann::ordered_json::object();
     nlohmann::ordered_json failure;
     size_t maxSeen = 0;
     int frame = 0;
-    for (; frame < frames && failure.is_null(); ++frame) {
+    for (; frame < options.frames && failure.is_null(); ++frame) {
         run.Step(frame);
         engine.Frame(SimSession::FrameDelta);
         const std::string screen = ScreenName();
@@ -250,16 +249,16 @@ int RunSoak(const SoakOptions& options)
             if (const std::string broken = WeaponInvariantBroken(*weapon); !broken.empty())
                 failure = {{"frame", frame}, {"reason", broken}, {"screen", screen}, {"weapon", WeaponStateJson(*weapon)}};
         maxSeen = std::max(maxSeen, engine.scene().ObjectCount());
-        if (failure.is_null() && engine.scene().ObjectCount() > static_cast<size_t>(maxObjects))
+        if (failure.is_null() && engine.scene().ObjectCount() > static_cast<size_t>(options.maxObjects))
             failure = {{"frame", frame},
                        {"reason", "the scene holds " + std::to_string(engine.scene().ObjectCount()) + " objects, more than " +
-                                      std::to_string(maxObjects)},
+                                      std::to_string(options.maxObjects)},
                        {"screen", screen}};
     }
     nlohmann::ordered_json out;
     out["ok"] = failure.is_null();
     out["frames"] = frame;
-    out["seed"] = seed;
+    out["seed"] = options.seed;
     out["rounds"] = run.roundsStarted();
     out["screens"] = screens;
     out["maxObjects"] = maxSeen;

@@ -54,16 +54,15 @@ void DeclareViewShot(SimOptions& o, ViewShotOptions& v)
 
 int RunViewShot(const ViewShotOptions& options)
 {
-    const auto& [file, pose, dataDir, weaponId, width, height, frames, shots, afterShot] = options;
-    SimSession session(dataDir);
+    SimSession session(options.dataDir);
     vk::Engine& engine = session.engine();
-    const auto drawing = OffscreenDrawing::Open(engine, width, height);
+    const auto drawing = OffscreenDrawing::Open(engine, options.width, options.height);
     if (!drawing)
         return 1;
     session.StartWithoutMenu();
     vk::Scene& scene = engine.scene();
     GunStage stage;
-    if (const int failure = stage.Open(scene, weaponId))
+    if (const int failure = stage.Open(scene, options.weaponId))
         return failure;
     auto* gestures = scene.CreateObject("ViewShot")->AddComponent<PosedGestureInput>();
     stage.Build(scene);
@@ -75,30 +74,30 @@ int RunViewShot(const ViewShotOptions& options)
     bool ejected = false;
     stage.state->RackSlide(ejected);
     stage.MountGun(gestures);
-    gestures->Pose(pose != "aim", pose == "left" ? GunSide::Left : GunSide::Right);
-    engine.RunFrames(frames, SimSession::FrameDelta);
-    for (int i = 0; i < shots; ++i)
+    gestures->Pose(options.pose != "aim", options.pose == "left" ? GunSide::Left : GunSide::Right);
+    engine.RunFrames(options.frames, SimSession::FrameDelta);
+    for (int i = 0; i < options.shots; ++i)
     {
         const vk::Transform& muzzle = stage.rig.muzzle->transform();
         stage.controller->ShotFired.Invoke(muzzle.position(), muzzle.forward());
     }
-    if (shots > 0) {
-        const int after = std::max(1, int(std::lround(afterShot / SimSession::FrameDelta)));
+    if (options.shots > 0) {
+        const int after = std::max(1, int(std::lround(options.afterShot / SimSession::FrameDelta)));
         engine.RunFrames(after, SimSession::FrameDelta);
     }
 
-    const auto picture = drawing->Save(file);
+    const auto picture = drawing->Save(options.file);
     if (!picture)
         return 1;
     const WeaponView* view = stage.view;
     const vk::Vec3 sight = view->GetRearSightPoint();
     nlohmann::ordered_json out;
-    out["screenshot"] = file;
+    out["screenshot"] = options.file;
     out["width"] = picture->width;
     out["height"] = picture->height;
     out["weapon"] = stage.definition->weaponId;
-    out["pose"] = pose;
-    out["shots"] = shots;
+    out["pose"] = options.pose;
+    out["shots"] = options.shots;
     out["ironSightsAligned"] = view->Sights().IsAligned();
     out["rearSight"] = {sight.x, sight.y, sight.z};
     const vk::Vec3 mountRecoil = view->Pose().RecoilMountEuler();
