@@ -26,14 +26,16 @@ BENCHMARK(SolverStep);
 
 void Predict1000m(benchmark::State& state)
 {
+    // Each step casts into an empty world, as a flight on the range casts into the room.
     vk::Scene scene;
     vk::PhysicsWorld world(scene);
+    scene.AddSystem(&world);
     const velkaro::Projectile p({0, 1, 0}, {0, 0, 1}, 255, 1.5065f, 1.035e-4f, 0.0149f);
     const velkaro::Environment air(15, 0, 1);
     const velkaro::SimulationConfig config(1000, velkaro::SimUpdateFrequency::CustomTiming, 0.01f);
     size_t states = 0;
     for (auto _ : state) {
-        auto prediction = BallisticsCore::Predict(&p, &air, &config, &world);
+        auto prediction = BallisticsCore::Predict(&p, &air, &config, scene);
         states = prediction->States.size();
         benchmark::DoNotOptimize(prediction);
     }

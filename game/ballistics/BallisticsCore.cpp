@@ -4,8 +4,8 @@
 #include "ballistics/FlightChecks.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/runtime/Engine.h"
 
 #include <cmath>
 
@@ -64,16 +64,12 @@ float BallisticsCore::PredictionStep(const SimulationConfig& config, float fixed
 }
 
 std::optional<BallisticsPrediction> BallisticsCore::Predict(const Projectile* projectile, const Environment* environment,
-                                                            const SimulationConfig* simulationConfig,
-                                                            vk::PhysicsWorld* world)
+                                                            const SimulationConfig* simulationConfig, const vk::Scene& scene)
 {
     if (!FlightChecks::InputsPresent(projectile, environment, simulationConfig))
         return std::nullopt;
-    vk::Engine* engine = vk::Engine::Current();
-    if (!world && engine)
-        world = &engine->physics();
-    const float fixedDelta = engine ? engine->scene().time().fixedDeltaTime : 0.02f;
-    const float dt = PredictionStep(*simulationConfig, fixedDelta);
+    vk::PhysicsWorld* world = scene.FindSystem<vk::PhysicsWorld>();
+    const float dt = PredictionStep(*simulationConfig, scene.time().fixedDeltaTime);
     FlightChecks::WarnIfDragless(*projectile);
 
     BallisticsPrediction prediction;

@@ -14,7 +14,7 @@
 #include <optional>
 
 namespace vk {
-class PhysicsWorld;
+class Scene;
 }
 
 namespace velkaro {
@@ -27,12 +27,12 @@ public:
     // Step of the modes that follow the frame, and of a custom period of zero (one frame).
     static constexpr float FrameStepSeconds = 0.0167f;
 
-    // Steps until a segment hits a collider of `world` (the current engine's when null) or the
-    // straight-line distance reaches MaxSimulationDistance. Nothing, with the error logged, when an
-    // input is missing. Each step's position goes to the log when `diagnostics` is on.
+    // Steps until a segment hits a collider of the scene's physics world (nothing is hit in a scene
+    // without one) or the straight-line distance reaches MaxSimulationDistance; the frame-paced modes
+    // step by the scene's fixed step. Nothing, with the error logged, when an input is missing. Each
+    // step's position goes to the log when `diagnostics` is on.
     static std::optional<BallisticsPrediction> Predict(const Projectile* projectile, const Environment* environment,
-                                                       const SimulationConfig* simulationConfig,
-                                                       vk::PhysicsWorld* world = nullptr);
+                                                       const SimulationConfig* simulationConfig, const vk::Scene& scene);
 
     static Kinematics ResolveKinematicsUpdate(const Projectile& projectile, const Kinematics& kinematics,
                                               const Environment& environment, float deltaTime);

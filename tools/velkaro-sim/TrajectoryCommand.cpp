@@ -147,7 +147,7 @@ int RunTrajectory(const TrajectoryOptions& options)
     const int maxDistance = options.maxDistance.value_or(config.MaxSimulationDistance);
     config.MaxSimulationDistance = maxDistance;
 
-    const auto prediction = BallisticsCore::Predict(&projectile, &environment, &config, &session.engine().physics());
+    const auto prediction = BallisticsCore::Predict(&projectile, &environment, &config, session.engine().scene());
     const float step = BallisticsCore::PredictionStep(config, session.engine().scene().time().fixedDeltaTime);
     if (options.table) {
         PrintTable(*prediction, projectile, environment, step, maxDistance);

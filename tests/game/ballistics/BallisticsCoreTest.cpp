@@ -121,7 +121,7 @@ protected:
 
 TEST_F(BallisticsPredictTest, WithoutAHitItEndsAtTheMaximumDistance)
 {
-    const auto prediction = BallisticsCore::Predict(&bullet, &air, &config);
+    const auto prediction = BallisticsCore::Predict(&bullet, &air, &config, world.scene());
     ASSERT_TRUE(prediction);
     EXPECT_FALSE(prediction->HitData.DidHit);
     ASSERT_TRUE(prediction->HitData.Projectile);
@@ -137,7 +137,7 @@ TEST_F(BallisticsPredictTest, AHitEndsItWithTheDistanceFromTheOrigin)
     vk::SceneObject* wall = world.scene().CreateObject("Wall");
     wall->transform().SetPosition({0, 1, 22.86f});
     wall->AddComponent<vk::BoxCollider>()->SetSize({2, 2, 0.02f});
-    const auto prediction = BallisticsCore::Predict(&bullet, &air, &config);
+    const auto prediction = BallisticsCore::Predict(&bullet, &air, &config, world.scene());
     ASSERT_TRUE(prediction && prediction->HitData.DidHit);
     const BallisticsHitData& hit = prediction->HitData;
     EXPECT_EQ(hit.HitInfo.collider->gameObject()->name(), "Wall");
@@ -152,9 +152,9 @@ TEST_F(BallisticsPredictTest, AHitEndsItWithTheDistanceFromTheOrigin)
 TEST_F(BallisticsPredictTest, MissingInputsAreLoggedAndGiveNothing)
 {
     vk::test::LogCapture log;
-    EXPECT_FALSE(BallisticsCore::Predict(nullptr, &air, &config));
-    EXPECT_FALSE(BallisticsCore::Predict(&bullet, nullptr, &config));
-    EXPECT_FALSE(BallisticsCore::Predict(&bullet, &air, nullptr));
+    EXPECT_FALSE(BallisticsCore::Predict(nullptr, &air, &config, world.scene()));
+    EXPECT_FALSE(BallisticsCore::Predict(&bullet, nullptr, &config, world.scene()));
+    EXPECT_FALSE(BallisticsCore::Predict(&bullet, &air, nullptr, world.scene()));
     EXPECT_EQ(log.Count("[Ballistics] Projectile cannot be null. Prediction will not run."), 1);
     EXPECT_EQ(log.Count("[Ballistics] Environment cannot be null. Prediction will not run."), 1);
     EXPECT_EQ(log.Count("[Ballistics] Simulation State cannot be null. Prediction will not run"), 1);
@@ -181,7 +181,7 @@ TEST_F(BallisticsPredictTest, DegenerateInputsStillEnd)
         {"not a number", {{0, 1, 0}, {std::nanf(""), 0, 1}, 260, 0.14f, 1.04e-4f, 0.0149f}, air, config},
     };
     for (const Case& c : cases) {
-        const auto prediction = BallisticsCore::Predict(&c.projectile, &c.environment, &c.config);
+        const auto prediction = BallisticsCore::Predict(&c.projectile, &c.environment, &c.config, world.scene());
         ASSERT_TRUE(prediction) << c.what;
         EXPECT_FALSE(prediction->HitData.DidHit) << c.what;
         const float dt = BallisticsCore::PredictionStep(c.config, 0.02f);
@@ -213,7 +213,8 @@ TEST_F(BallisticsPredictTest, ShippedBulletsFlyLikeTheRealRounds)
         ASSERT_TRUE(asset) << r.asset;
         Projectile p = asset->projectile;
         EXPECT_EQ(p.MuzzleVelocity, r.muzzle) << r.asset;
-        const auto prediction = BallisticsCore::Predict(&p, &environment->environment, &stepping->simulationConfig);
+        const auto prediction =
+            BallisticsCore::Predict(&p, &environment->environment, &stepping->simulationConfig, world.scene());
         ASSERT_TRUE(prediction);
         const auto card = RangeCard::Build(*prediction, p, stepping->simulationConfig.CustomUpdateFrequency, 25, 50);
         ASSERT_EQ(card.size(), 3u);
