@@ -275,7 +275,7 @@ Image BuildBrassNormal()
     for (int x = 0; x < W; ++x) {
         const float u = (static_cast<float>(x) + 0.5f) / W;
         // The turning tool's rings and the draw's faint ripples, the same all the way round.
-        const float rings = 0.0000012f * (Random(x, 0, 101) - 0.5f) + 0.000004f * (ValueNoise(u * 32, 0, 32, 103) - 0.5f);
+        const float rings = 0.0000005f * (Random(x, 0, 101) - 0.5f) + 0.000003f * (ValueNoise(u * 32, 0, 32, 103) - 0.5f);
         const float polish = 0.86f + 0.14f * ValueNoise(u * 6, 0, 6, 107);
         for (int y = 0; y < H; ++y) {
             heights[static_cast<size_t>(y) * W + x] = rings;
