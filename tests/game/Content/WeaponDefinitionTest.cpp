@@ -6,6 +6,7 @@
 #include "engine/platform/Files.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 
@@ -87,41 +88,41 @@ TEST_F(WeaponAssetTest, MissingMembersKeepDefaults)
 struct BadAssetCase {
     const char* name;
     const char* json;
-    const char* logged; // text the one warning line contains
+    const char* logged; // the one warning line, as players' logs have always shown it
     std::function<void(const WeaponDefinition&)> check;
 };
 
 const BadAssetCase BadAssets[] = {
-    {"WrongTypeKeepsThatDefaultOnly", R"({"magazineSize": "fifteen", "displayName": "P226"})", "magazineSize",
+    {"WrongTypeKeepsThatDefaultOnly", R"({"magazineSize": "fifteen", "displayName": "P226"})", ": wrong type for magazineSize; defaults apply there.",
      [](const WeaponDefinition& d) {
          EXPECT_EQ(d.magazineSize, 7);
          EXPECT_EQ(d.displayName, "P226");
      }},
-    {"FractionForWholeNumber", R"({"magazineSize": 7.5})", "magazineSize",
+    {"FractionForWholeNumber", R"({"magazineSize": 7.5})", ": wrong type for magazineSize; defaults apply there.",
      [](const WeaponDefinition& d) { EXPECT_EQ(d.magazineSize, 7); }},
-    {"WholeNumberTooLarge", R"({"totalMagazines": 99999999999})", "totalMagazines",
+    {"WholeNumberTooLarge", R"({"totalMagazines": 99999999999})", ": wrong type for totalMagazines; defaults apply there.",
      [](const WeaponDefinition& d) { EXPECT_EQ(d.totalMagazines, 5); }},
-    {"ShortVector", R"({"gunLocalPosition": [1, 2]})", "gunLocalPosition",
+    {"ShortVector", R"({"gunLocalPosition": [1, 2]})", ": wrong type for gunLocalPosition; defaults apply there.",
      [](const WeaponDefinition& d) { EXPECT_FLOAT_EQ(d.gunLocalPosition.x, 0); }},
-    {"VectorOfText", R"({"gunLocalPosition": [1, "2", 3]})", "gunLocalPosition",
+    {"VectorOfText", R"({"gunLocalPosition": [1, "2", 3]})", ": wrong type for gunLocalPosition; defaults apply there.",
      [](const WeaponDefinition& d) { EXPECT_FLOAT_EQ(d.gunLocalPosition.x, 0); }},
-    {"NestedWrongType", R"({"recoil": {"pistolMassKg": true, "bulletMassGrains": 124}})", "recoil.pistolMassKg",
+    {"NestedWrongType", R"({"recoil": {"pistolMassKg": true, "bulletMassGrains": 124}})", ": wrong type for recoil.pistolMassKg; defaults apply there.",
      [](const WeaponDefinition& d) {
          EXPECT_FLOAT_EQ(d.recoil->pistolMassKg, 1.1f);
          EXPECT_FLOAT_EQ(d.recoil->bulletMassGrains, 124);
      }},
-    {"ProfileNotAnObject", R"({"audio": "loud"})", "audio",
+    {"ProfileNotAnObject", R"({"audio": "loud"})", ": wrong type for audio; defaults apply there.",
      [](const WeaponDefinition& d) { EXPECT_EQ(d.audio->shotClipResourcePath, "Audio/handgun shot"); }},
-    {"UnknownMember", R"({"magazineSise": 10})", "unknown member magazineSise",
+    {"UnknownMember", R"({"magazineSise": 10})", ": unknown member magazineSise; defaults apply there.",
      [](const WeaponDefinition& d) { EXPECT_EQ(d.magazineSize, 7); }},
-    {"UnknownNestedMember", R"({"haptics": {"strength": 1}})", "haptics.strength", [](const WeaponDefinition&) {}},
-    {"Truncated", R"({"weaponId": "glock19", "magazineSize": 15, )", "not a JSON object",
+    {"UnknownNestedMember", R"({"haptics": {"strength": 1}})", ": unknown member haptics.strength; defaults apply there.", [](const WeaponDefinition&) {}},
+    {"Truncated", R"({"weaponId": "glock19", "magazineSize": 15, )", " is not a JSON object; using the built-in defaults.",
      [](const WeaponDefinition& d) {
          EXPECT_EQ(d.weaponId, "m1911");
          EXPECT_EQ(d.magazineSize, 7);
      }},
-    {"NotAnObject", R"([1, 2, 3])", "not a JSON object", [](const WeaponDefinition& d) { EXPECT_EQ(d.weaponId, "m1911"); }},
-    {"Empty", "", "not a JSON object", [](const WeaponDefinition&) {}},
+    {"NotAnObject", R"([1, 2, 3])", " is not a JSON object; using the built-in defaults.", [](const WeaponDefinition& d) { EXPECT_EQ(d.weaponId, "m1911"); }},
+    {"Empty", "", " is not a JSON object; using the built-in defaults.", [](const WeaponDefinition&) {}},
 };
 
 class BadWeaponAssetTest : public WeaponAssetTest, public ::testing::WithParamInterface<BadAssetCase> {};
@@ -132,13 +133,64 @@ TEST_P(BadWeaponAssetTest, LogsOneLineAndFallsBack)
     const auto d = LoadText(GetParam().json);
     ASSERT_TRUE(d) << "a bad asset still yields a definition";
     ASSERT_EQ(warnings.lines.size(), 1u);
-    EXPECT_NE(warnings.lines[0].find("[WeaponDefinition]"), std::string::npos) << warnings.lines[0];
-    EXPECT_NE(warnings.lines[0].find(GetParam().logged), std::string::npos) << warnings.lines[0];
+    EXPECT_EQ(warnings.lines[0], "[WeaponDefinition] Weapon asset Weapons/test0" + std::string(GetParam().logged));
     GetParam().check(*d);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadWeaponAssetTest, ::testing::ValuesIn(BadAssets),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Every member the asset can hold, in reading order: a full asset of wrong values names each of them
+// once, in this order, and no member is taken for unknown (a key the reader spells differently would be).
+TEST_F(WeaponAssetTest, AFullAssetOfWrongValuesNamesEveryMemberInOneLineAndKeepsEveryDefault)
+{
+    const char* const everyMember[] = {
+    "weaponId", "displayName", "ammoLabel", "magazineSize", "totalMagazines", "startWithMagazine",
+    "chamberLoadedOnStart", "shotsPerRound", "limitShotsPerRound", "fireCooldownSeconds", "mechanicalAccuracyMoa",
+    "endOnLastMagazineDiscarded", "ammoTypeId", "weaponWeightKg", "resourceRoot", "legacyResourceRoot",
+    "gunPrefabResourcePath", "gunLocalPosition", "gunLocalEuler", "gunLocalScale", "gunModelTrueScale",
+    "fallbackMuzzleLocalPosition", "ballistics.projectileResourcePath", "ballistics.environmentResourcePath",
+    "ballistics.simulationConfigResourcePath", "ballistics.fallbackMuzzleVelocity",
+    "ballistics.fallbackBallisticCoefficient", "ballistics.fallbackCrossSectionalArea",
+    "ballistics.fallbackProjectileMass", "ballistics.fallbackBulletDiameterMeters",
+    "ballistics.projectileVisualPrefabResourcePath", "ballistics.projectileVisualScale", "audio.shotClipResourcePath",
+    "audio.dryFireClipResourcePath", "audio.rackClipResourcePath", "audio.reloadClipResourcePath",
+    "audio.slideReleaseClipResourcePath", "audio.magazineEjectClipResourcePath", "audio.casingImpactClipResourcePath",
+    "effects.muzzleFlashPrefabResourcePath", "effects.casingPrefabResourcePath",
+    "effects.liveRoundPrefabResourcePath", "effects.magazinePrefabResourcePath",
+    "effects.magazineFullPrefabResourcePath", "effects.forceFullMagazineVisual",
+    "effects.showAllRoundsInFullMagazine", "effects.hideLooseAmmoInGun", "hotspots.slideReleaseAnchorOffset",
+    "hotspots.magazineReleaseAnchorOffset", "hotspots.slideReleaseHotspotSize", "hotspots.magazineReleaseHotspotSize",
+    "hotspots.slideReleaseRightTrimFraction", "recoil.bulletMassGrains", "recoil.powderMassGrains",
+    "recoil.gasVelocityFactor", "recoil.pistolMassKg", "recoil.boreAxisHeightMeters", "recoil.pitchInertiaKgM2",
+    "recoil.yawInertiaKgM2", "recoil.tipVelocityScale", "recoil.rightHandYawBias", "recoil.rightHandYawJitter",
+    "haptics.enableShotHaptics", "haptics.shotHapticIntensity", "haptics.minimumShotIntervalMs", "menuTitle",
+    "menuCapacityText",
+    };
+    nlohmann::json asset = nlohmann::json::object();
+    std::string expected;
+    for (const std::string member : everyMember) {
+        const auto dot = member.find('.');
+        if (dot == std::string::npos)
+            asset[member] = nullptr;
+        else
+            asset[member.substr(0, dot)][member.substr(dot + 1)] = nullptr;
+        expected += (expected.empty() ? "wrong type for " : ", wrong type for ") + member;
+    }
+    Warnings warnings;
+    const auto d = LoadText(asset.dump());
+    ASSERT_TRUE(d);
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(warnings.lines[0], "[WeaponDefinition] Weapon asset Weapons/test0: " + expected + "; defaults apply there.");
+    const WeaponDefinition defaults;
+    EXPECT_EQ(d->weaponId, defaults.weaponId);
+    EXPECT_EQ(d->gunLocalPosition, defaults.gunLocalPosition);
+    EXPECT_EQ(d->gunModelTrueScale, defaults.gunModelTrueScale);
+    ASSERT_TRUE(d->recoil && d->hotspots);
+    EXPECT_FLOAT_EQ(d->recoil->pistolMassKg, defaults.recoil->pistolMassKg);
+    EXPECT_EQ(d->hotspots->magazineReleaseHotspotSize, defaults.hotspots->magazineReleaseHotspotSize);
+    EXPECT_EQ(d->menuCapacityText, defaults.menuCapacityText);
+}
 
 TEST_F(WeaponAssetTest, SeveralProblemsShareOneLine)
 {
