@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace velkaro {
@@ -142,106 +143,134 @@ private:
     std::set<std::string> asked_;
 };
 
-void ReadBallistics(MemberReader& r, WeaponBallisticsProfile& p)
+// One member of an object in the asset and the field it fills, or the nested profile it fills through
+// its own table. The key is the field's name, so the asset and the struct cannot drift apart; a field
+// the asset may hold is one line in its table.
+template <typename Owner> struct Member {
+    using NestedRead = void (*)(MemberReader&, const char* key, Owner&);
+    const char* key;
+    std::variant<std::string Owner::*, bool Owner::*, int Owner::*, float Owner::*, vk::Vec2 Owner::*, vk::Vec3 Owner::*,
+                 NestedRead>
+        field;
+};
+
+template <typename Owner, std::size_t N> void ReadMembers(MemberReader& r, Owner& owner, const Member<Owner> (&members)[N])
 {
-    r.Read("projectileResourcePath", p.projectileResourcePath);
-    r.Read("environmentResourcePath", p.environmentResourcePath);
-    r.Read("simulationConfigResourcePath", p.simulationConfigResourcePath);
-    r.Read("fallbackMuzzleVelocity", p.fallbackMuzzleVelocity);
-    r.Read("fallbackBallisticCoefficient", p.fallbackBallisticCoefficient);
-    r.Read("fallbackCrossSectionalArea", p.fallbackCrossSectionalArea);
-    r.Read("fallbackProjectileMass", p.fallbackProjectileMass);
-    r.Read("fallbackBulletDiameterMeters", p.fallbackBulletDiameterMeters);
-    r.Read("projectileVisualPrefabResourcePath", p.projectileVisualPrefabResourcePath);
-    r.Read("projectileVisualScale", p.projectileVisualScale);
+    for (const Member<Owner>& member : members)
+        std::visit(
+            [&](auto field) {
+                if constexpr (std::is_same_v<decltype(field), typename Member<Owner>::NestedRead>)
+                    field(r, member.key, owner);
+                else
+                    r.Read(member.key, owner.*field);
+            },
+            member.field);
 }
 
-void ReadAudio(MemberReader& r, WeaponAudioProfile& p)
+template <auto Profile, const auto& Members> void ReadProfileMember(MemberReader& r, const char* key, WeaponDefinition& d)
 {
-    r.Read("shotClipResourcePath", p.shotClipResourcePath);
-    r.Read("dryFireClipResourcePath", p.dryFireClipResourcePath);
-    r.Read("rackClipResourcePath", p.rackClipResourcePath);
-    r.Read("reloadClipResourcePath", p.reloadClipResourcePath);
-    r.Read("slideReleaseClipResourcePath", p.slideReleaseClipResourcePath);
-    r.Read("magazineEjectClipResourcePath", p.magazineEjectClipResourcePath);
-    r.Read("casingImpactClipResourcePath", p.casingImpactClipResourcePath);
+    r.ReadProfile(key, d.*Profile, [](MemberReader& nested, auto& profile) { ReadMembers(nested, profile, Members); });
 }
 
-void ReadEffects(MemberReader& r, WeaponEffectsProfile& p)
-{
-    r.Read("muzzleFlashPrefabResourcePath", p.muzzleFlashPrefabResourcePath);
-    r.Read("casingPrefabResourcePath", p.casingPrefabResourcePath);
-    r.Read("liveRoundPrefabResourcePath", p.liveRoundPrefabResourcePath);
-    r.Read("magazinePrefabResourcePath", p.magazinePrefabResourcePath);
-    r.Read("magazineFullPrefabResourcePath", p.magazineFullPrefabResourcePath);
-    r.Read("forceFullMagazineVisual", p.forceFullMagazineVisual);
-    r.Read("showAllRoundsInFullMagazine", p.showAllRoundsInFullMagazine);
-    r.Read("hideLooseAmmoInGun", p.hideLooseAmmoInGun);
-}
+#define MEMBER(Owner, name) Member<Owner>{#name, &Owner::name}
+#define PROFILE(name, members) Member<WeaponDefinition>{#name, &ReadProfileMember<&WeaponDefinition::name, members>}
 
-void ReadHotspots(MemberReader& r, WeaponHotspotProfile& p)
-{
-    r.Read("slideReleaseAnchorOffset", p.slideReleaseAnchorOffset);
-    r.Read("magazineReleaseAnchorOffset", p.magazineReleaseAnchorOffset);
-    r.Read("slideReleaseHotspotSize", p.slideReleaseHotspotSize);
-    r.Read("magazineReleaseHotspotSize", p.magazineReleaseHotspotSize);
-    r.Read("slideReleaseRightTrimFraction", p.slideReleaseRightTrimFraction);
-}
+const Member<WeaponBallisticsProfile> BallisticsMembers[] = {
+    MEMBER(WeaponBallisticsProfile, projectileResourcePath),
+    MEMBER(WeaponBallisticsProfile, environmentResourcePath),
+    MEMBER(WeaponBallisticsProfile, simulationConfigResourcePath),
+    MEMBER(WeaponBallisticsProfile, fallbackMuzzleVelocity),
+    MEMBER(WeaponBallisticsProfile, fallbackBallisticCoefficient),
+    MEMBER(WeaponBallisticsProfile, fallbackCrossSectionalArea),
+    MEMBER(WeaponBallisticsProfile, fallbackProjectileMass),
+    MEMBER(WeaponBallisticsProfile, fallbackBulletDiameterMeters),
+    MEMBER(WeaponBallisticsProfile, projectileVisualPrefabResourcePath),
+    MEMBER(WeaponBallisticsProfile, projectileVisualScale),
+};
 
-void ReadRecoil(MemberReader& r, WeaponRecoilProfile& p)
-{
-    r.Read("bulletMassGrains", p.bulletMassGrains);
-    r.Read("powderMassGrains", p.powderMassGrains);
-    r.Read("gasVelocityFactor", p.gasVelocityFactor);
-    r.Read("pistolMassKg", p.pistolMassKg);
-    r.Read("boreAxisHeightMeters", p.boreAxisHeightMeters);
-    r.Read("pitchInertiaKgM2", p.pitchInertiaKgM2);
-    r.Read("yawInertiaKgM2", p.yawInertiaKgM2);
-    r.Read("tipVelocityScale", p.tipVelocityScale);
-    r.Read("rightHandYawBias", p.rightHandYawBias);
-    r.Read("rightHandYawJitter", p.rightHandYawJitter);
-}
+const Member<WeaponAudioProfile> AudioMembers[] = {
+    MEMBER(WeaponAudioProfile, shotClipResourcePath),
+    MEMBER(WeaponAudioProfile, dryFireClipResourcePath),
+    MEMBER(WeaponAudioProfile, rackClipResourcePath),
+    MEMBER(WeaponAudioProfile, reloadClipResourcePath),
+    MEMBER(WeaponAudioProfile, slideReleaseClipResourcePath),
+    MEMBER(WeaponAudioProfile, magazineEjectClipResourcePath),
+    MEMBER(WeaponAudioProfile, casingImpactClipResourcePath),
+};
 
-void ReadHaptics(MemberReader& r, WeaponHapticsProfile& p)
-{
-    r.Read("enableShotHaptics", p.enableShotHaptics);
-    r.Read("shotHapticIntensity", p.shotHapticIntensity);
-    r.Read("minimumShotIntervalMs", p.minimumShotIntervalMs);
-}
+const Member<WeaponEffectsProfile> EffectsMembers[] = {
+    MEMBER(WeaponEffectsProfile, muzzleFlashPrefabResourcePath),
+    MEMBER(WeaponEffectsProfile, casingPrefabResourcePath),
+    MEMBER(WeaponEffectsProfile, liveRoundPrefabResourcePath),
+    MEMBER(WeaponEffectsProfile, magazinePrefabResourcePath),
+    MEMBER(WeaponEffectsProfile, magazineFullPrefabResourcePath),
+    MEMBER(WeaponEffectsProfile, forceFullMagazineVisual),
+    MEMBER(WeaponEffectsProfile, showAllRoundsInFullMagazine),
+    MEMBER(WeaponEffectsProfile, hideLooseAmmoInGun),
+};
 
-void ReadDefinition(MemberReader& r, WeaponDefinition& d)
-{
-    r.Read("weaponId", d.weaponId);
-    r.Read("displayName", d.displayName);
-    r.Read("ammoLabel", d.ammoLabel);
-    r.Read("magazineSize", d.magazineSize);
-    r.Read("totalMagazines", d.totalMagazines);
-    r.Read("startWithMagazine", d.startWithMagazine);
-    r.Read("chamberLoadedOnStart", d.chamberLoadedOnStart);
-    r.Read("shotsPerRound", d.shotsPerRound);
-    r.Read("limitShotsPerRound", d.limitShotsPerRound);
-    r.Read("fireCooldownSeconds", d.fireCooldownSeconds);
-    r.Read("mechanicalAccuracyMoa", d.mechanicalAccuracyMoa);
-    r.Read("endOnLastMagazineDiscarded", d.endOnLastMagazineDiscarded);
-    r.Read("ammoTypeId", d.ammoTypeId);
-    r.Read("weaponWeightKg", d.weaponWeightKg);
-    r.Read("resourceRoot", d.resourceRoot);
-    r.Read("legacyResourceRoot", d.legacyResourceRoot);
-    r.Read("gunPrefabResourcePath", d.gunPrefabResourcePath);
-    r.Read("gunLocalPosition", d.gunLocalPosition);
-    r.Read("gunLocalEuler", d.gunLocalEuler);
-    r.Read("gunLocalScale", d.gunLocalScale);
-    r.Read("gunModelTrueScale", d.gunModelTrueScale);
-    r.Read("fallbackMuzzleLocalPosition", d.fallbackMuzzleLocalPosition);
-    r.ReadProfile("ballistics", d.ballistics, ReadBallistics);
-    r.ReadProfile("audio", d.audio, ReadAudio);
-    r.ReadProfile("effects", d.effects, ReadEffects);
-    r.ReadProfile("hotspots", d.hotspots, ReadHotspots);
-    r.ReadProfile("recoil", d.recoil, ReadRecoil);
-    r.ReadProfile("haptics", d.haptics, ReadHaptics);
-    r.Read("menuTitle", d.menuTitle);
-    r.Read("menuCapacityText", d.menuCapacityText);
-}
+const Member<WeaponHotspotProfile> HotspotsMembers[] = {
+    MEMBER(WeaponHotspotProfile, slideReleaseAnchorOffset),
+    MEMBER(WeaponHotspotProfile, magazineReleaseAnchorOffset),
+    MEMBER(WeaponHotspotProfile, slideReleaseHotspotSize),
+    MEMBER(WeaponHotspotProfile, magazineReleaseHotspotSize),
+    MEMBER(WeaponHotspotProfile, slideReleaseRightTrimFraction),
+};
+
+const Member<WeaponRecoilProfile> RecoilMembers[] = {
+    MEMBER(WeaponRecoilProfile, bulletMassGrains),
+    MEMBER(WeaponRecoilProfile, powderMassGrains),
+    MEMBER(WeaponRecoilProfile, gasVelocityFactor),
+    MEMBER(WeaponRecoilProfile, pistolMassKg),
+    MEMBER(WeaponRecoilProfile, boreAxisHeightMeters),
+    MEMBER(WeaponRecoilProfile, pitchInertiaKgM2),
+    MEMBER(WeaponRecoilProfile, yawInertiaKgM2),
+    MEMBER(WeaponRecoilProfile, tipVelocityScale),
+    MEMBER(WeaponRecoilProfile, rightHandYawBias),
+    MEMBER(WeaponRecoilProfile, rightHandYawJitter),
+};
+
+const Member<WeaponHapticsProfile> HapticsMembers[] = {
+    MEMBER(WeaponHapticsProfile, enableShotHaptics),
+    MEMBER(WeaponHapticsProfile, shotHapticIntensity),
+    MEMBER(WeaponHapticsProfile, minimumShotIntervalMs),
+};
+
+const Member<WeaponDefinition> DefinitionMembers[] = {
+    MEMBER(WeaponDefinition, weaponId),
+    MEMBER(WeaponDefinition, displayName),
+    MEMBER(WeaponDefinition, ammoLabel),
+    MEMBER(WeaponDefinition, magazineSize),
+    MEMBER(WeaponDefinition, totalMagazines),
+    MEMBER(WeaponDefinition, startWithMagazine),
+    MEMBER(WeaponDefinition, chamberLoadedOnStart),
+    MEMBER(WeaponDefinition, shotsPerRound),
+    MEMBER(WeaponDefinition, limitShotsPerRound),
+    MEMBER(WeaponDefinition, fireCooldownSeconds),
+    MEMBER(WeaponDefinition, mechanicalAccuracyMoa),
+    MEMBER(WeaponDefinition, endOnLastMagazineDiscarded),
+    MEMBER(WeaponDefinition, ammoTypeId),
+    MEMBER(WeaponDefinition, weaponWeightKg),
+    MEMBER(WeaponDefinition, resourceRoot),
+    MEMBER(WeaponDefinition, legacyResourceRoot),
+    MEMBER(WeaponDefinition, gunPrefabResourcePath),
+    MEMBER(WeaponDefinition, gunLocalPosition),
+    MEMBER(WeaponDefinition, gunLocalEuler),
+    MEMBER(WeaponDefinition, gunLocalScale),
+    MEMBER(WeaponDefinition, gunModelTrueScale),
+    MEMBER(WeaponDefinition, fallbackMuzzleLocalPosition),
+    PROFILE(ballistics, BallisticsMembers),
+    PROFILE(audio, AudioMembers),
+    PROFILE(effects, EffectsMembers),
+    PROFILE(hotspots, HotspotsMembers),
+    PROFILE(recoil, RecoilMembers),
+    PROFILE(haptics, HapticsMembers),
+    MEMBER(WeaponDefinition, menuTitle),
+    MEMBER(WeaponDefinition, menuCapacityText),
+};
+
+#undef PROFILE
+#undef MEMBER
 
 std::string Join(const std::vector<std::string>& parts)
 {
@@ -261,7 +290,7 @@ std::shared_ptr<WeaponDefinition> Parse(const std::string& text, const std::stri
     }
     std::vector<std::string> problems;
     MemberReader reader(doc, "", problems);
-    ReadDefinition(reader, *definition);
+    ReadMembers(reader, *definition, DefinitionMembers);
     reader.ReportUnknownMembers();
     if (!problems.empty())
         vk::Log::Warning(Tag, "Weapon asset " + resourcePath + ": " + Join(problems) + "; defaults apply there.");
