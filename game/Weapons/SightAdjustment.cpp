@@ -5,7 +5,6 @@
 #include "Weapons/SightCalibrationPrefs.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 
@@ -14,12 +13,6 @@
 
 namespace velkaro {
 namespace {
-
-vk::Vec3 Gravity()
-{
-    vk::Engine* engine = vk::Engine::Current();
-    return engine ? engine->physics().gravity() : vk::Vec3(0, -9.81f, 0);
-}
 
 // World up as the opposite of gravity (world up without gravity).
 vk::Vec3 UpAgainstGravity(vk::Vec3 g) { return glm::dot(g, g) <= 1e-4f ? vk::math::Up : -g / glm::length(g); }
@@ -164,9 +157,9 @@ vk::Vec2 SightAdjustment::PixelsToWorld(const vk::Camera* camera, float distance
     return {pixels.x * camera->aspect() * span / width, pixels.y * span / height};
 }
 
-float SightAdjustment::EstimateDropCompensation(vk::Vec3 origin, vk::Vec3 targetCenter, const MuzzleVelocity& velocity)
+float SightAdjustment::EstimateDropCompensation(vk::Vec3 origin, vk::Vec3 targetCenter, vk::Vec3 g,
+                                                 const MuzzleVelocity& velocity)
 {
-    const vk::Vec3 g = Gravity();
     const float gravity = glm::length(g);
     if (gravity <= 1e-4f)
         return 0;
@@ -183,10 +176,11 @@ float SightAdjustment::EstimateDropCompensation(vk::Vec3 origin, vk::Vec3 target
     return 0.5f * gravity * t * t;
 }
 
-vk::Quat SightAdjustment::CorrectionToward(const vk::Transform& origin, vk::Vec3 targetCenter, const MuzzleVelocity& velocity)
+vk::Quat SightAdjustment::CorrectionToward(const vk::Transform& origin, vk::Vec3 targetCenter, vk::Vec3 gravity,
+                                           const MuzzleVelocity& velocity)
 {
-    const float drop = EstimateDropCompensation(origin.position(), targetCenter, velocity);
-    const vk::Vec3 aimPoint = drop > 1e-4f ? targetCenter + drop * UpAgainstGravity(Gravity()) : targetCenter;
+    const float drop = EstimateDropCompensation(origin.position(), targetCenter, gravity, velocity);
+    const vk::Vec3 aimPoint = drop > 1e-4f ? targetCenter + drop * UpAgainstGravity(gravity) : targetCenter;
     const vk::Vec3 dir = aimPoint - origin.position();
     if (glm::dot(dir, dir) <= 1e-4f)
         return vk::math::Identity();

@@ -65,11 +65,13 @@ public:
     // ---- geometry ----
     // The world size (right, up) of a pixel offset on screen at this distance in front of the camera.
     static vk::Vec2 PixelsToWorld(const vk::Camera* camera, float distance, vk::Vec2 pixels);
-    // The vacuum drop (m) of a bullet at the muzzle velocity over the horizontal distance. The
-    // velocity is asked for only when there is a distance to fall over.
-    static float EstimateDropCompensation(vk::Vec3 origin, vk::Vec3 targetCenter, const MuzzleVelocity& velocity);
-    // The rotation taking the origin's forward axis onto the target centre raised by the drop.
-    static vk::Quat CorrectionToward(const vk::Transform& origin, vk::Vec3 targetCenter, const MuzzleVelocity& velocity);
+    // The vacuum drop (m) of a bullet at the muzzle velocity over the distance across `gravity` (the
+    // scene's physics world's). The velocity is asked for only when there is a distance to fall over.
+    static float EstimateDropCompensation(vk::Vec3 origin, vk::Vec3 targetCenter, vk::Vec3 gravity,
+                                          const MuzzleVelocity& velocity);
+    // The rotation taking the origin's forward axis onto the target centre raised against gravity by the drop.
+    static vk::Quat CorrectionToward(const vk::Transform& origin, vk::Vec3 targetCenter, vk::Vec3 gravity,
+                                     const MuzzleVelocity& velocity);
 
 private:
     void RestartBase(vk::Vec2 offset, vk::Vec3 rotation);

@@ -16,6 +16,7 @@
 #include "Weapons/WeaponViewSettingsFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
@@ -23,6 +24,13 @@
 
 namespace velkaro {
 namespace {
+
+// The pull the sights are corrected for: the scene's physics world's, else the Earth's.
+vk::Vec3 Gravity(const vk::Scene& scene)
+{
+    const vk::PhysicsWorld* world = scene.FindSystem<vk::PhysicsWorld>();
+    return world ? world->gravity() : vk::Vec3(0, -9.81f, 0);
+}
 
 std::string LowerTrimmed(std::string_view text)
 {
@@ -471,7 +479,8 @@ std::string WeaponView::GetCalibrationScopeId() const
 
 float WeaponView::EstimateDropCompensation(vk::Vec3 origin, vk::Vec3 targetCenter)
 {
-    return SightAdjustment::EstimateDropCompensation(origin, targetCenter, [this] { return GetMuzzleVelocity(); });
+    return SightAdjustment::EstimateDropCompensation(origin, targetCenter, Gravity(scene()),
+                                                     [this] { return GetMuzzleVelocity(); });
 }
 
 vk::Quat WeaponView::ComputeCalibrationCorrection(vk::Vec3 targetCenter)
@@ -480,7 +489,8 @@ vk::Quat WeaponView::ComputeCalibrationCorrection(vk::Vec3 targetCenter)
     const vk::SceneObject* origin = rig.locators.barrelLocation ? rig.locators.barrelLocation.Get() : rig.gunRoot.Get();
     if (!origin)
         return vk::math::Identity();
-    return SightAdjustment::CorrectionToward(origin->transform(), targetCenter, [this] { return GetMuzzleVelocity(); });
+    return SightAdjustment::CorrectionToward(origin->transform(), targetCenter, Gravity(scene()),
+                                             [this] { return GetMuzzleVelocity(); });
 }
 
 void WeaponView::LoadCalibrationFromPrefs(vk::Vec3 targetCenter)
