@@ -467,7 +467,15 @@ void BuildHud(RoundStart& start)
                                  start.controller(), context.gestureInput.Get(), context.weaponView.Get(),
                                  [] { RequestGameplayPause(); }, start.targetMagnifier.camera,
                                  start.targetMagnifier.texture, start.sightMagnifier.camera,
-                                 start.sightMagnifier.texture, !start.calibration, state.range.activeTargetTransform.Get());
+                                 start.sightMagnifier.texture, !start.calibration, state.range.activeTargetTransform.Get(),
+                                 HudRoundSettings{
+                                     .presentationInverted = state.preferences.gameplayScreenOrientationMode ==
+                                                             GameplayScreenOrientationMode::Inverted,
+                                     .graphicsQuality = state.preferences.graphicsQualityMode,
+                                     .calibration = start.calibration,
+                                     .timedPlinking = IsTimedPlinkingLevel(state.selection.activeLevelDefinition.get()),
+                                     .scoredTarget = state.range.activeTargetTransform.Get(),
+                                 });
     state.scene.activeHud = start.hud;
     if (TargetMagnifierView* magnifier = state.magnifier.magnifierView.Get())
         magnifier->hudRoot = start.hud;

@@ -89,7 +89,7 @@ void DepthFocusBlurEffect::ApplySettings()
     if (!dof)
         return;
     const bool run = available && effectEnabled && IsActiveAndEnabled() &&
-                     IsBlurAllowedByQuality(RuntimeBootstrap::contentState.preferences.graphicsQualityMode);
+                     IsBlurAllowedByQuality(graphicsQuality);
     dof->SetEnabled(run);
     if (!run)
         return;
@@ -98,7 +98,7 @@ void DepthFocusBlurEffect::ApplySettings()
     dof->aperture = GetAperture(s);
     dof->focalLength = GetFocalLength(s);
     dof->kernelSize = GetKernelSize(s);
-    dof->region = GetBlurRegion(RuntimeBootstrap::contentState.preferences.graphicsQualityMode);
+    dof->region = GetBlurRegion(graphicsQuality);
     dof->regionFeather = SightBandFeather;
 }
 

@@ -26,6 +26,7 @@ namespace velkaro {
 class DepthFocusBlurEffect : public vk::Component {
 public:
     bool effectEnabled = true;
+    GraphicsQualityMode graphicsQuality = GraphicsQualityMode::High; // the blur runs only at the top presets
     float focusDistance = 0.8f; // metres
     float diopterScale = 0.85f;
     float maxBlurPixels = 10;

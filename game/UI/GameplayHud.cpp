@@ -113,7 +113,7 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
                                   WeaponView* weaponView, std::function<void()> onBack, vk::Camera* targetCamera,
                                   std::shared_ptr<vk::RenderTexture> targetRenderTexture, vk::Camera* sightCamera,
                                   std::shared_ptr<vk::RenderTexture> sightRenderTexture, bool enableRealLifeVisionFocus,
-                                  vk::SceneObject* focusDistanceTarget)
+                                  vk::SceneObject* focusDistanceTarget, const HudRoundSettings& settings)
 {
     if (!parent)
         return nullptr;
@@ -125,7 +125,7 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
     vk::SceneObject* hud = canvas->gameObject();
     hudState.hud.roundCompleteRunner = hud->AddComponent<RoundCompleteRunner>();
 
-    const bool inverted = contentState.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted;
+    const bool inverted = settings.presentationInverted;
     vk::RectTransform* overlayRoot = CreateFullscreenRectTransform(hud, "HudOverlayRoot");
     vk::RectTransform* safeRoot = CreateSafeAreaRoot(hud, "HudSafeArea", inverted);
     vk::RectTransform* content = CreateFullscreenRectTransform(safeRoot->gameObject(), "HudContentRoot");
@@ -183,23 +183,24 @@ vk::SceneObject* BuildGameplayHud(vk::SceneObject* parent, ScoreSystem* scoreSys
     slideIndicator->Configure(gestureInput, nullptr, nullptr);
     slideIndicator->sizeScale = 1;
     BuildVisionFocusSelector(hud, content->gameObject(), gestureInput, weaponView, focusDistanceTarget,
-                             enableRealLifeVisionFocus);
+                             enableRealLifeVisionFocus, inverted, settings.graphicsQuality);
     // The recogniser ignores touches over the display's controls.
     if (gestureInput)
         gestureInput->pointerOverUi = [&scene](const vk::Touch& touch) {
             const vk::EventSystem* events = vk::EventSystem::Current(scene);
             return events && events->IsScreenPointOverGameObject(touch.position);
         };
-    if (contentState.selection.debugSightAdjustActive) {
+    if (settings.calibration) {
         hudState.hud.debugGestureInput = gestureInput;
         BuildCalibrationScreens(content->gameObject(), barHeight, weaponView, weaponState, gestureInput,
-                                rangeState.layout.activeTargetTransform.Get());
+                                settings.scoredTarget);
     }
 
     BuildMagnifierUi(overlayRoot->gameObject(), targetCamera, std::move(targetRenderTexture), sightCamera,
-                     std::move(sightRenderTexture), gestureInput);
+                     std::move(sightRenderTexture), gestureInput, settings.timedPlinking, settings.calibration);
     if (GameplayTutorialOverlay* tutorial =
-            BuildGameplayTutorialOverlay(hud, overlayRoot->gameObject(), weapon, weaponState, gestureInput, weaponView))
+            BuildGameplayTutorialOverlay(hud, overlayRoot->gameObject(), weapon, weaponState, gestureInput, weaponView,
+                                         settings.calibration))
         tutorial->SetHotspotIndicators(slideIndicator, magazineIndicator);
     BuildRoundCompletePanel(overlayRoot->gameObject());
     BuildCeaseFireOverlay(overlayRoot->gameObject());

@@ -19,10 +19,11 @@ namespace velkaro::RuntimeBootstrap {
 
 GameplayTutorialOverlay* BuildGameplayTutorialOverlay(vk::SceneObject* host, vk::SceneObject* parent,
                                                       WeaponController* weapon, WeaponState* weaponState,
-                                                      RangeGestureInput* gestureInput, WeaponView* weaponView)
+                                                      RangeGestureInput* gestureInput, WeaponView* weaponView,
+                                                      bool calibration)
 {
     // Dry-fire practice has no cartridges for the tutorial's loading steps.
-    if (!host || !parent || contentState.selection.debugSightAdjustActive || !IsGameplayTutorialEnabled() ||
+    if (!host || !parent || calibration || !IsGameplayTutorialEnabled() ||
         (weaponState && weaponState->trainingMagazine))
         return nullptr;
     vk::Scene& scene = parent->scene();

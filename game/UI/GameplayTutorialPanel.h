@@ -15,10 +15,11 @@ class WeaponView;
 
 namespace RuntimeBootstrap {
 
-// None when host or parent is missing, in the sight calibration round, or when the tutorial is off.
+// None when host or parent is missing, in the sight calibration round (`calibration`), or when the
+// tutorial is off.
 GameplayTutorialOverlay* BuildGameplayTutorialOverlay(vk::SceneObject* host, vk::SceneObject* parent,
                                                       WeaponController* weapon, WeaponState* weaponState,
-                                                      RangeGestureInput* gestureInput, WeaponView* weaponView);
+                                                      RangeGestureInput* gestureInput, WeaponView* weaponView, bool calibration);
 
 } // namespace RuntimeBootstrap
 } // namespace velkaro

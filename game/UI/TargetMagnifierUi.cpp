@@ -52,7 +52,7 @@ vk::RectTransform* CornerButton(vk::SceneObject* parent, const char* name, const
 
 void BuildMagnifierUi(vk::SceneObject* parent, vk::Camera* targetCamera, std::shared_ptr<vk::RenderTexture> targetTexture,
                       vk::Camera* sightCamera, std::shared_ptr<vk::RenderTexture> sightTexture,
-                      RangeGestureInput* gestureInput)
+                      RangeGestureInput* gestureInput, bool timedPlinking, bool calibration)
 {
     hudState.magnifier.magnifierOverlay = nullptr;
     hudState.magnifier.magnifierBackdrop = nullptr;
@@ -92,8 +92,8 @@ void BuildMagnifierUi(vk::SceneObject* parent, vk::Camera* targetCamera, std::sh
     view->rect = viewRect;
     view->gestureInput = gestureInput;
     view->shownCamera = targetCamera;
-    view->isPlinkingMode = IsTimedPlinkingLevel(contentState.selection.activeLevelDefinition.get());
-    view->defaultSightEnabled = contentState.selection.debugSightAdjustActive && sightCamera && sightTexture;
+    view->isPlinkingMode = timedPlinking;
+    view->defaultSightEnabled = calibration && sightCamera && sightTexture;
     hudState.magnifier.magnifierOverlay = viewRect->gameObject();
     hudState.magnifier.magnifierBackdrop = backdrop->gameObject();
     hudState.magnifier.magnifierView = view;
@@ -109,7 +109,7 @@ void BuildMagnifierUi(vk::SceneObject* parent, vk::Camera* targetCamera, std::sh
         });
         view->holdButton = hold;
     }
-    if (!contentState.selection.debugSightAdjustActive) {
+    if (!calibration) {
         vk::RectTransform* rt = CornerButton(parent, "ResetViewButton", "RESET VIEW", true);
         auto* reset = rt->gameObject()->AddComponent<vk::Button>();
         vk::Ref<RangeGestureInput> gestures(gestureInput);

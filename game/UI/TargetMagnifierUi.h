@@ -22,11 +22,13 @@ namespace velkaro::RuntimeBootstrap {
 // Under `parent`: the plinking grid overlay (PlinkingTargetGrid.h; with a parent it is built in every
 // case), the transparent backdrop "MagnifierBackdrop" (first child), the view "MagnifierView" (second)
 // showing the pictures, the hold-to-view button "TargetButton" (not on a timed plinking level) and
-// "ResetViewButton" that recenters the aim (not in a calibration round). Only the grid without a target
+// "ResetViewButton" that recenters the aim (not in a calibration round, where the view shows the sight
+// picture when one is given). Only the grid without a target
 // camera or target picture; nothing without a parent.
 void BuildMagnifierUi(vk::SceneObject* parent, vk::Camera* targetCamera, std::shared_ptr<vk::RenderTexture> targetTexture,
                       vk::Camera* sightCamera, std::shared_ptr<vk::RenderTexture> sightTexture,
-                      RangeGestureInput* gestureInput);
+                      RangeGestureInput* gestureInput, bool timedPlinking,
+                      bool calibration);
 
 // Shows or hides the overlay and its backdrop together with the camera shown now.
 void SetMagnifierActive(bool active);

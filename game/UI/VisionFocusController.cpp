@@ -198,6 +198,7 @@ void VisionFocusController::ApplyFocus()
     DepthFocusBlurEffect* effect = EnsureBlurEffect();
     if (!effect)
         return;
+    effect->graphicsQuality = graphicsQuality;
     if (!realLifeFocusEnabled) {
         effect->SetEffectEnabled(false);
         effect->ApplySettings();

@@ -10,6 +10,7 @@
 // the references is owned. Its per-frame step runs in LateUpdate, after the gesture recogniser and
 // the weapon view have seen this frame's touches (the tip-control hold must already include a finger
 // that begins now for the drag to pick it up).
+#include "Content/PreferenceModes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -81,6 +82,7 @@ public:
     vk::Vec2 mouseSwipeStartPosition{0, 0};
     double mouseSwipeStartTime = 0;
     bool presentationInverted = false;
+    GraphicsQualityMode graphicsQuality = GraphicsQualityMode::High; // handed on to the blur
 
     // ---- selector ----
     vk::Ref<vk::SceneObject> indicatorRoot;

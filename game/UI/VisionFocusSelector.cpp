@@ -42,7 +42,8 @@ vk::Button* BuildRow(vk::SceneObject* panel, const char* name, const char* label
 
 VisionFocusController* BuildVisionFocusSelector(vk::SceneObject* host, vk::SceneObject* parent,
                                                 RangeGestureInput* gestureInput, WeaponView* weaponView,
-                                                vk::SceneObject* farFocusTarget, bool enabled)
+                                                vk::SceneObject* farFocusTarget, bool enabled, bool inverted,
+                                                GraphicsQualityMode quality)
 {
     if (!host || !parent)
         return nullptr;
@@ -56,7 +57,8 @@ VisionFocusController* BuildVisionFocusSelector(vk::SceneObject* host, vk::Scene
     vk::Button* back = BuildRow(panel->gameObject(), "FocusBack", "back", 114);
 
     auto* focus = host->AddComponent<VisionFocusController>();
-    focus->SetPresentationInverted(contentState.preferences.gameplayScreenOrientationMode == GameplayScreenOrientationMode::Inverted);
+    focus->SetPresentationInverted(inverted);
+    focus->graphicsQuality = quality;
     focus->Configure(vk::Camera::main(host->scene()), gestureInput, weaponView, farFocusTarget, panel->gameObject(),
                      target, front, back, enabled);
     return focus;

@@ -143,7 +143,7 @@ struct MagnifierWorld : ::testing::Test {
         const MagnifierCamera targetCamera = BuildTargetCamera(range, target);
         const MagnifierCamera sightCamera = calibration ? BuildSightCamera(range, main) : MagnifierCamera{};
         BuildMagnifierUi(canvas->gameObject(), targetCamera.camera, targetCamera.texture, sightCamera.camera,
-                         sightCamera.texture, gestures);
+                         sightCamera.texture, gestures, plinking, calibration);
     }
     TargetMagnifierView* View() { return state.magnifier.magnifierView.Get(); }
     vk::Camera* TargetCamera() { return View()->targetCamera.Get(); }
@@ -361,7 +361,7 @@ TEST_F(MagnifierWorld, RoundResultFramesTheTargetUntilTheRoundIsLeft)
 
 TEST_F(MagnifierWorld, NothingIsBuiltWithoutTheTargetPicture)
 {
-    BuildMagnifierUi(canvas->gameObject(), nullptr, nullptr, nullptr, nullptr, gestures);
+    BuildMagnifierUi(canvas->gameObject(), nullptr, nullptr, nullptr, nullptr, gestures, false, false);
     EXPECT_EQ(canvas->transform().Find("MagnifierView"), nullptr);
     EXPECT_FALSE(state.magnifier.magnifierView);
     SetMagnifierActive(true);

@@ -36,8 +36,6 @@ protected:
     void SetUp() override
     {
         RuntimeBootstrap::ResetState();
-        // The blur runs only at the top quality preset.
-        RuntimeBootstrap::state.preferences.graphicsQualityMode = GraphicsQualityMode::ExtraHigh;
         world.input().SetScreen(1080, 2400);
         vk::SceneObject* cameraObject = world.scene().CreateObject("Main Camera");
         camera = cameraObject->AddComponent<vk::Camera>();
@@ -53,6 +51,7 @@ protected:
         }
         focus = world.scene().CreateObject("VisionFocus")->AddComponent<VisionFocusController>();
         focus->Configure(camera, gestures, nullptr, nullptr, selector, rows[0], rows[1], rows[2], true);
+        focus->graphicsQuality = GraphicsQualityMode::ExtraHigh; // the whole picture blurs at the top preset
     }
     void TearDown() override { RuntimeBootstrap::ResetState(); }
 
@@ -284,7 +283,7 @@ TEST_F(VisionFocusTest, BlurRunsAtTheDefaultPresetAndAbove)
                  {GraphicsQualityMode::High, true, {0, 0.32f, 1, 0.36f}},
                  {GraphicsQualityMode::ExtraHigh, true, {0, 0, 1, 1}}};
     for (const Case& c : cases) {
-        RuntimeBootstrap::state.preferences.graphicsQualityMode = c.mode;
+        focus->graphicsQuality = c.mode;
         const int before = renderer->depthOfFieldCount();
         world.Step();
         EXPECT_EQ(dof()->enabled(), c.runs) << int(c.mode);
