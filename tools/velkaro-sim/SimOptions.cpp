@@ -4,6 +4,23 @@
 #include <cstdlib>
 
 namespace velkaro::sim {
+namespace {
+
+// A number into an optional, which stays empty unless the whole value reads.
+template <typename T>
+SimOptions::Take IntoOptional(const std::string& name, std::optional<T>& out,
+                              std::string (*read)(const std::string&, const std::string&, T&))
+{
+    return [&out, name, read](const std::string& v) {
+        T number{};
+        std::string fault = read(name, v, number);
+        if (fault.empty())
+            out = number;
+        return fault;
+    };
+}
+
+} // namespace
 
 void SimOptions::Value(std::string name, std::string valueName, std::string help, Take take)
 {
@@ -41,13 +58,7 @@ void SimOptions::Int(std::string name, std::string valueName, std::string help, 
 
 void SimOptions::Int(std::string name, std::string valueName, std::string help, std::optional<int>& out)
 {
-    Value(name, std::move(valueName), std::move(help), [&out, name](const std::string& v) {
-        int number = 0;
-        std::string fault = ReadWhole(name, v, number);
-        if (fault.empty())
-            out = number;
-        return fault;
-    });
+    Value(name, std::move(valueName), std::move(help), IntoOptional(name, out, &ReadWhole));
 }
 
 void SimOptions::Float(std::string name, std::string valueName, std::string help, float& out)
@@ -57,13 +68,7 @@ void SimOptions::Float(std::string name, std::string valueName, std::string help
 
 void SimOptions::Float(std::string name, std::string valueName, std::string help, std::optional<float>& out)
 {
-    Value(name, std::move(valueName), std::move(help), [&out, name](const std::string& v) {
-        float number = 0;
-        std::string fault = ReadNumber(name, v, number);
-        if (fault.empty())
-            out = number;
-        return fault;
-    });
+    Value(name, std::move(valueName), std::move(help), IntoOptional(name, out, &ReadNumber));
 }
 
 std::string SimOptions::ReadWhole(const std::string& name, const std::string& v, int& out)
