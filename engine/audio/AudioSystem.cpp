@@ -21,6 +21,9 @@ float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>())
 {
+    // Room for a busy moment's voices (a volley's shots, casings landing), so playing one mid-round
+    // does not grow the list.
+    voices_.reserve(64);
 }
 
 AudioSystem::~AudioSystem()

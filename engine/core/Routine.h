@@ -10,7 +10,10 @@
 // exception that ends the awaited routine comes out of the co_await). A routine ended by an exception is
 // logged and ends; the rest of the frame goes on.
 // A Routine object owns its coroutine frame until it is handed to StartRoutine; destroying it cancels it.
+// Frames come from RoutineFrames' free lists, so starting routines during play does not allocate.
 #include "engine/core/Coroutine.h"
+#include "engine/core/RoutineFrames.h"
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -30,6 +33,9 @@ public:
         std::coroutine_handle<promise_type> child;  // awaited routine, owned by the awaiting frame
         std::coroutine_handle<promise_type> parent; // set while this routine is awaited
         std::exception_ptr exception;                // what ended the routine, if anything did
+
+        static void* operator new(std::size_t size) { return routine_frames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { routine_frames::Release(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

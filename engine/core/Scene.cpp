@@ -14,7 +14,26 @@ namespace {
 constexpr int MaxFixedStepsPerFrame = 1000;
 } // namespace
 
-Scene::Scene() { UpdateRoutineClock(Phase::Idle); }
+namespace {
+// What a scene's own lists hold from the start, so that a round's early frames do not each find a
+// new high-water mark: enough for the routines, timed destroys and activations of a busy scene.
+constexpr size_t InitialListCapacity = 64;
+} // namespace
+
+Scene::Scene()
+{
+    UpdateRoutineClock(Phase::Idle);
+    routines_.reserve(InitialListCapacity);
+    spareEntries_.reserve(InitialListCapacity);
+    routineScratch_.reserve(InitialListCapacity);
+    pendingDestroys_.reserve(InitialListCapacity);
+    timedDestroys_.reserve(InitialListCapacity);
+    destroyStack_.reserve(InitialListCapacity);
+    destroyBatch_.reserve(InitialListCapacity);
+    deadRoutines_.reserve(InitialListCapacity);
+    activationWalk_.reserve(InitialListCapacity);
+    activationStack_.reserve(InitialListCapacity);
+}
 
 Scene::~Scene()
 {
@@ -153,21 +172,26 @@ void Scene::UpdateEnabledState(Component& c)
 
 void Scene::PropagateActive(SceneObject& object)
 {
-    std::vector<Component*> affected;
-    std::vector<SceneObject*> stack{&object};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
+    // Every component under the object, parents before children, is noted before any of them hears
+    // of the change: their callbacks may activate, add or destroy anything.
+    const size_t first = activationStack_.size();
+    std::vector<SceneObject*>& walk = activationWalk_;
+    walk.clear();
+    walk.push_back(&object);
+    while (!walk.empty()) {
+        SceneObject* o = walk.back();
+        walk.pop_back();
         for (const auto& c : o->components_)
-            affected.push_back(c.get());
+            activationStack_.emplace_back(c.get());
         for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it)
-            stack.push_back(&(*it)->gameObject());
+            walk.push_back(&(*it)->gameObject());
     }
-    std::vector<Ref<Component>> refs(affected.begin(), affected.end());
-
-    for (auto& ref : refs)
-        if (Component* c = ref.Get())
+    const size_t last = activationStack_.size();
+    // By index: a nested activation pushes above last and may move the storage.
+    for (size_t i = first; i < last; ++i)
+        if (Component* c = activationStack_[i].Get())
             UpdateEnabledState(*c);
+    activationStack_.resize(first);
 }
 
 void Scene::Destroy(Object* object, double delaySeconds)
@@ -326,7 +350,14 @@ RoutineId Scene::StartRoutine(Component& owner, Routine routine)
         return 0;
     }
     UpdateRoutineClock(phase_);
-    auto entry = std::make_unique<RoutineEntry>(RoutineEntry{nextRoutineId_++, &owner, routine.Release()});
+    std::unique_ptr<RoutineEntry> entry;
+    if (!spareEntries_.empty()) {
+        entry = std::move(spareEntries_.back());
+        spareEntries_.pop_back();
+        *entry = RoutineEntry{nextRoutineId_++, &owner, routine.Release()};
+    } else {
+        entry = std::make_unique<RoutineEntry>(RoutineEntry{nextRoutineId_++, &owner, routine.Release()});
+    }
     RoutineEntry* raw = entry.get();
     routines_.push_back(std::move(entry));
     ++resumeDepth_;
@@ -381,12 +412,19 @@ void Scene::SweepRoutines()
     // Taken out while in use: ending a routine's frame may end others and come back here.
     std::vector<Routine::Handle> dead = std::move(deadRoutines_);
     dead.clear();
-    std::erase_if(routines_, [&](const std::unique_ptr<RoutineEntry>& e) {
-        if (!e->cancelled)
-            return false;
-        dead.push_back(e->handle);
-        return true;
-    });
+    // Ended entries go to the spares (their storage is reused by the next StartRoutine).
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        std::unique_ptr<RoutineEntry>& e = routines_[i];
+        if (e->cancelled) {
+            dead.push_back(e->handle);
+            e->handle = {};
+            spareEntries_.push_back(std::move(e));
+        } else if (kept++ != i) {
+            routines_[kept - 1] = std::move(e);
+        }
+    }
+    routines_.resize(kept);
     for (auto h : dead)
         if (h)
             h.destroy();

@@ -169,6 +169,7 @@ private:
     mutable std::vector<TypeRegistry*> builtRegistries_;            // the ones made, kept current
     std::vector<SceneSystem*> systems_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<RoutineEntry>> spareEntries_; // ended routines' entries, for the next ones
     std::vector<RoutineEntry*> routineScratch_;
     // Weak: an object marked here may still be destroyed immediately (or with its parent) first.
     std::vector<std::shared_ptr<ObjectLife>> pendingDestroys_;
@@ -181,6 +182,10 @@ private:
     std::vector<Ref<SceneObject>> destroyStack_;
     std::vector<std::shared_ptr<ObjectLife>> destroyBatch_;
     std::vector<Routine::Handle> deadRoutines_;
+    // PropagateActive's: the objects still to visit (used before any callback runs, so never
+    // re-entered) and the components to update (a stack: a nested activation works above its caller's).
+    std::vector<SceneObject*> activationWalk_;
+    std::vector<Ref<Component>> activationStack_;
     std::uint64_t nextCreationIndex_ = 1;
     RoutineId nextRoutineId_ = 1;
     double fixedAccumulator_ = 0;

@@ -21,6 +21,13 @@ public:
         count_ = 0;
     }
 
+    // Room for pairs without growing (the table stays at most half full).
+    void Reserve(std::size_t pairs)
+    {
+        while (slots_.size() < 2 * pairs)
+            Grow();
+    }
+
     // The number stored for the pair (a, b), or value stored for it now; second says which.
     std::pair<int, bool> TryEmplace(const Collider* a, const Collider* b, int value)
     {

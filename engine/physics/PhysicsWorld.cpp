@@ -198,6 +198,19 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o)
 {
     layerCollides.fill(layers::All);
     world.getPairCache()->setOverlapFilterCallback(this);
+    // The contact lists keep their storage from step to step; sized from the start for a pile of
+    // resting bodies, so the first busy steps of a scene do not grow them one doubling at a time.
+    constexpr std::size_t pairs = 256, points = 4 * pairs;
+    previousContacts.reserve(pairs);
+    currentContacts.reserve(pairs);
+    gatheredPoints.reserve(points);
+    contactPoints.reserve(points);
+    previousMatched.reserve(pairs);
+    contactEvents.reserve(2 * pairs);
+    pairIndex.Reserve(pairs);
+    receiversA.reserve(16);
+    receiversB.reserve(16);
+    collisionView.contacts.reserve(16);
 }
 
 PhysicsWorld::Impl::~Impl()

@@ -2,6 +2,7 @@
 #include "support/TestWorld.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/RoutineFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,37 @@ TEST_F(RoutineTest, InactiveOwnerStartsNothing)
     EXPECT_EQ(host->StartRoutine(Ticker(&log, "t", destroyed)), 0u);
     EXPECT_TRUE(log.empty()) << "not even up to its first wait";
     EXPECT_EQ(capture.Count("[Routine] Routine not started"), 1);
+}
+
+TEST_F(RoutineTest, EndedRoutinesGiveTheirFramesBackForTheNextOnes)
+{
+    if (!routine_frames::KeepsFrames())
+        GTEST_SKIP() << "frames go straight to the heap under AddressSanitizer";
+    struct Local {
+        static Routine Inner(int frames)
+        {
+            for (int i = 0; i < frames; ++i)
+                co_await NextFrame();
+        }
+        static Routine Outer(int frames) { co_await Inner(frames); }
+    };
+    // Run to its end, or stopped while it waits inside the awaited routine: both frames come back.
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "ended");
+        const RoutineId id = host->StartRoutine(Local::Outer(stop ? 100 : 2));
+        const std::size_t kept = routine_frames::KeptFrames();
+        Step();
+        if (stop)
+            host->StopRoutine(id);
+        else
+            Step(2);
+        EXPECT_FALSE(host->IsRoutineRunning(id));
+        EXPECT_EQ(routine_frames::KeptFrames(), kept + 2);
+        // The next routine of the same shape takes them again instead of the heap's.
+        const RoutineId next = host->StartRoutine(Local::Outer(100));
+        EXPECT_EQ(routine_frames::KeptFrames(), kept);
+        host->StopRoutine(next);
+    }
 }
 
 } // namespace
