@@ -139,10 +139,15 @@ void UIOverlay::Update()
     if (const ScoreSystem* score = scoreSystem.Get()) {
         // Dry fire scores nothing: the line says so instead of a score of 0.
         const bool dryFire = state && state->trainingMagazine;
-        if (scoreInputs_.Changed(plinking, score->Score, score->XCount, score->hasOffTargetShot, score->GroupInches, dryFire))
-            scoreLine_ = dryFire    ? std::string("Dry fire")
-                         : plinking ? vk::Format("Score: {0}", score->Score)
-                                    : "Score: " + score->DisplayScore() + " | Group: " + score->DisplayGroup();
+        // Written into the kept line: a hit landing while another bullet flies allocates nothing.
+        if (scoreInputs_.Changed(plinking, score->Score, score->XCount, score->hasOffTargetShot, score->GroupInches, dryFire)) {
+            if (dryFire)
+                scoreLine_ = "Dry fire";
+            else if (plinking)
+                vk::FormatTo(scoreLine_, "Score: {0}", score->Score);
+            else
+                vk::FormatTo(scoreLine_, "Score: {0} | Group: {1}", score->DisplayScore(), score->DisplayGroup());
+        }
         SetText(scoreText.Get(), scoreLine_);
         SetText(previewScoreText.Get(), scoreLine_);
     }
@@ -165,7 +170,7 @@ void UIOverlay::Update()
     if (state)
         if (vk::Text* ammo = ammoText.Get()) {
             if (ammoInputs_.Changed(state->MagazineRounds(), state->ChamberRounds()))
-                ammoLine_ = vk::Format("{0} / {1}", state->MagazineRounds(), state->ChamberRounds());
+                vk::FormatTo(ammoLine_, "{0} / {1}", state->MagazineRounds(), state->ChamberRounds());
             SetText(ammo, ammoLine_);
         }
 
