@@ -1,0 +1,180 @@
+// The moments a player waits on, drawn through the GLES back end offscreen at 720 x 1280: a round's end
+// (the result's button pressed: the snapshot read back, encoded and written, the history saved, the
+// range taken down) with the frames until the menu is back, and History opening over 120 stored rounds
+// that each have a snapshot. A frame over 50 ms is a stall a player feels. Each iteration starts a new
+// world, plays a ten-shot bullseye round at 25 yd and stores its snapshot, then copies it for the 120
+// entries of the history. Reported (medians over the iterations): round_end_ms, the frame that ends the
+// round (the end itself and the frame drawn after it), menu_back_ms, the slowest frame after it until
+// the menu shows; history_open_ms, the frame in which History opens, and history_next_ms, the slowest
+// of the 60 frames after it (thumbnails are decoded as cards come into view). A first shot's frame is
+// DrawScreen720x1280/firstshots.
+//   taskset -c 0,1 build/dev/bench/velkaro_bench --benchmark_filter=Stalls
+#include "BenchWorld.h"
+
+#include "Content/Preferences.h"
+#include "History/RoundHistory.h"
+#include "Input/RangeGestureInput.h"
+#include "Session/RangeSession.h"
+#include "Session/RuntimeBootstrap.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/gles/GlesRenderSystem.h"
+#include "engine/render/gles/GlesWindow.h"
+#include "engine/ui/Button.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using velkaro::bench::BenchWorld;
+using velkaro::bench::FramesBetweenShots;
+using velkaro::bench::LandingFrames;
+using velkaro::bench::ShotsPerVolley;
+using Clock = std::chrono::steady_clock;
+namespace RB = velkaro::RuntimeBootstrap;
+
+constexpr int ScreenWidth = 720, ScreenHeight = 1280, HistoryRounds = 120;
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+// The drawing context (made before the world's engine, which it outlives) and the world drawing
+// through it into a texture of the phone's size.
+struct DrawnWorld {
+    std::string error;
+    std::unique_ptr<vk::GlesWindow> window;
+    vk::GlesRenderSystem* gles = nullptr;
+    std::unique_ptr<BenchWorld> world;
+
+    bool Open()
+    {
+        setenv("LP_NUM_THREADS", "2", 0);
+        window = vk::GlesWindow::Create(vk::GlesWindowOptions::ContextOnly(), &error);
+        if (!window)
+            return false;
+        world = std::make_unique<BenchWorld>([&](vk::Engine& engine) {
+            auto renderer = vk::GlesRenderSystem::Create(&error);
+            if (!renderer)
+                return;
+            renderer->RenderScreenOffscreen(ScreenWidth, ScreenHeight, 1);
+            gles = renderer.get();
+            engine.input().SetScreen(ScreenWidth, ScreenHeight);
+            engine.SetRenderer(std::move(renderer));
+        });
+        RB::SetGameplayTutorialEnabled(false);
+        return gles != nullptr;
+    }
+    // One frame drawn to the end, in ms.
+    double Frame()
+    {
+        const auto start = Clock::now();
+        world->Frames(1);
+        gles->WaitForGpu();
+        return MsSince(start);
+    }
+};
+
+// The round's own history entry copied HistoryRounds times, each with its own copy of the snapshot.
+bool FillHistory()
+{
+    std::vector<velkaro::RoundHistoryEntryData> entries = RB::LoadRoundHistory();
+    if (entries.empty() || entries.front().targetSnapshotFile.empty())
+        return false;
+    const velkaro::RoundHistoryEntryData played = entries.front();
+    const std::filesystem::path images = RB::GetRoundHistoryImagesDirectoryPath();
+    entries.clear();
+    for (int i = 0; i < HistoryRounds; ++i) {
+        velkaro::RoundHistoryEntryData e = played;
+        e.timestampUnixSeconds -= i * 600;
+        e.score -= i % 7;
+        e.targetSnapshotFile = "round_bench_" + std::to_string(i) + ".png";
+        std::error_code error;
+        std::filesystem::copy_file(images / played.targetSnapshotFile, images / e.targetSnapshotFile,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            return false;
+        entries.push_back(e);
+    }
+    return RB::SaveRoundHistory(entries);
+}
+
+void Stalls(benchmark::State& state)
+{
+    std::vector<double> roundEnd, menuBack, historyOpen, historyNext;
+    for (auto _ : state) {
+        DrawnWorld drawn;
+        if (!drawn.Open()) {
+            state.SkipWithError(("no GLES context: " + drawn.error).c_str());
+            return;
+        }
+        BenchWorld& world = *drawn.world;
+        world.Select("indoor_range", "b6", 25);
+        world.StartRange();
+        world.Frames(30);
+        world.LoadGun();
+        if (auto* gestures = world.engine().scene().FindObjectOfType<velkaro::RangeGestureInput>(true))
+            gestures->SetGunRotated(false, false);
+        world.Frames(30);
+        for (int shot = 0; shot < ShotsPerVolley; ++shot) {
+            world.LoadGun();
+            world.PressTrigger();
+            world.Frames(FramesBetweenShots);
+        }
+        world.Frames(LandingFrames + 60);
+        drawn.gles->WaitForGpu();
+
+        // The result's menu button ends the round inside a frame; here the end runs just before it.
+        auto start = Clock::now();
+        RB::EndRange();
+        world.Frames(1);
+        drawn.gles->WaitForGpu();
+        roundEnd.push_back(MsSince(start));
+        double slowest = 0;
+        for (int i = 0; i < 100 && !RB::state.scene.activeMenu; ++i)
+            slowest = std::max(slowest, drawn.Frame());
+        menuBack.push_back(slowest);
+        for (int i = 0; i < 30; ++i)
+            drawn.Frame();
+
+        if (!FillHistory()) {
+            state.SkipWithError("the round left no history entry with a snapshot");
+            return;
+        }
+        vk::SceneObject* button = world.engine().scene().Find("HistoryButton");
+        vk::Button* history = button ? button->GetComponent<vk::Button>() : nullptr;
+        if (!history) {
+            state.SkipWithError("no History button on the menu");
+            return;
+        }
+        start = Clock::now();
+        history->onClick.Invoke();
+        world.Frames(1);
+        drawn.gles->WaitForGpu();
+        historyOpen.push_back(MsSince(start));
+        slowest = 0;
+        for (int i = 0; i < 60; ++i)
+            slowest = std::max(slowest, drawn.Frame());
+        historyNext.push_back(slowest);
+        state.SetIterationTime(std::max(roundEnd.back(), historyOpen.back()) / 1000);
+    }
+    state.counters["round_end_ms"] = Median(roundEnd);
+    state.counters["menu_back_ms"] = Median(menuBack);
+    state.counters["history_open_ms"] = Median(historyOpen);
+    state.counters["history_next_ms"] = Median(historyNext);
+}
+BENCHMARK(Stalls)->Name("Stalls720x1280")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace
