@@ -22,6 +22,18 @@ Color Graphic::drawColor() const
     return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
 }
 
+void Graphic::ReserveQuads(std::size_t quads)
+{
+    const std::size_t vertices = 4 * quads, indices = 6 * quads;
+    scratch_.positions.reserve(vertices);
+    scratch_.uvs.reserve(vertices);
+    scratch_.colors.reserve(vertices);
+    scratch_.indices.reserve(indices);
+    worldPositions_.reserve(vertices);
+    worldColors_.reserve(vertices);
+    mesh_.Reserve(vertices, indices);
+}
+
 bool Graphic::BuildDraw(float alpha, OverlayDraw& draw)
 {
     RectTransform* rt = rectTransform();

@@ -52,6 +52,9 @@ protected:
     // Whether anything PopulateMesh reads, other than the rectangle and the colours, differs from what
     // it was at the last call; each call remembers what it saw.
     virtual bool MeshInputsChanged() { return false; }
+    // Room for this many quads in the lists kept from one build to the next, so content up to that
+    // size never grows them: for a graphic whose content changes during play.
+    void ReserveQuads(std::size_t quads);
 
 private:
     mutable Ref<RectTransform> rect_;

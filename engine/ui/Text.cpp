@@ -166,6 +166,15 @@ const Outline* Text::CurrentOutline() const
     return outline && outline->enabled() ? outline : nullptr;
 }
 
+void Text::ReserveCharacters(std::size_t characters)
+{
+    text.reserve(characters);
+    inputs_.text.reserve(characters);
+    layout_.glyphs.reserve(characters);
+    const std::size_t copies = (CurrentOutline() ? 5 : 1) * (fontStyle == FontStyle::Bold ? 2 : 1);
+    ReserveQuads(characters * copies);
+}
+
 bool Text::MeshInputsChanged()
 {
     CheckInputs();

@@ -47,6 +47,9 @@ public:
     float preferredWidth() const;
     float preferredHeight() const;
     TextLayoutResult Layout() const;
+    // Room for texts of up to this many characters (each drawn once per outline copy and bold pass),
+    // so a label whose text changes during play allocates nothing for it; call after its outline is on.
+    void ReserveCharacters(std::size_t characters);
 
     std::shared_ptr<Texture> mainTexture() const override;
     void PopulateMesh(UiMesh& out) const override;

@@ -12,6 +12,9 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace velkaro {
 
 namespace {
@@ -92,6 +95,15 @@ void GameplayTutorialOverlay::Configure(WeaponController* controller, WeaponStat
     completionRequested = false;
     completionMessageUntil = 0;
     currentMessage.clear();
+    // Room for the longest step's message: the panel changes its text while shots are in the air.
+    std::size_t longest = 0;
+    for (int s = 0; s <= static_cast<int>(TutorialStep::Complete); ++s)
+        for (const bool desktop : {false, true})
+            if (const char* message = MessageFor(static_cast<TutorialStep>(s), desktop))
+                longest = std::max(longest, std::strlen(message));
+    currentMessage.reserve(longest);
+    if (label)
+        label->ReserveCharacters(longest);
     step = tutorialActive ? TutorialStep::InsertMagazine : TutorialStep::Inactive;
     if (controller) {
         shotHandle_ = controller->ShotFired.Add([this](vk::Vec3, vk::Vec3) { HandleShotFired(); });
