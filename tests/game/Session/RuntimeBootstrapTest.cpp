@@ -6,10 +6,12 @@
 #include "Input/VolumeButtonInput.h"
 #include "Session/AppBootstrap.h"
 #include "Session/GameState.h"
+#include "Session/InitialMenuPresenter.h"
 #include "Session/RuntimeBootstrap.h"
 #include "Weapons/SightCalibration.h"
 #include "Weapons/WeaponState.h"
 #include "Weapons/WeaponView.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,34 @@ TEST_F(RuntimeBootstrapTest, TwoQuickMenuRequestsBuildOneMenu)
     for (vk::Transform* child : root->transform().children())
         menus += child->gameObject().name() == "MainMenu";
     EXPECT_EQ(menus, 1);
+}
+
+// The session alone records which menu shows: the menu's own start switches it off, and by the time
+// the round's start runs the session has let go of it, so nothing can tap or close a menu on its way
+// out.
+TEST_F(RuntimeBootstrapTest, AMenuThatStartsARoundIsLetGoFirst)
+{
+    RuntimeBootstrap::Initialize();
+    world.Step(20);
+    ASSERT_TRUE(RuntimeBootstrap::state.scene.activeMenu);
+    RuntimeBootstrap::CloseMenu();
+    EXPECT_FALSE(RuntimeBootstrap::state.scene.activeMenu);
+
+    int starts = 0;
+    bool heldAtStart = true;
+    RuntimeBootstrap::ShowMenu(world.scene().Find("RuntimeBootstrap"), [&] {
+        ++starts;
+        heldAtStart = bool(RuntimeBootstrap::state.scene.activeMenu);
+    }, -1, 0);
+    vk::SceneObject* menu = RuntimeBootstrap::state.scene.activeMenu.Get();
+    ASSERT_TRUE(menu);
+    vk::Transform* start = menu->transform().Find("MenuSafeArea/MainPanel/StartRoundButton");
+    ASSERT_NE(start, nullptr);
+    start->gameObject().GetComponent<vk::Button>()->onClick.Invoke();
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(heldAtStart);
+    EXPECT_FALSE(menu->activeSelf());
+    EXPECT_FALSE(RuntimeBootstrap::state.scene.activeMenu);
 }
 
 // A session's state and the model hooks it installs end with its engine, so the next engine (the next
