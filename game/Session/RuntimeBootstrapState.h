@@ -4,10 +4,11 @@
 // Defaults are those of a fresh start. Tests that fill it without Initialize start and end with
 // `RuntimeBootstrap::ResetState()`.
 //
-// Each value has one writer. The session writes the round and the scene's long-lived objects; the other
-// groups are kept by the layer that writes them (ContentState.h, RangeState.h,
-// HudState.h) and reached here by reference, so the layers below never include this header: what they
-// need of the session is handed to them when they are built or configured.
+// Each value has one writer. The session writes the round (kept in RoundState.h, below the display
+// that shows it) and the scene's long-lived objects; the other groups are kept by the layer that
+// writes them (ContentState.h, RangeState.h, HudState.h) and reached here by reference, so the layers
+// below never include this header: what they need of the session is handed to them when they are
+// built or configured. GameConstants.h comes along for the session's users.
 #include "Content/ContentState.h"
 #include "Content/GameConstants.h"
 #include "Content/RoundState.h"
@@ -26,8 +27,8 @@ class VolumeButtonInput;
 class AimSolver;
 
 // The long-lived objects of the scene: the menu or the round's range, display and camera rig, and the
-// input components every round shares. Written by the session (RuntimeBootstrap.h, RangeSession.h,
-// InitialMenuPresenter.h).
+// input components every round shares. Written by the session (RuntimeBootstrap.h, RangeSession.h);
+// the menu only by ShowMenu and CloseMenu (InitialMenuPresenter.h).
 struct SceneHandles {
     vk::Ref<vk::SceneObject> activeMenu, activeHud, activeRange, activeCameraRig;
     vk::Ref<VolumeButtonInput> volumeInputBridge;
