@@ -35,6 +35,14 @@ void AppendUnique(const std::shared_ptr<WeaponDefinition>& definition)
 
 int ClampIndex(int index, size_t count) { return std::clamp(index, 0, static_cast<int>(count) - 1); }
 
+void MakeActive(long long index)
+{
+    contentState.selection.activeWeaponIndex = static_cast<int>(index);
+    contentState.selection.activeWeaponDefinition = contentState.catalog.availableWeapons[static_cast<size_t>(index)];
+    if (contentState.catalog.activeConfig && contentState.selection.activeWeaponDefinition)
+        contentState.catalog.activeConfig->selectedWeaponId = TrimText(contentState.selection.activeWeaponDefinition->weaponId);
+}
+
 } // namespace
 
 void ResolveWeaponCatalog(const GameConfig* config)
@@ -97,11 +105,16 @@ bool TrySelectActiveWeaponRelative(int delta)
     if (delta == 0 || count < 2)
         return false;
     const long long current = ClampIndex(contentState.selection.activeWeaponIndex, contentState.catalog.availableWeapons.size());
-    const long long next = ((current + delta) % count + count) % count;
-    contentState.selection.activeWeaponIndex = static_cast<int>(next);
-    contentState.selection.activeWeaponDefinition = contentState.catalog.availableWeapons[static_cast<size_t>(next)];
-    if (contentState.catalog.activeConfig && contentState.selection.activeWeaponDefinition)
-        contentState.catalog.activeConfig->selectedWeaponId = TrimText(contentState.selection.activeWeaponDefinition->weaponId);
+    MakeActive(((current + delta) % count + count) % count);
+    return true;
+}
+
+bool TrySelectActiveWeaponById(std::string_view weaponId)
+{
+    const int index = IndexOfWeaponId(weaponId);
+    if (index < 0)
+        return false;
+    MakeActive(index);
     return true;
 }
 

@@ -2,7 +2,9 @@
 // The weapon catalog of the session state (RuntimeBootstrap::contentState.catalog.availableWeapons and the active
 // selection), the fallback M1911, how a weapon's resource paths are resolved, and the weapon labels
 // and statistics text the menu shows. The catalog is built once at start-up by ResolveWeaponCatalog;
-// afterwards only TrySelectActiveWeaponRelative (the menu) changes the active weapon. Main thread only.
+// afterwards only TrySelectActiveWeaponRelative (the menu's steps) and TrySelectActiveWeaponById (a
+// chosen id: the runner's scripts and picture modes) change the active weapon; whatever shows the active
+// weapon compares GetActiveWeaponDefinition with what it last showed. Main thread only.
 #include "Content/GameConfig.h"
 #include "Content/WeaponDefinition.h"
 #include "engine/audio/AudioClip.h"
@@ -43,6 +45,9 @@ std::shared_ptr<WeaponDefinition> FindWeaponDefinitionById(std::string_view weap
 // Steps the active weapon by delta, wrapping; false (and nothing changes) for delta 0 or fewer than
 // two weapons. The new id goes into the configuration's selectedWeaponId in memory only.
 bool TrySelectActiveWeaponRelative(int delta);
+// Makes the entry with this id (trimmed, ignoring case) active, with its id in selectedWeaponId; false
+// (and nothing changes) for a blank or unknown id.
+bool TrySelectActiveWeaponById(std::string_view weaponId);
 std::string GetActiveWeaponTitle();
 std::string GetActiveWeaponDisplayLabel();
 

@@ -37,6 +37,7 @@ struct Showcase {
     vk::Ref<vk::Text> title, body, unavailable;
     vk::Ref<MenuWeaponShowcaseController> controller;
     std::function<void()> onChanged;
+    std::shared_ptr<WeaponDefinition> shown; // the weapon the mount, title and statistics show
 };
 
 // Frames the model: centred on the pivot, and the camera far enough back that the model's bounding
@@ -81,6 +82,7 @@ void BuildModel(Showcase& showcase)
         scene.DestroyImmediate(&child->gameObject());
 
     const auto definition = GetActiveWeaponDefinition();
+    showcase.shown = definition;
     const std::string path = GetWeaponPrefabPath(definition.get());
     const auto prefab = LoadPrefab(path);
     vk::SceneObject* model = prefab ? prefab->Instantiate(scene, mount) : nullptr;
@@ -106,16 +108,23 @@ void RefreshTexts(const Showcase& showcase)
         body->text = BuildMenuWeaponStats();
 }
 
+// Rebuilds the showcase for the active weapon when it is not the one shown.
+void FollowActiveWeapon(Showcase& showcase)
+{
+    if (GetActiveWeaponDefinition() == showcase.shown)
+        return;
+    BuildModel(showcase);
+    RefreshTexts(showcase);
+    if (MenuWeaponShowcaseController* controller = showcase.controller.Get())
+        controller->RequestRedraw();
+    if (showcase.onChanged)
+        showcase.onChanged();
+}
+
 void SelectRelative(const std::shared_ptr<Showcase>& showcase, int delta)
 {
-    if (!TrySelectActiveWeaponRelative(delta))
-        return;
-    BuildModel(*showcase);
-    RefreshTexts(*showcase);
-    if (MenuWeaponShowcaseController* controller = showcase->controller.Get())
-        controller->RequestRedraw();
-    if (showcase->onChanged)
-        showcase->onChanged();
+    if (TrySelectActiveWeaponRelative(delta))
+        FollowActiveWeapon(*showcase);
 }
 
 vk::Light* AddLight(vk::Scene& scene, vk::Transform* parent, const char* name, vk::LightType type, vk::Vec3 euler,
@@ -262,6 +271,7 @@ vk::SceneObject* BuildMenuWeaponShowcase(vk::SceneObject* parent, bool compactMe
     controller->rig = rig;
     controller->previewImage = image;
     controller->maxPreviewSide = side;
+    controller->followActiveWeapon = [showcase] { FollowActiveWeapon(*showcase); };
     // The menu is laid out by now: even the first picture is drawn at the size it is shown.
     controller->FitPreviewTexture();
     showcase->controller = controller;

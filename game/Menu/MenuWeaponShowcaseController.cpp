@@ -50,6 +50,8 @@ bool MenuWeaponShowcaseController::FitPreviewTexture()
 
 void MenuWeaponShowcaseController::LateUpdate()
 {
+    if (followActiveWeapon)
+        followActiveWeapon();
     const bool resized = FitPreviewTexture();
     vk::SceneObject* pivotObject = spinPivot.Get();
     const vk::Quat turn = pivotObject ? pivotObject->transform().localRotation() : vk::Quat(1, 0, 0, 0);

@@ -10,10 +10,14 @@
 // The preview camera draws only when the picture changes: the gun has turned since the last picture,
 // the image was resized, or RequestRedraw asked for it (a new weapon on the mount). While the panel is
 // hidden (another menu view) nothing turns and nothing is drawn; the image keeps its last picture.
+// Before each frame's decision followActiveWeapon runs: the builder's check that the mount still
+// shows the active weapon, so a selection made anywhere (the step buttons, the swipe, a script) reaches
+// the picture, the title and the statistics.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <functional>
 #include <memory>
 
 namespace vk {
@@ -35,6 +39,7 @@ public:
     vk::Ref<vk::SceneObject> rig;
     vk::Ref<vk::UiRawImage> previewImage;
     int maxPreviewSide = 896;
+    std::function<void()> followActiveWeapon;
 
     void Update() override;
     void LateUpdate() override;

@@ -12,7 +12,7 @@
 #include "SimCommand.h"
 #include "SimSession.h"
 
-#include "Content/IdText.h"
+#include "Content/WeaponCatalog.h"
 #include "Content/WeaponDefinition.h"
 #include "Input/AimSolver.h"
 #include "Session/RangeSession.h"
@@ -73,17 +73,9 @@ int RunCalibrationShot(const CalibrationShotOptions& options)
     for (int i = 0; i < MenuWaitFrames && !state.scene.activeMenu; ++i)
         engine.RunFrames(1, SimSession::FrameDelta);
 
-    if (const auto& weaponId = options.weaponId) {
-        bool found = false;
-        for (size_t i = 0; i < state.catalog.availableWeapons.size() && !found; ++i)
-            if (state.catalog.availableWeapons[i] && IdsMatch(state.catalog.availableWeapons[i]->weaponId, *weaponId)) {
-                state.selection.activeWeaponIndex = static_cast<int>(i);
-                state.selection.activeWeaponDefinition = state.catalog.availableWeapons[i];
-                found = true;
-            }
-        if (!found)
+    if (const auto& weaponId = options.weaponId)
+        if (!RuntimeBootstrap::TrySelectActiveWeaponById(*weaponId))
             return UsageError("no weapon \"" + *weaponId + "\"");
-    }
     state.selection.debugSightAdjustActive = true;
     RuntimeBootstrap::SelectTargetDistance(25 * RuntimeBootstrap::YardToMeters);
     RuntimeBootstrap::StartRange(RuntimeBootstrap::CurrentSessionContext());

@@ -121,17 +121,11 @@ bool Select(const FireAtOptions& options, std::string& error)
             return false;
         }
     }
-    if (const auto& weaponId = options.weaponId) {
-        const auto weapon = FindWeaponDefinitionById(*weaponId);
-        if (!weapon) {
+    if (const auto& weaponId = options.weaponId)
+        if (!TrySelectActiveWeaponById(*weaponId)) {
             error = "unknown weapon " + *weaponId;
             return false;
         }
-        for (size_t i = 0; i < state.catalog.availableWeapons.size(); ++i)
-            if (state.catalog.availableWeapons[i] == weapon)
-                state.selection.activeWeaponIndex = static_cast<int>(i);
-        state.selection.activeWeaponDefinition = weapon;
-    }
     return true;
 }
 

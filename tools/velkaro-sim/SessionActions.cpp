@@ -62,15 +62,7 @@ bool RunSelect(ScriptContext&, const nlohmann::json& line, std::string& error)
         return false;
     }
     const bool ok =
-        SelectById(line, "weapon", error, [](const std::string& id) {
-            for (size_t i = 0; i < state.catalog.availableWeapons.size(); ++i)
-                if (state.catalog.availableWeapons[i] && IdsMatch(state.catalog.availableWeapons[i]->weaponId, id)) {
-                    state.selection.activeWeaponIndex = static_cast<int>(i);
-                    state.selection.activeWeaponDefinition = state.catalog.availableWeapons[i];
-                    return true;
-                }
-            return false;
-        }) &&
+        SelectById(line, "weapon", error, [](const std::string& id) { return RuntimeBootstrap::TrySelectActiveWeaponById(id); }) &&
         SelectById(line, "level", error, [](const std::string& id) {
             for (const auto& level : state.catalog.availableLevels)
                 if (level && IdsMatch(level->levelId, id)) {

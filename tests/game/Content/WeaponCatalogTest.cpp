@@ -139,6 +139,23 @@ TEST_F(WeaponCatalogTest, CyclingWrapsAndWritesSelectedIdInMemory)
     EXPECT_EQ(rb::state.selection.activeWeaponIndex, 0);
 }
 
+TEST_F(WeaponCatalogTest, SelectingByIdMatchesLikeTheConfigAndWritesSelectedId)
+{
+    rb::state.catalog.activeConfig = std::make_shared<GameConfig>();
+    rb::state.catalog.activeConfig->weaponDefinitions = {Weapon("m1911"), Weapon(" Glock19 ")};
+    rb::ResolveWeaponCatalog(rb::state.catalog.activeConfig.get());
+
+    EXPECT_TRUE(rb::TrySelectActiveWeaponById("GLOCK19"));
+    EXPECT_EQ(rb::state.selection.activeWeaponIndex, 1);
+    EXPECT_EQ(rb::GetActiveWeaponDefinition(), rb::state.catalog.availableWeapons[1]);
+    EXPECT_EQ(rb::state.catalog.activeConfig->selectedWeaponId, "Glock19");
+    for (const char* id : {"p226", "  ", ""}) {
+        EXPECT_FALSE(rb::TrySelectActiveWeaponById(id)) << '"' << id << '"';
+        EXPECT_EQ(rb::state.selection.activeWeaponIndex, 1) << "an unknown id changes nothing";
+        EXPECT_EQ(rb::state.catalog.activeConfig->selectedWeaponId, "Glock19");
+    }
+}
+
 TEST_F(WeaponCatalogTest, LabelsFallBackThroughTheirFields)
 {
     struct Case {

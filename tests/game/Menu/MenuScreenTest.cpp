@@ -5,6 +5,7 @@
 #include "Content/LevelCatalog.h"
 #include "Content/PlinkingSelection.h"
 #include "Content/Preferences.h"
+#include "Content/WeaponCatalog.h"
 #include "Session/RuntimeBootstrap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
@@ -155,6 +156,34 @@ TEST_F(MenuScreenTest, TheWeaponPreviewIsDrawnOnlyWhenItsPictureChanges)
     EXPECT_FALSE(drawnPreview()) << "hidden by the preferences";
     Back();
     EXPECT_TRUE(drawnPreview()) << "shown and turning again";
+}
+
+// A weapon chosen past the step buttons (a runner script, a replayed recording) reaches the preview's
+// model, title and statistics in the next frame, and the preview draws it even with the gun standing
+// still.
+TEST_F(MenuScreenTest, AWeaponChosenElsewhereReachesThePreview)
+{
+    Boot(720, 1280);
+    const std::string showcase = "MainPanel/WeaponShowcaseArea/WeaponShowcase/";
+    const std::string title = TextOf(showcase + "WeaponStatsPanel/StatsTitle");
+    const std::string stats = TextOf(showcase + "WeaponStatsPanel/StatsBody");
+    vk::SceneObject* mount = world.scene().Find("WeaponShowcaseRig/ShowcaseSpinPivot/ShowcaseMount");
+    ASSERT_NE(mount, nullptr);
+    ASSERT_EQ(mount->transform().children().size(), 1u);
+    const std::string model = mount->transform().children()[0]->gameObject().name();
+    world.Step(1, 0.0f);
+
+    ASSERT_TRUE(RuntimeBootstrap::TrySelectActiveWeaponById(RuntimeBootstrap::Glock19WeaponId));
+    world.Step(1, 0.0f);
+    EXPECT_NE(TextOf(showcase + "WeaponStatsPanel/StatsTitle"), title);
+    EXPECT_EQ(TextOf(showcase + "WeaponStatsPanel/StatsTitle"), RuntimeBootstrap::GetActiveWeaponTitle());
+    EXPECT_NE(TextOf(showcase + "WeaponStatsPanel/StatsBody"), stats);
+    ASSERT_EQ(mount->transform().children().size(), 1u);
+    EXPECT_NE(mount->transform().children()[0]->gameObject().name(), model) << "the Glock on the mount";
+    bool drawn = false;
+    for (const vk::CameraFrame& frame : world.engine().renderer().lastFrames())
+        drawn |= frame.camera && frame.camera->gameObject()->name() == "WeaponShowcaseCamera";
+    EXPECT_TRUE(drawn) << "a new weapon is drawn though the gun stands still";
 }
 
 TEST_F(MenuScreenTest, BackKeyClosesPopupsThenViewsThenAsksToQuit)
