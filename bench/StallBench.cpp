@@ -4,10 +4,11 @@
 // that each have a snapshot. A frame over 50 ms is a stall a player feels. Each iteration starts a new
 // world, plays a ten-shot bullseye round at 25 yd and stores its snapshot, then copies it for the 120
 // entries of the history. Reported (medians over the iterations): round_end_ms, the frame that ends the
-// round (the end itself and the frame drawn after it), menu_back_ms, the slowest frame after it until
-// the menu shows; history_open_ms, the frame in which History opens, and history_next_ms, the slowest
-// of the 60 frames after it (thumbnails are decoded as cards come into view). A first shot's frame is
-// DrawScreen720x1280/firstshots.
+// round (the end itself and the frame drawn after it; round_end_call_ms the end alone), menu_back_ms,
+// the slowest frame after it until the menu shows; history_open_ms, the frame in which History opens
+// (history_click_ms the button's handler alone: reading the history and building its cards), and
+// history_next_ms, the slowest of the 60 frames after it (thumbnails are decoded as cards come into
+// view). A first shot's frame is DrawScreen720x1280/firstshots.
 //   taskset -c 0,1 build/dev/bench/velkaro_bench --benchmark_filter=Stalls
 #include "BenchWorld.h"
 
@@ -87,7 +88,8 @@ struct DrawnWorld {
     }
 };
 
-// The round's own history entry copied HistoryRounds times, each with its own copy of the snapshot.
+// The round's own history entry copied HistoryRounds times, each with its own copy of the snapshot
+// (named as the game names them: a name it does not write would make the history read as faulty).
 bool FillHistory()
 {
     std::vector<velkaro::RoundHistoryEntryData> entries = RB::LoadRoundHistory();
@@ -100,7 +102,7 @@ bool FillHistory()
         velkaro::RoundHistoryEntryData e = played;
         e.timestampUnixSeconds -= i * 600;
         e.score -= i % 7;
-        e.targetSnapshotFile = "round_bench_" + std::to_string(i) + ".png";
+        e.targetSnapshotFile = "round_" + std::to_string(1700000000000LL + i) + ".png";
         std::error_code error;
         std::filesystem::copy_file(images / played.targetSnapshotFile, images / e.targetSnapshotFile,
                                    std::filesystem::copy_options::overwrite_existing, error);
@@ -113,7 +115,7 @@ bool FillHistory()
 
 void Stalls(benchmark::State& state)
 {
-    std::vector<double> roundEnd, menuBack, historyOpen, historyNext;
+    std::vector<double> roundEnd, endCall, menuBack, historyOpen, historyClick, historyNext;
     for (auto _ : state) {
         DrawnWorld drawn;
         if (!drawn.Open()) {
@@ -139,6 +141,7 @@ void Stalls(benchmark::State& state)
         // The result's menu button ends the round inside a frame; here the end runs just before it.
         auto start = Clock::now();
         RB::EndRange();
+        endCall.push_back(MsSince(start));
         world.Frames(1);
         drawn.gles->WaitForGpu();
         roundEnd.push_back(MsSince(start));
@@ -161,6 +164,7 @@ void Stalls(benchmark::State& state)
         }
         start = Clock::now();
         history->onClick.Invoke();
+        historyClick.push_back(MsSince(start));
         world.Frames(1);
         drawn.gles->WaitForGpu();
         historyOpen.push_back(MsSince(start));
@@ -171,8 +175,10 @@ void Stalls(benchmark::State& state)
         state.SetIterationTime(std::max(roundEnd.back(), historyOpen.back()) / 1000);
     }
     state.counters["round_end_ms"] = Median(roundEnd);
+    state.counters["round_end_call_ms"] = Median(endCall);
     state.counters["menu_back_ms"] = Median(menuBack);
     state.counters["history_open_ms"] = Median(historyOpen);
+    state.counters["history_click_ms"] = Median(historyClick);
     state.counters["history_next_ms"] = Median(historyNext);
 }
 BENCHMARK(Stalls)->Name("Stalls720x1280")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
