@@ -37,6 +37,11 @@ public:
     Rect rect{0, 0, 1, 1};                         // normalised viewport within the target
     bool allowHDR = false;
     bool allowMSAA = true;
+    // With a target texture and no image effects: the camera draws again only when what it would draw
+    // differs from what its target holds (its view, the draw list with transforms, meshes, materials
+    // and their textures' versions, the lights, the render settings); a still picture then costs
+    // nothing to show. A material sampling a render texture is drawn every frame.
+    bool redrawOnlyWhenChanged = false;
     // The scene's main camera carries this tag (there should be one; main() takes the first enabled).
     bool taggedMain = false;
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace vk {
 
@@ -58,9 +59,106 @@ const Material& DefaultMaterial()
     return fallback;
 }
 
+// FNV-1a over the bytes of what a picture is made of.
+class Signature {
+public:
+    template <typename T>
+    void Add(const T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    }
+    std::uint64_t value() const { return hash_ == 0 ? 1 : hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
 } // namespace
 
 RenderSystem::~RenderSystem() = default;
+
+std::uint64_t RenderSystem::PictureSignature(const CameraFrame& frame) const
+{
+    Signature s;
+    const Camera& camera = *frame.camera;
+    s.Add(frame.target);
+    s.Add(frame.target->version());
+    s.Add(frame.viewport);
+    s.Add(frame.view);
+    s.Add(frame.projection);
+    s.Add(camera.clearFlags);
+    s.Add(camera.backgroundColor);
+    s.Add(settings.ambientLight);
+    s.Add(settings.skyColor);
+    for (const Light* l : frame.lights) {
+        const Transform& t = l->transform();
+        s.Add(t.position());
+        s.Add(t.forward());
+        s.Add(l->type);
+        s.Add(l->color);
+        s.Add(l->intensity);
+        s.Add(l->range);
+        s.Add(l->spotAngle);
+    }
+    // A texture's pixels are its version's, except a render texture's, which change with every drawing.
+    bool live = false;
+    auto texture = [&](const std::shared_ptr<Texture>& t) {
+        s.Add(t.get());
+        if (t) {
+            s.Add(t->version());
+            live = live || dynamic_cast<const RenderTexture*>(t.get()) != nullptr;
+        }
+    };
+    for (const std::vector<DrawItem>* list : {&frame.opaque, &frame.transparent})
+        for (const DrawItem& item : *list) {
+            s.Add(item.mesh);
+            s.Add(item.mesh->version());
+            s.Add(item.submesh);
+            s.Add(item.model);
+            s.Add(item.lights);
+            s.Add(item.lightCount);
+            const Material& m = *item.material;
+            s.Add(&m);
+            s.Add(m.shader());
+            s.Add(m.color);
+            texture(m.mainTexture);
+            s.Add(m.mainTextureScale);
+            s.Add(m.mainTextureOffset);
+            texture(m.normalTexture);
+            s.Add(m.normalScale);
+            s.Add(m.emissionColor);
+            s.Add(m.smoothness);
+            s.Add(m.metallic);
+            s.Add(m.perPixelLights);
+            s.Add(m.renderQueue);
+            s.Add(m.zTest);
+            s.Add(m.zWrite);
+            s.Add(m.cullMode);
+        }
+    return live ? 0 : s.value();
+}
+
+bool RenderSystem::KeepsPicture(const CameraFrame& frame)
+{
+    const Camera* camera = frame.camera;
+    const std::uint64_t signature =
+        camera->redrawOnlyWhenChanged && frame.target && frame.warmUp.empty() ? PictureSignature(frame) : 0;
+    if (signature == 0) {
+        keptPictures_.erase(camera);
+        return false;
+    }
+    const auto kept = keptPictures_.find(camera);
+    if (kept != keptPictures_.end() && kept->second == signature)
+        return true;
+    if (keepDrawnPictures_)
+        keptPictures_[camera] = signature;
+    else if (kept != keptPictures_.end())
+        keptPictures_.erase(kept);
+    return false;
+}
 
 void RenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTexture* destination, const DepthOfFieldPass&)
 {
@@ -102,6 +200,7 @@ void RenderSystem::BuildCameraFrame(Scene& scene, Camera& camera, CameraFrame& o
     out.lights = lights_;
     out.keepDepth = false;
     out.warmUp.clear();
+    out.drawn = true;
 
     const Frustum frustum(out.projection * out.view);
     const Vec3 forward = camera.transform().forward();
@@ -275,9 +374,12 @@ void RenderSystem::Render(Scene& scene)
         CollectEffects(camera, effects);
         frame.keepDepth = !effects.empty() && effects.front()->UsesCameraDepth();
         if (effects.empty()) {
-            DrawCamera(frame);
+            frame.drawn = !KeepsPicture(frame);
+            if (frame.drawn)
+                DrawCamera(frame);
             continue;
         }
+        keptPictures_.erase(&camera);
         const int w = std::max(1, static_cast<int>(frame.viewport.width));
         const int h = std::max(1, static_cast<int>(frame.viewport.height));
         const int samples = camera.allowMSAA && camera.targetTexture ? camera.targetTexture->antiAliasing() : 1;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace vk {
@@ -56,6 +57,9 @@ struct CameraFrame {
     bool keepDepth = false; // the target keeps a readable depth picture (an effect reads it)
     // Materials to get ready (RenderSystem::WarmUp): drawn before the lists, with no pixel written.
     std::vector<DrawItem> warmUp;
+    // Whether the back end drew it this frame: not when its target kept the last picture
+    // (Camera::redrawOnlyWhenChanged).
+    bool drawn = true;
 };
 
 struct DepthOfFieldPass;
@@ -102,6 +106,10 @@ public:
     void WarmUp(std::shared_ptr<const Material> material, int layer);
 
 protected:
+    // Off while a back end draws other than the scene looks (a measuring mode): pictures kept by
+    // redrawOnlyWhenChanged cameras stay kept, and what such a camera draws meanwhile is drawn again
+    // when the mode ends.
+    void KeepDrawnPictures(bool keep) { keepDrawnPictures_ = keep; }
     // Size of the screen this frame (the engine's input screen), and whether to clear it to black
     // first (not when the first camera drawing into it writes all of it anyway).
     virtual void BeginDraw(int screenWidth, int screenHeight, bool clearScreen) = 0;
@@ -117,9 +125,15 @@ private:
     void CollectEffects(const Camera& camera, std::vector<ImageEffect*>& out);
     // Whether the screen keeps pixels or depth from the last frame unless cleared; `cameras` in drawing order.
     bool ScreenNeedsClear(const std::vector<Camera*>& cameras, int screenWidth, int screenHeight);
+    // What a frame would draw, as one number (Camera::redrawOnlyWhenChanged); 0: it must be drawn.
+    std::uint64_t PictureSignature(const CameraFrame& frame) const;
+    // Whether the frame's target still holds what the frame would draw (and so is not drawn).
+    bool KeepsPicture(const CameraFrame& frame);
 
     // Every list below is refilled each frame and keeps its storage, so a steady frame allocates nothing.
     std::vector<CameraFrame> frames_;
+    std::unordered_map<const Camera*, std::uint64_t> keptPictures_; // signature of what each target holds
+    bool keepDrawnPictures_ = true;
     std::vector<OverlayDraw> overlay_;
     std::vector<Renderer*> renderers_;
     std::vector<Light*> lights_;

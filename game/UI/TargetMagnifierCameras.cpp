@@ -116,6 +116,8 @@ MagnifierCamera BuildTargetCamera(vk::SceneObject* parent, vk::SceneObject* targ
     camera->orthographicSize = framing.orthographicSize;
     camera->nearClipPlane = framing.nearClip;
     camera->farClipPlane = framing.farClip;
+    // The close-up holds still between hits: its picture is kept until something in it changes.
+    camera->redrawOnlyWhenChanged = true;
     auto texture = MakePicture("TargetMagnifier", framing.aspect);
     camera->targetTexture = texture;
     HitVisibility::SetMagnifierCamera(camera);

@@ -962,7 +962,11 @@ void GlesRenderSystem::PlaceScreenInWindow(int windowWidth, int windowHeight, Re
 
 const GlesRenderSystem::DrawCounts& GlesRenderSystem::lastDrawCounts() const { return impl_->counted; }
 
-void GlesRenderSystem::SetTrivialShading(bool on) { impl_->trivialShading = on; }
+void GlesRenderSystem::SetTrivialShading(bool on)
+{
+    impl_->trivialShading = on;
+    KeepDrawnPictures(!on);
+}
 
 void GlesRenderSystem::SetSmoothingInsteadOfMultisampling(bool on)
 {

@@ -8,8 +8,11 @@
 #include "engine/render/NullRenderSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <limits>
 
 namespace vk {
@@ -163,6 +166,52 @@ TEST_F(RenderSystemTest, AWarmUpIsDrawnOnceByEachCameraOfItsLayer)
     world.Step();
     EXPECT_TRUE(FrameOf(gunCam).warmUp.empty());
     EXPECT_TRUE(FrameOf(cam).warmUp.empty());
+}
+
+// A camera that redraws only on change keeps its target's picture while nothing it would draw moves
+// or changes, and draws again for any change that shows.
+TEST_F(RenderSystemTest, KeptPicturesAreDrawnAgainOnlyWhenSomethingChanges)
+{
+    cam->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    cam->redrawOnlyWhenChanged = true;
+    SceneObject* box = Box("Box", {0, 0, 5});
+    Material* material = box->GetComponent<MeshRenderer>()->material();
+    auto texture = std::make_shared<Texture2D>(2, 2);
+    material->mainTexture = texture;
+    world.Step();
+    ASSERT_TRUE(FrameOf(cam).drawn) << "the first picture";
+    world.Step();
+    EXPECT_FALSE(FrameOf(cam).drawn) << "nothing changed";
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"an object moves", [&] { box->transform().SetPosition({0.1f, 0, 5}); }},
+        {"a material's colour", [&] { material->color = {1, 0, 0, 1}; }},
+        {"its texture's pixels", [&] { texture->SetPixel(0, 0, {0, 1, 0, 1}), texture->Apply(); }},
+        {"the camera turns", [&] { camObject->transform().SetEulerAngles({0, 1, 0}); }},
+        {"a light comes on", [&] { world.scene().CreateObject("Light")->AddComponent<Light>(); }},
+        {"the ambient light", [&] { renderer().settings.ambientLight = {0.3f, 0.3f, 0.3f, 1}; }},
+        {"its target is resized", [&] { cam->targetTexture->Resize(32, 32); }},
+        {"an object appears", [&] { Box("Second", {0.5f, 0, 5}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        world.Step();
+        EXPECT_TRUE(FrameOf(cam).drawn) << what;
+        world.Step();
+        EXPECT_FALSE(FrameOf(cam).drawn) << what << ", then still";
+    }
+
+    material->mainTexture = std::make_shared<RenderTexture>(8, 8);
+    world.Step(2);
+    EXPECT_TRUE(FrameOf(cam).drawn) << "a render texture's pixels change unseen";
+    cam->redrawOnlyWhenChanged = false;
+    material->mainTexture = texture;
+    world.Step(2);
+    EXPECT_TRUE(FrameOf(cam).drawn) << "every frame without the option";
+    cam->redrawOnlyWhenChanged = true;
+    cam->targetTexture.reset();
+    world.Step(2);
+    EXPECT_TRUE(FrameOf(cam).drawn) << "the screen is drawn every frame";
 }
 
 TEST_F(RenderSystemTest, CamerasRenderInDepthOrderIntoTheirTargets)
