@@ -276,4 +276,10 @@ vk::Image BuildPaperTargetFace(float paperWidth, float paperHeight, const std::v
     return image;
 }
 
+vk::Image BuildRangeTargetFace()
+{
+    return BuildPaperTargetFace(0.5334f, 0.6096f, {0.0215265f, 0.042672f, 0.070358f, 0.1016f, 0.1397f, 0.18796f, 0.249936f},
+                                {10, 10, 9, 8, 7, 6, 5}, 60 / 0.0254f);
+}
+
 } // namespace velkaro

@@ -25,5 +25,8 @@ std::shared_ptr<vk::ModelTemplate> BuildWatermelonModel();
 // drawn at `pixelsPerMeter`. Row 0 is the bottom of the paper.
 vk::Image BuildPaperTargetFace(float paperWidth, float paperHeight, const std::vector<float>& ringRadii,
                                const std::vector<int>& ringScores, float pixelsPerMeter);
+// The range's B-8 face: its rings on the 21 x 24 inch paper at 60 pixels per inch, as shipped in
+// "Targets/RangeTarget.png" (velkaro-models writes it).
+vk::Image BuildRangeTargetFace();
 
 } // namespace velkaro

@@ -6,7 +6,6 @@
 #include "Models/TargetModels.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
-#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,11 +116,7 @@ int main(int argc, char** argv)
         const std::string json = MaterialJson(*entry.build());
         ok = Write(out / (std::string(entry.path) + ".json"), {json.begin(), json.end()}) && ok;
     }
-    // B-8 rings on the 21 x 24 inch paper, 60 pixels per inch.
-    const vk::Image face = velkaro::BuildPaperTargetFace(0.5334f, 0.6096f,
-                                                         {0.0215265f, 0.042672f, 0.070358f, 0.1016f, 0.1397f, 0.18796f, 0.249936f},
-                                                         {10, 10, 9, 8, 7, 6, 5}, 60 / 0.0254f);
-    ok = Write(out / "Targets/RangeTarget.png", vk::Texture2D::FromImage(face)->EncodeToPNG()) && ok;
+    ok = Write(out / "Targets/RangeTarget.png", vk::image::EncodePng(velkaro::BuildRangeTargetFace())) && ok;
     ok = Write(out / "Icons/velkaro.png", vk::image::EncodePng(BuildIcon(256))) && ok;
     return ok ? 0 : 1;
 }
