@@ -89,6 +89,23 @@ std::vector<std::string> GetDefaultTimedPlinkingTargetIds()
     return ids;
 }
 
+void SetTimedPlinkingCourse(std::vector<std::string> frontRow, std::vector<std::string> backRow)
+{
+    frontRow.insert(frontRow.end(), backRow.begin(), backRow.end());
+    contentState.selection.selectedPlinkingTargetIds = std::move(frontRow);
+    contentState.selection.selectedPlinkingBackRowTargetIds = std::move(backRow);
+    NormalizeTimedPlinkingTargetSelections(false);
+}
+
+int SelectFirstTimedPlinkingTargets(int count)
+{
+    std::vector<std::string> ids = GetDefaultTimedPlinkingTargetIds();
+    if (ids.size() > 1)
+        ids.resize(static_cast<std::size_t>(std::clamp(count, 1, static_cast<int>(ids.size()))));
+    SetTimedPlinkingCourse(std::move(ids), {});
+    return static_cast<int>(contentState.selection.selectedPlinkingTargetIds.size());
+}
+
 void NormalizeTimedPlinkingTargetSelections(bool savePreferences)
 {
     std::vector<std::string> available;

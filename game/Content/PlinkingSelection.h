@@ -48,6 +48,12 @@ bool IsTimedPlinkingTargetInBackRow(std::string_view targetId);
 bool ToggleTimedPlinkingTargetSelection(const TargetDefinition* definition);
 // Moves a selected plate into or out of the back row; false when the plate is not selected.
 bool ToggleTimedPlinkingBackRowSelection(const TargetDefinition* definition);
+// Sets the course outright (plates in order, then the back row's, which are selected too) and settles it
+// as on any change, without storing it.
+void SetTimedPlinkingCourse(std::vector<std::string> frontRow, std::vector<std::string> backRow);
+// The first `count` plates of the menu's order become the course (not stored); returns how many were set
+// up: count held to 1..five and to the plates the catalog has.
+int SelectFirstTimedPlinkingTargets(int count);
 // "Plinking Targets: 5 selected | 2 x2".
 std::string BuildTimedPlinkingMenuLabel();
 

@@ -76,7 +76,7 @@ int RunCalibrationShot(const CalibrationShotOptions& options)
     if (const auto& weaponId = options.weaponId)
         if (!RuntimeBootstrap::TrySelectActiveWeaponById(*weaponId))
             return UsageError("no weapon \"" + *weaponId + "\"");
-    state.selection.debugSightAdjustActive = true;
+    RuntimeBootstrap::SelectCalibrationRound(true);
     RuntimeBootstrap::SelectTargetDistance(25 * RuntimeBootstrap::YardToMeters);
     RuntimeBootstrap::StartRange(RuntimeBootstrap::CurrentSessionContext());
     engine.RunFrames(SettleFrames, SimSession::FrameDelta);

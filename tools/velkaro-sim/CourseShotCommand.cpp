@@ -13,6 +13,7 @@
 
 #include "Content/IdText.h"
 #include "Content/LevelCatalog.h"
+#include "Content/PlinkingSelection.h"
 #include "Content/RoundRules.h"
 #include "Range/RangeEnvironmentBuilder.h"
 #include "Session/RuntimeBootstrap.h"
@@ -89,11 +90,7 @@ int RunCourseShot(const CourseShotOptions& options)
     SetActiveLevelDefinition(plinking);
     AlignActiveTargetWithLevel();
     if (options.front || options.back) {
-        state.selection.selectedPlinkingTargetIds = SplitIds(options.front.value_or(""));
-        state.selection.selectedPlinkingBackRowTargetIds = SplitIds(options.back.value_or(""));
-        state.selection.selectedPlinkingTargetIds.insert(state.selection.selectedPlinkingTargetIds.end(),
-                                               state.selection.selectedPlinkingBackRowTargetIds.begin(),
-                                               state.selection.selectedPlinkingBackRowTargetIds.end());
+        SetTimedPlinkingCourse(SplitIds(options.front.value_or("")), SplitIds(options.back.value_or("")));
     }
     const std::filesystem::path assets = engine.resources().root();
     std::filesystem::path emptyRoot;

@@ -114,7 +114,7 @@ bool Select(const FireAtOptions& options, std::string& error)
         }
         SetActiveTargetDefinition(target);
         // The calibration bullseye is shot in the sight calibration round.
-        state.selection.debugSightAdjustActive = IdsMatch(target->targetId, GetCalibrationTargetDefinition()->targetId);
+        SelectCalibrationRound(IdsMatch(target->targetId, GetCalibrationTargetDefinition()->targetId));
         const auto resolved = GetResolvedGameplayTargetDefinition();
         if (!resolved || !IdsMatch(resolved->targetId, target->targetId)) {
             error = "target " + *targetId + " is not played on level " + GetActiveLevelDefinition()->levelId;

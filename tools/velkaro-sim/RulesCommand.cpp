@@ -30,18 +30,11 @@ void Note(const std::string& message) { std::cerr << "[rules] " << message << st
 
 std::string ActiveLevelId() { return GetActiveLevelDefinition()->levelId; }
 
-// The first `count` plates of the menu's order become the course, as if picked one by one.
 void SelectCourseOfSize(int count)
 {
-    const auto options = GetTimedPlinkingTargetOptions();
-    const int wanted = std::clamp(count, 1, std::min<int>(TimedPlinkingSelectionMaxCount, static_cast<int>(options.size())));
-    if (wanted != count)
-        Note("A course holds 1 to " + std::to_string(TimedPlinkingSelectionMaxCount) + " plates; using " + std::to_string(wanted) + ".");
-    state.selection.selectedPlinkingTargetIds.clear();
-    state.selection.selectedPlinkingBackRowTargetIds.clear();
-    for (int i = 0; i < wanted; ++i)
-        state.selection.selectedPlinkingTargetIds.push_back(options[static_cast<std::size_t>(i)]->targetId);
-    NormalizeTimedPlinkingTargetSelections(false);
+    const int used = SelectFirstTimedPlinkingTargets(count);
+    if (used != count)
+        Note("A course holds 1 to " + std::to_string(TimedPlinkingSelectionMaxCount) + " plates; using " + std::to_string(used) + ".");
     ApplyLevelTargetCountDefaults();
 }
 

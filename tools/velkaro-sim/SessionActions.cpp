@@ -108,16 +108,19 @@ bool RunSelect(ScriptContext&, const nlohmann::json& line, std::string& error)
             error = "\"plinkingCount\" must be a whole number";
             return false;
         }
-        state.selection.activePlinkingTargetCount = it->get<int>();
-        RuntimeBootstrap::ApplyLevelTargetCountDefaults();
+        if (!RuntimeBootstrap::IsTimedPlinkingLevel()) {
+            error = "\"plinkingCount\" applies to timed plinking levels";
+            return false;
+        }
+        RuntimeBootstrap::SelectFirstTimedPlinkingTargets(it->get<int>());
     }
     if (const auto it = line.find("calibration"); it != line.end()) {
         if (!it->is_boolean()) {
             error = "\"calibration\" must be true or false";
             return false;
         }
-        state.selection.debugSightAdjustActive = it->get<bool>();
-        if (state.selection.debugSightAdjustActive)
+        RuntimeBootstrap::SelectCalibrationRound(it->get<bool>());
+        if (it->get<bool>())
             RuntimeBootstrap::SelectTargetDistance(25 * RuntimeBootstrap::YardToMeters);
     }
     return true;

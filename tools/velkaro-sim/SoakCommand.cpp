@@ -13,6 +13,7 @@
 #include "SimSession.h"
 
 #include "Content/LevelCatalog.h"
+#include "Content/PlinkingSelection.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/RoundRules.h"
 #include "Content/TargetDefinition.h"
@@ -164,7 +165,9 @@ private:
                 RuntimeBootstrap::SetActiveTargetDefinition(target);
         RuntimeBootstrap::SelectTargetDistance(random_.Range(5.0f, 60.0f) * RuntimeBootstrap::YardToMeters);
         RuntimeBootstrap::ApplyLevelDistanceDefaults();
-        state.selection.activePlinkingTargetCount = random_.Range(0, 12);
+        const int plates = random_.Range(0, 12);
+        if (RuntimeBootstrap::IsTimedPlinkingLevel())
+            RuntimeBootstrap::SelectFirstTimedPlinkingTargets(plates);
         RuntimeBootstrap::ApplyLevelTargetCountDefaults();
     }
 

@@ -169,6 +169,29 @@ TEST_F(PlinkingSelectionTest, SelectionEntriesCarryTheirRow)
     EXPECT_FALSE(IsTimedPlinkingTargetSelected(Hostage));
 }
 
+TEST_F(PlinkingSelectionTest, ACourseOfTheFirstPlatesIsHeldToWhatACourseCanStand)
+{
+    struct Case {
+        int asked, used;
+    };
+    for (const Case c : {Case{3, 3}, Case{1, 1}, Case{0, 1}, Case{-2, 1}, Case{5, 5}, Case{9, 5}}) {
+        Store(Popper, "");
+        EXPECT_EQ(SelectFirstTimedPlinkingTargets(c.asked), c.used) << c.asked;
+        const Ids menuOrder = {Hostage, TexasStar, Spinning, PlateRack, DuelTree};
+        EXPECT_EQ(state.selection.selectedPlinkingTargetIds, Ids(menuOrder.begin(), menuOrder.begin() + c.used)) << c.asked;
+        EXPECT_EQ(state.selection.activePlinkingTargetCount, c.used) << c.asked;
+        EXPECT_EQ(settings().GetString("gyro.plinking.selected_targets"), Popper) << "nothing is stored";
+    }
+}
+
+TEST_F(PlinkingSelectionTest, ACourseSetOutrightIsSettledLikeAnyChange)
+{
+    SetTimedPlinkingCourse({Popper, "plinking_retired", Steel66}, {Steel10});
+    EXPECT_EQ(state.selection.selectedPlinkingTargetIds, (Ids{Popper, Steel66, Steel10}));
+    EXPECT_EQ(state.selection.selectedPlinkingBackRowTargetIds, (Ids{Steel10}));
+    EXPECT_EQ(state.selection.activePlinkingTargetCount, 3);
+}
+
 TEST_F(PlinkingSelectionTest, NoPlinkingPlatesLeaveAnEmptyCourse)
 {
     Store(Popper, Popper);
