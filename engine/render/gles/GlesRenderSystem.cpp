@@ -292,6 +292,9 @@ struct GlesRenderSystem::Impl {
     std::shared_ptr<RenderTexture> dofRadii, dofBlurred;
     std::vector<Vec3> dofTaps[3]; // the blur's taps for one, two and three rings, made once
     int windowSamples = -1; // samples of the window's screen, asked on first need
+    // The screen's clear at the start of a frame waits for the first drawing into the screen, which
+    // makes it unless the overlay's first draw covers the whole screen opaquely (a menu's backdrop).
+    bool screenClearPending = false;
 
     ~Impl()
     {
@@ -534,6 +537,19 @@ struct GlesRenderSystem::Impl {
         }
     }
 
+    void ClearScreenIfPending()
+    {
+        if (!screenClearPending)
+            return;
+        screenClearPending = false;
+        BindFramebuffer(nullptr, {0, 0, float(screenWidth), float(screenHeight)});
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
     static RenderTexture& PassTexture(std::shared_ptr<RenderTexture>& slot, int width, int height)
     {
         if (!slot)
@@ -682,20 +698,16 @@ void GlesRenderSystem::BeginDraw(int screenWidth, int screenHeight, bool clearSc
                                    impl_->offscreenScreen->height() != impl_->screenHeight))
         impl_->offscreenScreen->Resize(impl_->screenWidth, impl_->screenHeight);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (!clearScreen)
-        return;
     // What no camera covers shows black, not the last frame.
-    impl_->BindFramebuffer(nullptr, {0, 0, float(impl_->screenWidth), float(impl_->screenHeight)});
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    impl_->screenClearPending = clearScreen;
 }
 
 void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
 {
     Impl& d = *impl_;
     const Camera& camera = *frame.camera;
+    if (!frame.target)
+        d.ClearScreenIfPending();
     d.BindFramebuffer(frame.target, frame.viewport);
 
     glEnable(GL_SCISSOR_TEST);
@@ -860,10 +872,53 @@ void GlesRenderSystem::DrawCamera(const CameraFrame& frame)
     d.Resolve(frame.target, frame.keepDepth);
 }
 
+namespace {
+
+// Whether an overlay draw writes every pixel of a w x h screen with an opaque colour: one unclipped
+// quad whose corners are a rectangle around the screen, split along one of its diagonals.
+bool CoversOpaquely(GlesRenderSystem::Impl& d, const OverlayDraw& item, float w, float h)
+{
+    const Mesh& mesh = *item.mesh;
+    const Material& m = *item.material;
+    if (item.clip || m.color.a < 1 || mesh.vertexCount() != 4 || mesh.subMeshCount() != 1 || mesh.GetTriangles(0).size() != 6)
+        return false;
+    bool opaqueTexture = true;
+    if (m.mainTexture && !d.trivialShading)
+        d.BindTexture(m.mainTexture.get(), &opaqueTexture);
+    if (!opaqueTexture || !d.Upload(mesh)->opaqueColors)
+        return false;
+    const std::vector<Vec3>& v = mesh.vertices();
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (const Vec3& p : v) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    for (const Vec3& p : v)
+        if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1))
+            return false; // not a rectangle's corner
+    if (x0 > 0 || y0 > 0 || x1 < w || y1 < h)
+        return false;
+    const std::vector<std::uint32_t>& t = mesh.GetTriangles(0);
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2] || t[3] == t[4] || t[4] == t[5] || t[3] == t[5])
+        return false;
+    std::uint32_t shared[3];
+    int count = 0;
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 3; j < 6; ++j)
+            if (t[i] == t[j])
+                shared[count++] = t[i];
+    // Two distinct triangles meeting along a diagonal: its ends differ in both x and y.
+    return count == 2 && v[shared[0]].x != v[shared[1]].x && v[shared[0]].y != v[shared[1]].y;
+}
+
+} // namespace
+
 void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, int)
 {
     Impl& d = *impl_;
     const float w = float(d.screenWidth), h = float(d.screenHeight);
+    if (d.screenClearPending && !draws.empty() && CoversOpaquely(d, draws.front(), w, h))
+        d.screenClearPending = false;
+    d.ClearScreenIfPending();
     d.BindFramebuffer(nullptr, {0, 0, w, h});
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -926,6 +981,7 @@ void GlesRenderSystem::DrawOverlay(const std::vector<OverlayDraw>& draws, int, i
 void GlesRenderSystem::EndDraw()
 {
     Impl& d = *impl_;
+    d.ClearScreenIfPending();
     d.Resolve(d.offscreenScreen.get());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     d.counted = d.counting;
@@ -985,6 +1041,8 @@ void GlesRenderSystem::RenderScreenOffscreen(int width, int height, int antiAlia
 void GlesRenderSystem::Blit(const RenderTexture& source, RenderTexture* destination, Vec2 scale, Vec2 offset)
 {
     Impl& d = *impl_;
+    if (!destination)
+        d.ClearScreenIfPending();
     GpuTarget* src = d.Target(source);
     const Rect full = destination ? Rect{0, 0, float(destination->width()), float(destination->height())}
                                   : Rect{0, 0, float(d.screenWidth), float(d.screenHeight)};
@@ -1000,6 +1058,8 @@ void GlesRenderSystem::DrawEdgeSmoothing(const RenderTexture& source, RenderText
         Blit(source, destination, {1, 1}, {0, 0});
         return;
     }
+    if (!destination)
+        d.ClearScreenIfPending();
     const Rect full = destination ? Rect{0, 0, float(destination->width()), float(destination->height())}
                                   : Rect{0, 0, float(d.screenWidth), float(d.screenHeight)};
     d.BindFramebuffer(destination, full);
@@ -1015,6 +1075,8 @@ void GlesRenderSystem::DrawDepthOfField(const RenderTexture& source, RenderTextu
 {
     Impl& d = *impl_;
     GpuTarget* src = d.Target(source);
+    if (!destination)
+        d.ClearScreenIfPending();
     if (!d.dof.ready || !src->depth || pass.maxRadiusPixels <= 0) {
         Blit(source, destination, {1, 1}, {0, 0});
         return;

@@ -367,13 +367,15 @@ TEST_F(ScreenshotTest, WhatTheFirstCameraLeavesShowsBlack)
 class Quads : public ScreenOverlay {
 public:
     std::vector<std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Material>>> quads;
-    void Add(Color materialColour, Color vertexColour, std::shared_ptr<Texture2D> texture)
+    // The whole screen by default: corners 0 bottom left, 1 bottom right, 2 top left, 3 top right.
+    void Add(Color materialColour, Color vertexColour, std::shared_ptr<Texture2D> texture, float width = W,
+             std::vector<std::uint32_t> triangles = {0, 2, 1, 1, 2, 3})
     {
         auto mesh = std::make_shared<Mesh>();
-        mesh->SetVertices({{0, 0, 0}, {float(W), 0, 0}, {0, float(H), 0}, {float(W), float(H), 0}});
+        mesh->SetVertices({{0, 0, 0}, {width, 0, 0}, {0, float(H), 0}, {width, float(H), 0}});
         mesh->SetUVs({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
         mesh->SetColors(std::vector<Color>(4, vertexColour));
-        mesh->SetTriangles({0, 2, 1, 1, 2, 3});
+        mesh->SetTriangles(std::move(triangles));
         auto material = std::make_shared<Material>(ShaderKind::Unlit);
         material->color = materialColour;
         material->mainTexture = std::move(texture);
@@ -415,6 +417,34 @@ TEST_F(ScreenshotTest, OverlaysBlendUnlessEveryPartIsOpaque)
         quads->quads.clear();
         quads->Add(c.material, c.vertex, c.textureAlpha < 0 ? nullptr : texture(c.textureAlpha));
         ExpectColour(At(Frame(), {W / 8.0f, H / 8.0f, 0}), c.want, 3, c.what);
+    }
+}
+
+// With no camera on the screen, the frame starts black unless its first overlay covers every pixel
+// opaquely: what a later frame's overlays leave uncovered never shows an earlier frame.
+TEST_F(ScreenshotTest, WhatTheOverlaysLeaveUncoveredShowsBlack)
+{
+    cam->SetEnabled(false);
+    auto* quads = world->scene().CreateObject("Quads")->AddComponent<Quads>();
+    struct Case {
+        const char* what;
+        float width;
+        std::vector<std::uint32_t> triangles;
+        Color colour;
+        Vec3 at;  // a pixel the second frame's quad leaves black or half black
+        Rgb want;
+    } cases[] = {
+        {"the left half", W / 2.0f, {0, 2, 1, 1, 2, 3}, {0, 1, 0, 1}, {W * 0.75f, H / 2.0f, 0}, {0, 0, 0}},
+        {"two halves along an edge, not a diagonal", W, {0, 2, 1, 0, 1, 3}, {0, 1, 0, 1}, {W / 2.0f, H - 4.0f, 0}, {0, 0, 0}},
+        {"the whole screen half see-through", W, {0, 2, 1, 1, 2, 3}, {0, 1, 0, 0.5f}, {W / 2.0f, H / 2.0f, 0}, {0, 128, 0}},
+    };
+    for (const Case& c : cases) {
+        quads->quads.clear();
+        quads->Add({1, 0, 0, 1}, {1, 1, 1, 1}, nullptr);
+        ExpectColour(At(Frame(), {W / 2.0f, H / 2.0f, 0}), {255, 0, 0}, 2, "a red screen first");
+        quads->quads.clear();
+        quads->Add(c.colour, {1, 1, 1, 1}, nullptr, c.width, c.triangles);
+        ExpectColour(At(Frame(), c.at), c.want, 3, c.what);
     }
 }
 
