@@ -152,6 +152,7 @@ void Stalls(benchmark::State& state)
         for (int i = 0; i < 30; ++i)
             drawn.Frame();
 
+        const std::filesystem::path images = RB::GetRoundHistoryImagesDirectoryPath(), historyFile = RB::GetRoundHistoryFilePath();
         if (!FillHistory()) {
             state.SkipWithError("the round left no history entry with a snapshot");
             return;
@@ -172,6 +173,11 @@ void Stalls(benchmark::State& state)
         for (int i = 0; i < 60; ++i)
             slowest = std::max(slowest, drawn.Frame());
         historyNext.push_back(slowest);
+        // 120 copies of a snapshot are about 90 MB: the scratch data folder does not keep them.
+        drawn.world.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(images, ignored);
+        std::filesystem::remove(historyFile, ignored);
         state.SetIterationTime(std::max(roundEnd.back(), historyOpen.back()) / 1000);
     }
     state.counters["round_end_ms"] = Median(roundEnd);
