@@ -388,12 +388,16 @@ struct GlesRenderSystem::Impl {
         gpu->samples = smoothed ? 1 : std::min(rt.antiAliasing(), maxSamples);
         gpu->smoothed = smoothed;
         gpu->version = rt.version();
-        glGenTextures(1, &gpu->color);
-        glBindTexture(GL_TEXTURE_2D, gpu->color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu->width, gpu->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffers(1, &gpu->fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, gpu->fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu->color, 0);
+        // A colour texture of the target's size and a framebuffer drawing into it, left bound.
+        auto colourTarget = [&](GLuint& texture, GLuint& fbo) {
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu->width, gpu->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glGenFramebuffers(1, &fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        };
+        colourTarget(gpu->color, gpu->fbo);
         if (rt.depth() > 0) {
             glGenTextures(1, &gpu->depth);
             glBindTexture(GL_TEXTURE_2D, gpu->depth);
@@ -406,12 +410,7 @@ struct GlesRenderSystem::Impl {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gpu->depth, 0);
         }
         if (smoothed) {
-            glGenTextures(1, &gpu->smoothColor);
-            glBindTexture(GL_TEXTURE_2D, gpu->smoothColor);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu->width, gpu->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glGenFramebuffers(1, &gpu->smoothFbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, gpu->smoothFbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu->smoothColor, 0);
+            colourTarget(gpu->smoothColor, gpu->smoothFbo);
             if (gpu->depth)
                 glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gpu->depth, 0);
         }

@@ -81,6 +81,15 @@ protected:
         const std::uint8_t* p = image.Pixel(x, y);
         return {p[0], p[1], p[2]};
     }
+    // Pixels between black and white (their red): what softened edges leave.
+    static int Greys(const Image& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                count += image.Pixel(x, y)[0] > 40 && image.Pixel(x, y)[0] < 215;
+        return count;
+    }
     static void ExpectColour(Rgb got, Rgb want, int tol, const char* what)
     {
         EXPECT_NEAR(got.r, want.r, tol) << what;
@@ -209,18 +218,11 @@ TEST_F(ScreenshotTest, EdgeSmoothingSoftensStairStepsAndKeepsFlatAreas)
 {
     cam->backgroundColor = {0, 0, 0, 1};
     Shape(PrimitiveType::Box, "Tilted", {0, 0, 5}, {1, 1, 1, 1})->transform().SetEulerAngles({0, 0, 17});
-    const auto greys = [](const Image& image) {
-        int count = 0;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                count += image.Pixel(x, y)[0] > 40 && image.Pixel(x, y)[0] < 215;
-        return count;
-    };
     const Image hard = Frame();
     cam->gameObject()->AddComponent<EdgeSmoothing>();
     const Image smooth = Frame();
-    EXPECT_EQ(greys(hard), 0) << "no multisampling on the screen";
-    EXPECT_GT(greys(smooth), 40) << "the box's outline is about 4 x 60 pixels";
+    EXPECT_EQ(Greys(hard), 0) << "no multisampling on the screen";
+    EXPECT_GT(Greys(smooth), 40) << "the box's outline is about 4 x 60 pixels";
     ExpectColour(At(smooth, cam->WorldToScreenPoint({0, 0, 4.5f})), {255, 255, 255}, 0, "inside");
     ExpectColour(At(smooth, {3, 3, 0}), {0, 0, 0}, 0, "background");
 }
@@ -312,13 +314,6 @@ TEST_F(ScreenshotTest, MultisampledImagesSmoothedInsteadKeepSoftEdgesAndFlatArea
     picture->targetTexture = target;
     picture->clearFlags = CameraClearFlags::SolidColor;
     picture->backgroundColor = {0, 0, 0, 1};
-    const auto greys = [](const Image& image) {
-        int count = 0;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                count += image.Pixel(x, y)[0] > 40 && image.Pixel(x, y)[0] < 215;
-        return count;
-    };
     for (const bool smoothed : {false, true}) {
         renderer->SetSmoothingInsteadOfMultisampling(smoothed);
         ASSERT_EQ(renderer->smoothsInsteadOfMultisampling(), smoothed);
@@ -326,7 +321,7 @@ TEST_F(ScreenshotTest, MultisampledImagesSmoothedInsteadKeepSoftEdgesAndFlatArea
         const auto image = renderer->ReadPixels(target.get());
         ASSERT_TRUE(image);
         const char* what = smoothed ? "smoothed" : "multisampled";
-        EXPECT_GT(greys(*image), 20) << what;
+        EXPECT_GT(Greys(*image), 20) << what;
         ExpectColour(At(*image, {48, 48, 0}), {255, 255, 255}, 0, what);
         ExpectColour(At(*image, {2, 2, 0}), {0, 0, 0}, 0, what);
     }
