@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vk::files {
@@ -137,6 +138,15 @@ bool Exists(const fs::path& path)
 {
     std::error_code ec;
     return fs::exists(path, ec);
+}
+
+FileStamp StampOf(const fs::path& path)
+{
+    struct ::stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    auto ns = [](const ::timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {true, std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::uint64_t(info.st_size), ns(info.st_mtim), ns(info.st_ctim)};
 }
 
 bool IsDirectory(const fs::path& path)

@@ -19,6 +19,17 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& 
 // RemoveStaleTemporaries.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
 bool Exists(const std::filesystem::path& path);
+
+// What a path is on disk now (which file, its size and its last change), to tell cheaply whether a file
+// read earlier has changed since: a replacement, an edit or a removal gives another stamp. Two stamps of
+// one file compare equal while nothing wrote it.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::filesystem::path& path);
 bool IsDirectory(const std::filesystem::path& path);
 bool CreateDirectories(const std::filesystem::path& path, std::string* error = nullptr);
 bool Remove(const std::filesystem::path& path, std::string* error = nullptr);

@@ -19,6 +19,8 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <set>
 
 namespace velkaro::RuntimeBootstrap {
@@ -195,16 +197,50 @@ void ReportRemovedCopies(const vk::files::SetAsideResult& aside)
                                   " set-aside round histories are kept; removed " + std::to_string(aside.removedOlder) + " older.");
 }
 
+// The history as this program last read or wrote it, so that opening History, a drill's personal best
+// or the next round's save read no file. Only the program holding the data directory writes the file,
+// so it changes only through this program's own saves, which update the copy; the file's stamp is
+// still compared at each use, so a file changed by hand is read again.
+struct KeptHistory {
+    fs::path file;
+    vk::files::FileStamp stamp;
+    Shape shape = Shape::Missing; // what reading the file again would find
+    std::vector<RoundHistoryEntryData> entries;
+};
+
+std::mutex keptMutex;
+std::optional<KeptHistory> kept;
+
+bool TakeKept(const fs::path& file, RoundHistoryRead& read)
+{
+    std::lock_guard lock(keptMutex);
+    if (!kept || kept->file != file || kept->stamp != vk::files::StampOf(file))
+        return false;
+    read.shape = kept->shape;
+    read.entries = kept->entries;
+    read.problem.clear();
+    return true;
+}
+
+void Keep(const fs::path& file, Shape shape, const std::vector<RoundHistoryEntryData>& entries)
+{
+    std::lock_guard lock(keptMutex);
+    kept = KeptHistory{file, vk::files::StampOf(file), shape, entries};
+}
+
 // Reads the history for a change of it: a damaged file is moved aside and an irregular one copied aside
 // first, so that writing the history can never lose what the file held. False when the file must not
 // be replaced (it could not be read or kept); `read` then holds no entries.
 bool ReadForUpdate(RoundHistoryRead& read)
 {
-    read = ReadRoundHistoryFile();
     const fs::path file = GetRoundHistoryFilePath();
+    if (TakeKept(file, read))
+        return true;
+    read = ReadRoundHistoryFile();
     switch (read.shape) {
     case Shape::Missing:
     case Shape::Regular:
+        Keep(file, read.shape, read.entries);
         return true;
     case Shape::Unreadable:
         vk::Log::Warning(Tag, "Failed to load round history: " + read.problem);
@@ -218,6 +254,7 @@ bool ReadForUpdate(RoundHistoryRead& read)
         }
         vk::Log::Warning(Tag, "Kept the unreadable round history as '" + aside.path.filename().string() + "'.");
         ReportRemovedCopies(aside);
+        Keep(file, Shape::Missing, {});
         return true;
     }
     case Shape::Irregular: {
@@ -230,6 +267,9 @@ bool ReadForUpdate(RoundHistoryRead& read)
         vk::Log::Warning(Tag, "The round history has faults (" + read.problem + "); read what it holds and kept the original as '" +
                                   aside.path.filename().string() + "'.");
         ReportRemovedCopies(aside);
+        // The faults are kept aside once: until the file is written in the regular shape, the copy
+        // stands for it.
+        Keep(file, Shape::Irregular, read.entries);
         return true;
     }
     }
@@ -394,15 +434,22 @@ bool SaveRoundHistory(const std::vector<RoundHistoryEntryData>& entries)
         return false;
     }
     const std::size_t count = std::min<std::size_t>(entries.size(), MaxRoundHistoryEntries);
-    const std::vector<RoundHistoryEntryData> kept(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count));
+    const std::vector<RoundHistoryEntryData> written(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count));
     std::string error;
     const fs::path path = GetRoundHistoryFilePath();
     if (!vk::files::CreateDirectories(path.parent_path(), &error) ||
-        !vk::files::WriteAtomic(path, SerializeRoundHistory(kept), &error)) {
+        !vk::files::WriteAtomic(path, SerializeRoundHistory(written), &error)) {
         vk::Log::Warning(Tag, "Failed to save round history: " + error);
         return false;
     }
+    Keep(path, Shape::Regular, written);
     return true;
+}
+
+void ForgetKeptRoundHistory()
+{
+    std::lock_guard lock(keptMutex);
+    kept.reset();
 }
 
 void PruneRoundHistorySnapshots(const std::vector<RoundHistoryEntryData>& dropped, const std::vector<RoundHistoryEntryData>& kept)

@@ -52,8 +52,12 @@ void RecordRoundHistory(int score, int xCount, bool hasGroup, int yards, const s
                         std::vector<ShotRecord> shots = {});
 
 // The stored entries (at most 120; empty when there are none or the file is unreadable). A damaged
-// file is set aside and logged as described above (when this program owns the data directory).
+// file is set aside and logged as described above (when this program owns the data directory). The
+// program holding the data directory reads the file once and then keeps the entries in memory (updated
+// by its saves); the file is read again only when it changed on disk or after ForgetKeptRoundHistory.
 std::vector<RoundHistoryEntryData> LoadRoundHistory();
+// Drops the kept entries (with the session's state): the next use reads the file.
+void ForgetKeptRoundHistory();
 
 // What reading a history text found.
 struct RoundHistoryRead {

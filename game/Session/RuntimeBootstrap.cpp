@@ -7,6 +7,7 @@
 #include "Content/VolumeAndTextPreferences.h"
 #include "Content/WeaponCatalog.h"
 #include "Content/WeaponDefinition.h"
+#include "History/RoundHistory.h"
 #include "History/RoundHistorySnapshot.h"
 #include "Input/AimSolver.h"
 #include "Input/PointerAimCapture.h"
@@ -63,6 +64,7 @@ void ResetState()
     hudState = {};
     m1911ReferenceBoundsMagnitude = -1;
     roundHistoryThumbnailCache.clear();
+    ForgetKeptRoundHistory();
 }
 
 void ApplyAppScreenOrientationLock()
