@@ -82,6 +82,21 @@ int CurrentSnappedDistance()
     return SnapDistanceYards(vk::math::RoundHalfToEven(double(contentState.selection.targetDistance) / double(YardToMeters)));
 }
 
+// What the set-up rows were last drawn from.
+struct ShownSelection {
+    const void *level = nullptr, *target = nullptr, *drill = nullptr;
+    float distance = 0;
+    int bullseyeTime = 0, plinkingTime = 0, plinkingCount = 0;
+    bool operator==(const ShownSelection&) const = default;
+};
+
+ShownSelection CurrentSelection()
+{
+    const SelectionState& s = contentState.selection;
+    return {s.activeLevelDefinition.get(), s.activeTargetDefinition.get(), GetActiveDrill().get(), s.targetDistance,
+            s.selectedBullseyeTimeProfileIndex, s.selectedPlinkingTimeProfileIndex, s.activePlinkingTargetCount};
+}
+
 // ---------------------------------------------------------------- views and rows
 
 void RefreshSettingsRows(const Menu& menu)
@@ -726,6 +741,26 @@ vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStar
             return;
         if (vk::SceneObject* showcase = BuildMenuWeaponShowcase(area, menu->compactMenu, [menu] { RefreshSelectionRows(menu); }))
             showcase->transform().SetAsFirstSibling();
+    });
+
+    // The choices can also change past the menu's own buttons (a script's select): the rows follow the
+    // selection whenever it is not what they were drawn from.
+    root->AddComponent<LateUpdateAction>()->Configure([menu, shown = CurrentSelection()]() mutable {
+        const ShownSelection now = CurrentSelection();
+        if (now == shown || menu->started)
+            return;
+        // A new level or drill offers other times, distances and targets; the lists are rebuilt only
+        // then, so an open list that chose a time or a count is not rebuilt under the finger.
+        if (now.level != shown.level || now.drill != shown.drill) {
+            RebuildLevelOptions(menu);
+            RebuildTimeOptions(menu);
+            RebuildDistanceOptions(menu);
+            RebuildTargetCountOptions(menu);
+        }
+        shown = now;
+        menu->selectedDistanceYards = CurrentSnappedDistance();
+        RefreshDistanceUi(menu);
+        RefreshSelectionRows(menu);
     });
 
     // The back gesture and the platform's start request act on this menu.

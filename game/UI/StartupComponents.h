@@ -36,6 +36,18 @@ public:
     void Update() override;
 };
 
+// Runs onLateUpdate in every frame, after the scene's updates.
+class LateUpdateAction : public vk::Component {
+public:
+    std::function<void()> onLateUpdate;
+    void Configure(std::function<void()> action) { onLateUpdate = std::move(action); }
+    void LateUpdate() override
+    {
+        if (onLateUpdate)
+            onLateUpdate();
+    }
+};
+
 // Hosts the routines of the round-complete sequence and the round timer; has no behaviour itself.
 class RoundCompleteRunner : public vk::Component {
 public:

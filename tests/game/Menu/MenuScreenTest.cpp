@@ -2,9 +2,11 @@
 #include "support/TestWorld.h"
 #include "support/UiGeometry.h"
 
+#include "Content/GameConstants.h"
 #include "Content/LevelCatalog.h"
 #include "Content/PlinkingSelection.h"
 #include "Content/Preferences.h"
+#include "Content/RoundRules.h"
 #include "Content/WeaponCatalog.h"
 #include "Session/RuntimeBootstrap.h"
 #include "engine/core/SceneObject.h"
@@ -184,6 +186,26 @@ TEST_F(MenuScreenTest, AWeaponChosenElsewhereReachesThePreview)
     for (const vk::CameraFrame& frame : world.engine().renderer().lastFrames())
         drawn |= frame.camera && frame.camera->gameObject()->name() == "WeaponShowcaseCamera";
     EXPECT_TRUE(drawn) << "a new weapon is drawn though the gun stands still";
+}
+
+// Choices made past the menu's buttons (a runner script's select) reach the set-up rows in the next frame.
+TEST_F(MenuScreenTest, ChoicesMadeElsewhereReachTheRows)
+{
+    Boot();
+    ASSERT_EQ(TextOf("MainPanel/TargetRow/Value"), "Bullseye 10 shots");
+    RuntimeBootstrap::SelectTargetDistance(40 * RuntimeBootstrap::YardToMeters);
+    world.Step(1);
+    EXPECT_EQ(TextOf("MainPanel/DistanceRow/Value"), "40 yd");
+
+    for (const auto& level : state.catalog.availableLevels)
+        if (RuntimeBootstrap::IsTimedPlinkingLevel(level.get())) {
+            RuntimeBootstrap::SetActiveLevelDefinition(level);
+            RuntimeBootstrap::AlignActiveTargetWithLevel();
+        }
+    world.Step(1);
+    EXPECT_EQ(TextOf("MainPanel/TargetRow/Value"), "Plinking");
+    EXPECT_TRUE(Shown("MainPanel/TargetCountRow"));
+    EXPECT_FALSE(Shown("MainPanel/DistanceRow"));
 }
 
 TEST_F(MenuScreenTest, BackKeyClosesPopupsThenViewsThenAsksToQuit)
