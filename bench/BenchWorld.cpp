@@ -25,6 +25,10 @@ std::unique_ptr<vk::Engine> NewBenchEngine()
     velkaro::RuntimeBootstrap::ResetState();
     vk::EngineOptions options;
     options.dataDirectory = dir;
+#ifdef __EMSCRIPTEN__
+    // No program path to start from in WebAssembly: the package puts the assets where the page has them.
+    options.assetRoot = "/assets";
+#endif
     return std::make_unique<vk::Engine>(options);
 }
 

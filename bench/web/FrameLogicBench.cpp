@@ -2,7 +2,7 @@
 // way natively and in WebAssembly (node or a browser: velkaro-frame-logic.js):
 //   steady: a bullseye round at 25 yd between shots (nine on the target and landed);
 //   volley: a round at 50 yd with ten shots a cooldown apart and the frames until they have landed.
-// Prints one JSON line with the mean microseconds per frame of each.
+// Prints one JSON line with the mean microseconds per frame of each, timed on a second pass.
 #include "BenchWorld.h"
 
 #include <chrono>
@@ -56,6 +56,10 @@ double VolleyFrame(int volleys)
 
 int main()
 {
+    // A first pass of both scenes, untimed, so that the timed one runs warm caches and, in WebAssembly,
+    // the optimised code a page has after its first seconds rather than the engine's quick first compile.
+    SteadyFrame(3000);
+    VolleyFrame(4);
     const double steady = SteadyFrame(3000);
     const double volley = VolleyFrame(4);
     std::printf("{\"steadyFrameUs\":%.1f,\"volleyFrameUs\":%.1f}\n", steady, volley);
