@@ -7,12 +7,15 @@ if(NOT EXISTS "${VELKARO_WEB_BULLET_SOURCE}/src/btBulletDynamicsCommon.h")
   message(FATAL_ERROR "VELKARO_WEB_BULLET_SOURCE must name Bullet's source folder (scripts/web-deps.sh prepares it)")
 endif()
 
-# nlohmann-json reports type errors by throwing; the game catches them around every load. Its range
+# nlohmann-json reports type errors by throwing; the game catches them around every load. WebAssembly's
+# own exceptions, not Emscripten's JavaScript ones: those send every call that may unwind out through a
+# JavaScript trampoline, which made the frame logic about a third slower (browsers from Chrome 95,
+# Firefox 100, Safari 15.2 run them; Debian's node and headless Chromium do). nlohmann-json's range
 # support needs more of <ranges> than libc++ 14 has. clang 14 warns on every coroutine that the
 # experimental header it still needs will go (engine/core/Coroutine.h).
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 add_compile_definitions(JSON_HAS_RANGES=0)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 set(VELKARO_WEB_INCLUDE "${CMAKE_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${VELKARO_WEB_INCLUDE}")

@@ -59,7 +59,7 @@ int main()
     // A first pass of both scenes, untimed, so that the timed one runs warm caches and, in WebAssembly,
     // the optimised code a page has after its first seconds rather than the engine's quick first compile.
     SteadyFrame(3000);
-    VolleyFrame(4);
+    VolleyFrame(16);
     const double steady = SteadyFrame(3000);
     const double volley = VolleyFrame(4);
     std::printf("{\"steadyFrameUs\":%.1f,\"volleyFrameUs\":%.1f}\n", steady, volley);
