@@ -1,10 +1,12 @@
 // The game's frame logic as WebAssembly beside the native build on the same scenes (bench/web):
-//   node scripts/web-bench.mjs [--runs N] [--core C]
+//   node scripts/web-bench.mjs [--runs N] [--core C] [--chromium]
 // after `cmake --build build/dev` and `scripts/web.sh --build-only`; builds nothing itself.
 // Runs the native velkaro-frame-logic and its WebAssembly build under node alternately N times (5 by
 // default), each pinned to one core (C, 2 by default) so that neither gets a faster core or a quieter
 // moment than the other, and prints the median microseconds per frame of each scene and their ratio.
-import { spawnSync } from "node:child_process";
+// --chromium also runs the WebAssembly build in a page of Debian's headless Chromium (the whole browser
+// on that core), served from build/web/bench/web.
+import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -22,6 +24,7 @@ const option = (name, fallback) => {
   return value;
 };
 const runs = Math.max(1, option("--runs", 5));
+const inChromium = args.includes("--chromium");
 const core = option("--core", 2);
 
 const nativeProgram = path.join(root, "build/dev/bench/web/velkaro-frame-logic");
@@ -51,22 +54,64 @@ const runOnce = (name) => {
   return JSON.parse(last);
 };
 
+// The page runs in a document of the bench's own origin (the server's "not found"), so the program
+// fetches its WebAssembly and data package from beside its script.
+let browser = null, server = null;
+const runInChromium = async () => {
+  const line = await browser.evaluate(`new Promise((resolve, reject) => {
+    window.Module = { print: (text) => { if (text.startsWith("{")) resolve(text); }, printErr: () => {},
+                      onAbort: (what) => reject(new Error("aborted: " + what)) };
+    const s = document.createElement("script");
+    s.src = "velkaro-frame-logic.js?" + Date.now();
+    s.onerror = () => reject(new Error("cannot load velkaro-frame-logic.js"));
+    document.body.appendChild(s);
+  })`);
+  return JSON.parse(line);
+};
+if (inChromium) {
+  const { Chromium } = await import("../tests/web/Chromium.mjs");
+  // Everything started from here (the server, the browser's processes) inherits this core.
+  if (pinned) spawnSync("taskset", ["-a", "-p", "-c", String(core), String(process.pid)], { stdio: "ignore" });
+  const port = Number(process.env.VELKARO_WEB_BENCH_PORT || 18090);
+  server = spawn(process.execPath, [path.join(root, "scripts/web-serve.mjs"), path.dirname(wasmScript), "--host", "127.0.0.1", "--port", String(port)], { stdio: "ignore" });
+  const base = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 50; ++i) {
+    try { await fetch(`${base}/velkaro-frame-logic.js`, { method: "HEAD" }); break; } catch { await new Promise((r) => setTimeout(r, 100)); }
+  }
+  browser = await Chromium.launch();
+  programs.chromium = async () => { await browser.navigate(`${base}/bench`); return runInChromium(); };
+}
+
 const median = (values) => {
   const v = [...values].sort((a, b) => a - b);
   return v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
 };
 
-const results = { native: [], wasm: [] };
-for (let i = 0; i < runs; ++i)
-  for (const name of i % 2 ? ["wasm", "native"] : ["native", "wasm"]) results[name].push(runOnce(name));
+const names = inChromium ? ["native", "wasm", "chromium"] : ["native", "wasm"];
+const results = Object.fromEntries(names.map((name) => [name, []]));
+try {
+  for (let i = 0; i < runs; ++i)
+    for (const name of i % 2 ? [...names].reverse() : names)
+      results[name].push(name === "chromium" ? await programs.chromium() : runOnce(name));
+} finally {
+  if (browser) await browser.close();
+  if (server) server.kill();
+}
 
 console.log(`frame logic, ${runs} runs each on core ${pinned ? core : "(unpinned: no taskset)"}, µs per frame (median)`);
-console.log("scene     native     wasm    ratio");
+console.log("scene     native     wasm    ratio" + (inChromium ? "   chromium    ratio" : ""));
 const summary = {};
 for (const [key, scene] of [["steadyFrameUs", "steady"], ["volleyFrameUs", "volley"]]) {
   const native = median(results.native.map((r) => r[key]));
-  const wasm = median(results.wasm.map((r) => r[key]));
-  summary[scene] = { native, wasm, ratio: Number((wasm / native).toFixed(2)) };
-  console.log(`${scene.padEnd(8)} ${native.toFixed(1).padStart(7)} ${wasm.toFixed(1).padStart(8)} ${(wasm / native).toFixed(2).padStart(7)}x`);
+  const row = { native };
+  let text = scene.padEnd(8) + native.toFixed(1).padStart(7);
+  for (const name of names.slice(1)) {
+    const value = median(results[name].map((r) => r[key]));
+    row[name] = value;
+    row[name + "Ratio"] = Number((value / native).toFixed(2));
+    text += value.toFixed(1).padStart(name === "wasm" ? 9 : 11) + (value / native).toFixed(2).padStart(8) + "x";
+  }
+  summary[scene] = row;
+  console.log(text);
 }
 console.log(JSON.stringify(summary));
