@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace vk {
 namespace {
@@ -17,9 +19,16 @@ Log::Sink& CurrentSink()
     return sink;
 }
 
-LogLevel& MinimumLevel()
+// A sink may log in turn (a test's capture reporting through the default sink), so the lock is recursive.
+std::recursive_mutex& SinkMutex()
 {
-    static LogLevel level = LogLevel::Info;
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+std::atomic<LogLevel>& MinimumLevel()
+{
+    static std::atomic<LogLevel> level = LogLevel::Info;
     return level;
 }
 
@@ -31,7 +40,7 @@ void Log::Error(std::string_view tag, std::string_view message) { Write(LogLevel
 
 void Log::Write(LogLevel level, std::string_view tag, std::string_view message)
 {
-    if (static_cast<int>(level) < static_cast<int>(MinimumLevel()))
+    if (static_cast<int>(level) < static_cast<int>(MinimumLevel().load()))
         return;
     std::string line;
     line.reserve(tag.size() + message.size() + 3);
@@ -39,12 +48,14 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message)
     line += tag;
     line += "] ";
     line += message;
+    std::lock_guard lock(SinkMutex());
     if (auto& sink = CurrentSink())
         sink(level, line);
 }
 
 Log::Sink Log::SetSink(Sink sink)
 {
+    std::lock_guard lock(SinkMutex());
     Sink previous = std::move(CurrentSink());
     CurrentSink() = sink ? std::move(sink) : Sink(DefaultSink);
     return previous;

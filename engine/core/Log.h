@@ -1,6 +1,7 @@
 #pragma once
 // Tagged log lines: "[Tag] message". Every part of the program logs through here so tests can
-// capture what was said. Called on the main thread only.
+// capture what was said. Any thread may log: lines reach the sink one at a time (the sink is called
+// under a lock, so it must not replace itself).
 #include <functional>
 #include <string>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include "Content/TargetDefinition.h"
 #include "Content/WeaponCatalog.h"
 #include "Content/WeaponDefinition.h"
+#include "History/RoundHistorySave.h"
 #include "History/RoundHistoryShots.h"
 #include "History/RoundHistorySnapshot.h"
 #include "engine/core/Log.h"
@@ -236,7 +237,7 @@ bool ReadForUpdate(RoundHistoryRead& read)
     const fs::path file = GetRoundHistoryFilePath();
     if (TakeKept(file, read))
         return true;
-    read = ReadRoundHistoryFile();
+    read = ReadRoundHistoryFileNow();
     switch (read.shape) {
     case Shape::Missing:
     case Shape::Regular:
@@ -388,6 +389,12 @@ RoundHistoryRead ParseRoundHistory(std::string_view text)
 
 RoundHistoryRead ReadRoundHistoryFile()
 {
+    WaitForRoundHistorySave();
+    return ReadRoundHistoryFileNow();
+}
+
+RoundHistoryRead ReadRoundHistoryFileNow()
+{
     RoundHistoryRead read;
     const fs::path path = GetRoundHistoryFilePath();
     if (!vk::files::Exists(path))
@@ -411,9 +418,10 @@ RoundHistoryRead ReadRoundHistoryFile()
 
 std::vector<RoundHistoryEntryData> LoadRoundHistory()
 {
+    WaitForRoundHistorySave();
     if (!OwnsDataDirectory()) {
         // Another program owns the folder: read, and leave every fault for it to handle.
-        RoundHistoryRead read = ReadRoundHistoryFile();
+        RoundHistoryRead read = ReadRoundHistoryFileNow();
         if (read.shape == Shape::Damaged || read.shape == Shape::Unreadable)
             vk::Log::Warning(Tag, "Failed to load round history: " + read.problem);
         return std::move(read.entries);
@@ -423,11 +431,17 @@ std::vector<RoundHistoryEntryData> LoadRoundHistory()
     // The faults are kept aside now; the file itself is written in the regular shape, so that the next
     // read does not keep the same faults a second time.
     if (replaceable && read.shape == Shape::Irregular)
-        SaveRoundHistory(read.entries);
+        SaveRoundHistoryNow(read.entries);
     return std::move(read.entries);
 }
 
 bool SaveRoundHistory(const std::vector<RoundHistoryEntryData>& entries)
+{
+    WaitForRoundHistorySave();
+    return SaveRoundHistoryNow(entries);
+}
+
+bool SaveRoundHistoryNow(const std::vector<RoundHistoryEntryData>& entries)
 {
     if (!OwnsDataDirectory()) {
         vk::Log::Warning(Tag, "Failed to save round history: another program is using the data folder.");
@@ -448,6 +462,7 @@ bool SaveRoundHistory(const std::vector<RoundHistoryEntryData>& entries)
 
 void ForgetKeptRoundHistory()
 {
+    WaitForRoundHistorySave();
     std::lock_guard lock(keptMutex);
     kept.reset();
 }
@@ -487,6 +502,18 @@ void RecordRoundHistory(int score, int xCount, bool hasGroup, int yards, const s
 {
     if (score < 0)
         return;
+    WaitForRoundHistorySave();
+    StoreRoundHistoryEntry(MakeRoundHistoryEntry(score, xCount, hasGroup, yards, snapshotFile, level, target, targetCount,
+                                                 groupInches, timeLimitSeconds, completionSeconds, timedPlinking,
+                                                 timeProfileLabel, plinkingSummary, std::move(shots)));
+}
+
+RoundHistoryEntryData MakeRoundHistoryEntry(int score, int xCount, bool hasGroup, int yards, const std::string& snapshotFile,
+                                            const RangeLevelDefinition* level, const TargetDefinition* target, int targetCount,
+                                            float groupInches, float timeLimitSeconds, float completionSeconds,
+                                            bool timedPlinking, const std::string& timeProfileLabel,
+                                            const std::string& plinkingSummary, std::vector<ShotRecord> shots)
+{
     RoundHistoryEntryData e;
     e.timestampUnixSeconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -516,7 +543,11 @@ void RecordRoundHistory(int score, int xCount, bool hasGroup, int yards, const s
         e.drillName = TrimText(drill->displayName);
         e.timeProfileLabel = GetMenuDrillLabel(*drill) + ", " + GetMenuDrillParLabel(*drill);
     }
+    return e;
+}
 
+void StoreRoundHistoryEntry(RoundHistoryEntryData e)
+{
     if (!OwnsDataDirectory()) {
         vk::Log::Warning(Tag, "Failed to save round history: another program is using the data folder; this round is not recorded.");
         return;
@@ -534,7 +565,7 @@ void RecordRoundHistory(int score, int xCount, bool hasGroup, int yards, const s
         entries.resize(MaxRoundHistoryEntries);
     }
     // Only a history read whole says which pictures its dropped entries leave behind.
-    if (SaveRoundHistory(entries) && read.shape == Shape::Regular)
+    if (SaveRoundHistoryNow(entries) && read.shape == Shape::Regular)
         PruneRoundHistorySnapshots(dropped, entries);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The round history: one JSON file "round_history_v1.json" with at most 120 recorded rounds, newest
 // first, and the folder "round_history_images" of their snapshot PNGs, both under the engine's data
-// directory. EndRange records each counted round (RecordRoundHistory, after capturing its snapshot);
-// the menu's history screen reads it (LoadRoundHistory) and formats it (RoundHistoryLabels.h).
+// directory. EndRange saves each counted round off the frame (RoundHistorySave.h: its snapshot, then its
+// entry); the menu's history screen reads it (LoadRoundHistory) and formats it (RoundHistoryLabels.h).
 //
 // Nothing recorded is lost to a fault:
 // - the file is replaced atomically, and only by the program that holds the data directory (a second
@@ -51,6 +51,16 @@ void RecordRoundHistory(int score, int xCount, bool hasGroup, int yards, const s
                         const std::string& timeProfileLabel, const std::string& plinkingSummary,
                         std::vector<ShotRecord> shots = {});
 
+// The entry RecordRoundHistory stores, made from the round's values and the active weapon and drill (on
+// the main thread), and its storing (any thread, one at a time: see RoundHistorySave.h). A negative
+// score is not recorded by the caller.
+RoundHistoryEntryData MakeRoundHistoryEntry(int score, int xCount, bool hasGroup, int yards, const std::string& snapshotFile,
+                                            const RangeLevelDefinition* level, const TargetDefinition* target, int targetCount,
+                                            float groupInches, float timeLimitSeconds, float completionSeconds,
+                                            bool timedPlinking, const std::string& timeProfileLabel,
+                                            const std::string& plinkingSummary, std::vector<ShotRecord> shots);
+void StoreRoundHistoryEntry(RoundHistoryEntryData entry);
+
 // The stored entries (at most 120; empty when there are none or the file is unreadable). A damaged
 // file is set aside and logged as described above (when this program owns the data directory). The
 // program holding the data directory reads the file once and then keeps the entries in memory (updated
@@ -79,6 +89,10 @@ struct RoundHistoryRead {
 RoundHistoryRead ParseRoundHistory(std::string_view text);
 // Reads the file without changing anything on disk.
 RoundHistoryRead ReadRoundHistoryFile();
+// The public reads and writes here first wait for a round being saved off the frame; these do not (for
+// that save itself).
+RoundHistoryRead ReadRoundHistoryFileNow();
+bool SaveRoundHistoryNow(const std::vector<RoundHistoryEntryData>& entries);
 
 // Writes the first 120 entries over the file (only when this program owns the data directory). False
 // (logged) when the file could not be written; the old file then stands. Deletes no snapshot.

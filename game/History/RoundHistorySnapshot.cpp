@@ -3,6 +3,7 @@
 #include "Content/IdText.h"
 #include "Content/RoundRules.h"
 #include "History/RoundHistory.h"
+#include "History/RoundHistorySave.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Files.h"
@@ -80,9 +81,21 @@ std::string CaptureRoundHistorySnapshot(const vk::Camera* magnifierCamera)
 
 std::string CaptureRoundHistorySnapshot(const vk::RenderTexture* magnifierImage)
 {
+    WaitForRoundHistorySave();
+    const std::optional<vk::Image> picture = ReadRoundHistorySnapshotPicture(magnifierImage);
+    return picture ? WriteRoundHistorySnapshot(*picture) : "";
+}
+
+std::optional<vk::Image> ReadRoundHistorySnapshotPicture(const vk::Camera* magnifierCamera)
+{
+    return ReadRoundHistorySnapshotPicture(magnifierCamera ? magnifierCamera->targetTexture.get() : nullptr);
+}
+
+std::optional<vk::Image> ReadRoundHistorySnapshotPicture(const vk::RenderTexture* magnifierImage)
+{
     vk::Engine* engine = vk::Engine::Current();
     if (IsTimedPlinkingLevel() || !magnifierImage || !engine || !engine->dataDirectoryWritable())
-        return "";
+        return std::nullopt;
     const int sourceWidth = std::max(magnifierImage->width(), 1), sourceHeight = std::max(magnifierImage->height(), 1);
     const int longer = std::max(sourceWidth, sourceHeight);
     const double scale = longer > MaxRoundHistorySnapshotSide ? double(MaxRoundHistorySnapshotSide) / longer : 1.0;
@@ -96,12 +109,17 @@ std::string CaptureRoundHistorySnapshot(const vk::RenderTexture* magnifierImage)
     std::optional<vk::Image> picture = renderer.ReadPixels(&scaled);
     if (!picture || picture->empty()) {
         vk::Log::Warning(Tag, "Failed to capture round snapshot: the magnifier image could not be read back.");
-        return "";
+        return std::nullopt;
     }
     // The snapshot is an opaque picture of the view: whatever alpha the render image holds is not part of it.
     for (std::size_t i = 3; i < picture->rgba.size(); i += 4)
         picture->rgba[i] = 255;
-    const std::vector<std::uint8_t> png = vk::image::EncodePng(*picture);
+    return picture;
+}
+
+std::string WriteRoundHistorySnapshot(const vk::Image& picture)
+{
+    const std::vector<std::uint8_t> png = vk::image::EncodePng(picture);
     if (png.empty())
         return "";
 

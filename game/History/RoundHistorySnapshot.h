@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vk {
 class Camera;
 class RenderTexture;
+struct Image;
 } // namespace vk
 
 namespace velkaro::RuntimeBootstrap {
@@ -38,6 +40,11 @@ bool IsRoundHistorySnapshotFileName(std::string_view name);
 std::string CaptureRoundHistorySnapshot(const vk::RenderTexture* magnifierImage);
 // The camera's target texture is the image; a camera that draws to the screen has none.
 std::string CaptureRoundHistorySnapshot(const vk::Camera* magnifierCamera);
+// The two halves of a capture, for a round saved off the frame: the scaled picture read back (on the
+// thread that draws; none in the cases above), then encoded and written (any thread; "" on failure).
+std::optional<vk::Image> ReadRoundHistorySnapshotPicture(const vk::RenderTexture* magnifierImage);
+std::optional<vk::Image> ReadRoundHistorySnapshotPicture(const vk::Camera* magnifierCamera);
+std::string WriteRoundHistorySnapshot(const vk::Image& picture);
 
 // The decoded picture (rows bottom up, as vk::Image) from the images folder; none for a blank or foreign
 // name, a missing, oversized or undecodable file (logged).

@@ -13,6 +13,7 @@
 #include "Content/WeaponDefinition.h"
 #include "History/PlinkingSummaryText.h"
 #include "History/RoundHistory.h"
+#include "History/RoundHistorySave.h"
 #include "History/RoundHistorySnapshot.h"
 #include "Input/AimSolver.h"
 #include "Input/RangeGestureInput.h"
@@ -51,6 +52,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -841,16 +843,21 @@ void EndRange()
         state.round.lastScore = -1;
     if (!state.selection.debugSightAdjustActive && finished && !untimedPlinking && !dryFire) {
         const int yards = vk::math::RoundHalfToEven(state.range.targetDistance / YardToMeters);
-        const std::string snapshot = CaptureRoundHistorySnapshot(GetMagnifierTargetCamera());
+        // The picture is read back now, while the range still draws; encoding and the writes go off the frame.
+        std::optional<vk::Image> snapshot = ReadRoundHistorySnapshotPicture(GetMagnifierTargetCamera());
         const auto target = GetResolvedGameplayTargetDefinition();
         const float completion = !plinking && state.round.activeRoundStartedAtTime > 0
                                      ? std::max(Now() - state.round.activeRoundStartedAtTime, 0.0f)
                                      : 0.0f;
         const std::string summary = plinking ? SerializePlinkingSummary(GetPlinkingTargetSummariesInDisplayOrder()) : "";
-        RecordRoundHistory(state.round.lastScore, state.round.lastXCount, scoreSystem && scoreSystem->HasGroup(), yards, snapshot,
-                           state.selection.activeLevelDefinition.get(), target.get(), state.selection.activePlinkingTargetCount,
-                           scoreSystem ? scoreSystem->GroupInches : 0, state.round.activeRoundTimeLimitSeconds, completion,
-                           plinking, state.round.activeRoundTimeProfileLabel, summary, GetRoundShotRecords());
+        if (state.round.lastScore >= 0)
+            SaveRoundInBackground(
+                std::move(snapshot),
+                MakeRoundHistoryEntry(state.round.lastScore, state.round.lastXCount, scoreSystem && scoreSystem->HasGroup(), yards, "",
+                                      state.selection.activeLevelDefinition.get(), target.get(),
+                                      state.selection.activePlinkingTargetCount, scoreSystem ? scoreSystem->GroupInches : 0,
+                                      state.round.activeRoundTimeLimitSeconds, completion, plinking,
+                                      state.round.activeRoundTimeProfileLabel, summary, GetRoundShotRecords()));
     }
     state.round.lastRoundWasTimedPlinking = plinking;
 

@@ -4,10 +4,12 @@
 #include "support/TestWorld.h"
 
 #include "History/RoundHistory.h"
+#include "History/RoundHistorySave.h"
 #include "History/RoundHistorySnapshot.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/runtime/Engine.h"
 
@@ -43,7 +45,7 @@ vk::EngineOptions SharedFolder(const fs::path& data)
 }
 
 // A child program that records rounds numbered from `first` (forever when count < 0), each with its
-// snapshot and a settings save, and reports each recorded round's number on `ack` once it is stored.
+// snapshot and a settings save (every other round saved as a round's end does, on a thread of its own), and reports each recorded round's number on `ack` once it is stored.
 pid_t StartRecorder(const fs::path& data, int first, int count, int ack)
 {
     const pid_t pid = ::fork();
@@ -56,8 +58,15 @@ pid_t StartRecorder(const fs::path& data, int first, int count, int ack)
         vk::RenderTexture magnifier(96, 64);
         for (int i = 0; count < 0 || i < count; ++i) {
             const int score = first + i;
-            const std::string snapshot = CaptureRoundHistorySnapshot(&magnifier);
-            RecordRoundHistory(score, 0, true, 25, snapshot, nullptr, nullptr, 1, 1.0f, 0, 10, false, "", "");
+            if (i % 2) {
+                // Every other round as a round's end saves it: off the frame, stored once waited for.
+                SaveRoundInBackground(ReadRoundHistorySnapshotPicture(&magnifier),
+                                      MakeRoundHistoryEntry(score, 0, true, 25, "", nullptr, nullptr, 1, 1.0f, 0, 10, false, "", "", {}));
+                WaitForRoundHistorySave();
+            } else {
+                const std::string snapshot = CaptureRoundHistorySnapshot(&magnifier);
+                RecordRoundHistory(score, 0, true, 25, snapshot, nullptr, nullptr, 1, 1.0f, 0, 10, false, "", "");
+            }
             engine.settings().SetInt("gyro.test.rounds", score);
             engine.settings().Save();
             if (::write(ack, &score, sizeof score) != static_cast<ssize_t>(sizeof score))

@@ -7,9 +7,11 @@
 #include "Content/TargetDefinition.h"
 #include "History/PlinkingSummaryText.h"
 #include "History/RoundHistory.h"
+#include "History/RoundHistorySave.h"
 #include "History/RoundHistorySnapshot.h"
 #include "Session/RuntimeBootstrapState.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 
 #include <gtest/gtest.h>
@@ -396,6 +398,53 @@ TEST_F(RoundHistoryTest, OnlyTheNewestSetAsideCopiesAreKept)
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"1000", "5000", "5001", "998", "999"}));
     EXPECT_EQ(log.Count("[MenuHistory] Only the newest 5 set-aside round histories are kept; removed 3 older."), 1);
+}
+
+// A round's end hands its picture and entry to a save off the frame. Whatever reads the history next sees
+// the round with its snapshot on disk, a snapshot that could not be written leaves an entry without one,
+// and an engine shut down while the save runs finishes it before it lets the folder go.
+TEST_F(RoundHistoryTest, RoundsSavedOffTheFrame)
+{
+    auto entry = [](int score) {
+        return MakeRoundHistoryEntry(score, 1, true, 25, "", nullptr, nullptr, 1, 1.5f, 0, 30, false, "", "", {});
+    };
+    vk::RenderTexture magnifier(120, 80);
+    SaveRoundInBackground(ReadRoundHistorySnapshotPicture(&magnifier), entry(90));
+    SaveRoundInBackground(ReadRoundHistorySnapshotPicture(&magnifier), entry(91)); // the first one is finished first
+    SaveRoundInBackground(std::nullopt, entry(92));
+    auto stored = LoadRoundHistory();
+    ASSERT_EQ(Scores(stored), (std::vector<int>{92, 91, 90}));
+    EXPECT_EQ(stored[0].targetSnapshotFile, "");
+    for (const RoundHistoryEntryData& e : {stored[1], stored[2]}) {
+        ASSERT_TRUE(IsRoundHistorySnapshotFileName(e.targetSnapshotFile)) << e.targetSnapshotFile;
+        EXPECT_TRUE(fs::exists(Images() / e.targetSnapshotFile));
+    }
+    EXPECT_NE(stored[1].targetSnapshotFile, stored[2].targetSnapshotFile);
+    EXPECT_EQ(Scores(ReadRoundHistoryFile().entries), (std::vector<int>{92, 91, 90}));
+
+    // The images folder blocked by a file: the round is kept without a picture, and it is said.
+    const std::optional<vk::Image> picture = ReadRoundHistorySnapshotPicture(&magnifier);
+    fs::rename(Images(), world.dataDirectory() / "images-away");
+    Touch(Images(), "not a folder");
+    SaveRoundInBackground(picture, entry(93));
+    stored = LoadRoundHistory();
+    ASSERT_EQ(Scores(stored), (std::vector<int>{93, 92, 91, 90}));
+    EXPECT_EQ(stored[0].targetSnapshotFile, "");
+    EXPECT_EQ(log.Count("[MenuHistory] Failed to capture round snapshot: "), 1);
+
+    // Quitting right after a round's end (a full-size picture, whose encoding takes a while): the
+    // engine's shutdown waits for the save, so the folder holds the round once the engine is gone.
+    const fs::path other = world.MakeTempDir("quit");
+    {
+        vk::EngineOptions options;
+        options.dataDirectory = other;
+        vk::Engine quitting(options);
+        vk::RenderTexture large(1024, 1024);
+        SaveRoundInBackground(ReadRoundHistorySnapshotPicture(&large), entry(94));
+    }
+    const RoundHistoryRead read = ParseRoundHistory(ReadAll(other / RoundHistoryFileName));
+    ASSERT_EQ(Scores(read.entries), (std::vector<int>{94}));
+    EXPECT_TRUE(fs::exists(other / RoundHistoryImagesDirectoryName / read.entries[0].targetSnapshotFile));
 }
 
 TEST_F(RoundHistoryTest, ASecondProgramOnTheFolderChangesNothing)
