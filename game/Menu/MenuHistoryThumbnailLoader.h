@@ -3,7 +3,8 @@
 // thumbnail frame with the snapshot it shows; after the layout of each frame this decodes the pictures
 // of at most `maxPerFrame` registered cards that overlap the list's viewport, at the size they are
 // shown. Opening a long history therefore decodes only what is on screen, and scrolling costs at most
-// a couple of decodes a frame. Lives on the history list; the list's rebuild clears it.
+// one decode a frame (a snapshot takes about 16 ms to read, decode and shrink: two in one frame made the
+// frames after History opened stall past 50 ms). Lives on the history list; the list's rebuild clears it.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -19,7 +20,7 @@ namespace velkaro::RuntimeBootstrap {
 class MenuHistoryThumbnailLoader : public vk::Component {
 public:
     vk::Ref<vk::RectTransform> viewport;
-    int maxPerFrame = 2;
+    int maxPerFrame = 1;
     // The longest side of a shown thumbnail, in the picture's pixels.
     int thumbnailSide = 188;
 

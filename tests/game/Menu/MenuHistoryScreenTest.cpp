@@ -56,7 +56,7 @@ TEST(MenuHistoryScreenTest, ThumbnailsAreDecodedAsCardsComeIntoView)
 
     vk::Canvas::ForceUpdateCanvases(world.scene());
     loader->LoadVisible();
-    EXPECT_EQ(loader->pendingCount(), 38u) << "a couple a frame";
+    EXPECT_EQ(loader->pendingCount(), 39u) << "one a frame";
     for (int frame = 0; frame < 20; ++frame)
         world.Step();
     const size_t shownAtTop = 40 - loader->pendingCount();
