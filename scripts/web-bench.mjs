@@ -1,11 +1,14 @@
 // The game's frame logic as WebAssembly beside the native build on the same scenes (bench/web):
-//   node scripts/web-bench.mjs [--runs N] [--core C] [--chromium]
+//   node scripts/web-bench.mjs [--runs N] [--core C] [--chromium] [--page]
 // after `cmake --build build/dev` and `scripts/web.sh --build-only`; builds nothing itself.
 // Runs the native velkaro-frame-logic and its WebAssembly build under node alternately N times (5 by
 // default), each pinned to one core (C, 2 by default) so that neither gets a faster core or a quieter
 // moment than the other, and prints the median microseconds per frame of each scene and their ratio.
 // --chromium also runs the WebAssembly build in a page of Debian's headless Chromium (the whole browser
-// on that core), served from build/web/bench/web.
+// on that core), served from build/web. --page (with or without --chromium) then opens the game's own
+// page at 720x1280 (360x640 CSS pixels at 2x, WebGL 2 on SwiftShader) and reports, on the menu and at the
+// range, the main thread's milliseconds per game frame (its logic and drawing calls; the GPU process
+// rasterises after) and the interval between the frames the browser presents, medians over 4 s each.
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -24,6 +27,7 @@ const option = (name, fallback) => {
   return value;
 };
 const runs = Math.max(1, option("--runs", 5));
+const inPage = args.includes("--page");
 const inChromium = args.includes("--chromium");
 const core = option("--core", 2);
 
@@ -68,19 +72,69 @@ const runInChromium = async () => {
   })`);
   return JSON.parse(line);
 };
-if (inChromium) {
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const base = `http://127.0.0.1:${Number(process.env.VELKARO_WEB_BENCH_PORT || 18090)}`;
+if (inChromium || inPage) {
+  const web = path.join(root, "build/web");
+  if (inPage && !fs.existsSync(path.join(web, "page/velkaro.js"))) {
+    console.error("web-bench: build/web/page/velkaro.js is missing (scripts/web.sh --build-only)");
+    process.exit(2);
+  }
   const { Chromium } = await import("../tests/web/Chromium.mjs");
   // Everything started from here (the server, the browser's processes) inherits this core.
   if (pinned) spawnSync("taskset", ["-a", "-p", "-c", String(core), String(process.pid)], { stdio: "ignore" });
-  const port = Number(process.env.VELKARO_WEB_BENCH_PORT || 18090);
-  server = spawn(process.execPath, [path.join(root, "scripts/web-serve.mjs"), path.dirname(wasmScript), "--host", "127.0.0.1", "--port", String(port)], { stdio: "ignore" });
-  const base = `http://127.0.0.1:${port}`;
+  server = spawn(process.execPath, [path.join(root, "scripts/web-serve.mjs"), web, "--host", "127.0.0.1", "--port", new URL(base).port], { stdio: "ignore" });
   for (let i = 0; i < 50; ++i) {
-    try { await fetch(`${base}/velkaro-frame-logic.js`, { method: "HEAD" }); break; } catch { await new Promise((r) => setTimeout(r, 100)); }
+    try { await fetch(`${base}/bench/web/velkaro-frame-logic.js`, { method: "HEAD" }); break; } catch { await sleep(100); }
   }
-  browser = await Chromium.launch();
-  programs.chromium = async () => { await browser.navigate(`${base}/bench`); return runInChromium(); };
+  browser = await Chromium.launch({ width: 360, height: 640, scale: 2 });
+  programs.chromium = async () => { await browser.navigate(`${base}/bench/web/timing`); return runInChromium(); };
 }
+
+// The game's page: on the menu and at the range after the round's start.
+const measurePage = async () => {
+  await browser.navigate(`${base}/page/`);
+  await browser.orientation(0, 75, 0);
+  await browser.waitFor("!document.getElementById('start-button').disabled", { timeoutMs: 120000, what: "the page to load" });
+  const rect = await browser.evaluate("(() => { const r = document.getElementById('start-button').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()");
+  await browser.tapPage(rect[0], rect[1]);
+  await browser.waitFor("Module.velkaroStarted", { timeoutMs: 30000, what: "the game to start" });
+  const script = async (line) => {
+    const answer = await browser.evaluate(`Module.velkaro.script(${JSON.stringify(line)})`);
+    if (answer.code !== 0) throw new Error(`script ${line}: ${answer.error}`);
+    return answer.out;
+  };
+  const screenIs = async (screen) => {
+    for (const until = Date.now() + 60000; Date.now() < until; await sleep(200))
+      if ((await script('{"do":"state"}'))[0].screen === screen) return;
+    throw new Error(`timed out waiting for the ${screen}`);
+  };
+  const measure = async (seconds) => {
+    const result = await browser.evaluate(`new Promise((resolve) => {
+      Module.velkaroFrameMs = [];
+      const intervals = [];
+      let last = performance.now();
+      const until = last + ${seconds * 1000};
+      const tick = (now) => {
+        intervals.push(now - last);
+        last = now;
+        if (now < until) requestAnimationFrame(tick);
+        else { const work = Module.velkaroFrameMs; Module.velkaroFrameMs = null; resolve({ work, intervals }); }
+      };
+      requestAnimationFrame(tick);
+    })`);
+    const round = (x) => Number(x.toFixed(2));
+    return { frames: result.work.length, mainThreadMs: round(median(result.work)), frameIntervalMs: round(median(result.intervals.slice(1))) };
+  };
+  await screenIs("menu");
+  await sleep(1000);
+  const menu = await measure(4);
+  await script('{"do":"start"}');
+  await screenIs("range");
+  await sleep(1000);
+  const range = await measure(4);
+  return { menu, range };
+};
 
 const median = (values) => {
   const v = [...values].sort((a, b) => a - b);
@@ -89,10 +143,12 @@ const median = (values) => {
 
 const names = inChromium ? ["native", "wasm", "chromium"] : ["native", "wasm"];
 const results = Object.fromEntries(names.map((name) => [name, []]));
+let page = null;
 try {
   for (let i = 0; i < runs; ++i)
     for (const name of i % 2 ? [...names].reverse() : names)
       results[name].push(name === "chromium" ? await programs.chromium() : runOnce(name));
+  if (inPage) page = await measurePage();
 } finally {
   if (browser) await browser.close();
   if (server) server.kill();
@@ -113,5 +169,10 @@ for (const [key, scene] of [["steadyFrameUs", "steady"], ["volleyFrameUs", "voll
   }
   summary[scene] = row;
   console.log(text);
+}
+if (page) {
+  for (const [where, m] of Object.entries(page))
+    console.log(`page, ${where}: ${m.mainThreadMs} ms of main thread per game frame (${m.frames} frames), a frame presented every ${m.frameIntervalMs} ms`);
+  summary.page = page;
 }
 console.log(JSON.stringify(summary));

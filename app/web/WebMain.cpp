@@ -53,8 +53,14 @@ EM_JS(void, PageCall, (const char* what, const char* text, double a, double b), 
         page[name](UTF8ToString(text), a, b);
 });
 
-// Frames the game has run, for the page's tests to pace their input by.
-EM_JS(void, CountFrame, (), { Module.velkaroFrames = (Module.velkaroFrames || 0) + 1; });
+// Frames the game has run, for the page's tests to pace their input by; while a measurement has put an
+// array in Module.velkaroFrameMs (scripts/web-bench.mjs --page), each frame's main-thread milliseconds
+// go there too.
+EM_JS(void, CountFrame, (double ms), {
+    Module.velkaroFrames = (Module.velkaroFrames || 0) + 1;
+    if (Module.velkaroFrameMs)
+        Module.velkaroFrameMs.push(ms);
+});
 
 void Fail(const std::string& message)
 {
@@ -125,7 +131,7 @@ void Frame()
         }
     }
     app.engine->Frame(dt);
-    CountFrame();
+    CountFrame(emscripten_get_now() - now * 1000.0);
     app.bridge->ForwardVolumeKeys(*app.engine);
     ApplyTriggerBand();
     vk::Html5Storage::Update(now);
