@@ -4,6 +4,8 @@
 #include <mutex>
 #include <new>
 
+// Under AddressSanitizer every frame goes straight to the heap, so the sanitizer sees each one; the pool's
+// helpers are then unused.
 #if defined(__SANITIZE_ADDRESS__)
 #define VK_ROUTINE_FRAMES_DIRECT 1
 #elif defined(__has_feature)
@@ -20,7 +22,7 @@ constexpr std::size_t Granule = 64;
 constexpr std::size_t Classes = 32; // up to 2 KB
 // A burst of routines (a scene full of them) must not pin its memory for good: beyond this many
 // kept frames of one size the rest go back to the heap.
-constexpr std::size_t MaxKeptPerClass = 256;
+[[maybe_unused]] constexpr std::size_t MaxKeptPerClass = 256;
 
 struct FreeFrame {
     FreeFrame* next;
@@ -39,7 +41,7 @@ Pool& ThePool()
     return *pool;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
+[[maybe_unused]] std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
 
 } // namespace
 
@@ -63,7 +65,7 @@ void* Allocate(std::size_t size)
     return ::operator new(size);
 }
 
-void Release(void* frame, std::size_t size) noexcept
+void Release(void* frame, [[maybe_unused]] std::size_t size) noexcept
 {
     if (!frame)
         return;
