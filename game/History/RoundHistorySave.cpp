@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/runtime/Engine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -34,11 +35,12 @@ const vk::Engine* waitingEngine = nullptr;
 
 } // namespace
 
-void SaveRoundInBackground(std::optional<vk::Image> picture, RoundHistoryEntryData entry)
+#if !defined(__EMSCRIPTEN__)
+namespace {
+
+// Runs the work on the saving thread, once the one before it is done.
+void RunInBackground(const std::shared_ptr<std::function<void()>>& work)
 {
-#if defined(__EMSCRIPTEN__)
-    Save(picture, entry);
-#else
     WaitForRoundHistorySave();
     if (vk::Engine* engine = vk::Engine::Current(); engine && engine != waitingEngine) {
         waitingEngine = engine;
@@ -47,17 +49,31 @@ void SaveRoundInBackground(std::optional<vk::Image> picture, RoundHistoryEntryDa
             waitingEngine = nullptr;
         });
     }
-    struct Round {
-        std::optional<vk::Image> picture;
-        RoundHistoryEntryData entry;
-    };
-    const auto round = std::make_shared<Round>(Round{std::move(picture), std::move(entry)});
     try {
-        saving = std::jthread([round] { Save(round->picture, round->entry); });
+        saving = std::jthread([work] { (*work)(); });
     } catch (const std::system_error& e) {
-        vk::Log::Warning("MenuHistory", std::string("Saving the round on this thread: no thread to save it on (") + e.what() + ").");
-        Save(round->picture, round->entry);
+        vk::Log::Warning("MenuHistory", std::string("No thread to save the round history on (") + e.what() + "); done on this one.");
+        (*work)();
     }
+}
+
+} // namespace
+#endif
+
+void SaveRoundInBackground(std::optional<vk::Image> picture, RoundHistoryEntryData entry)
+{
+#if defined(__EMSCRIPTEN__)
+    Save(picture, entry);
+#else
+    RunInBackground(std::make_shared<std::function<void()>>(
+        [picture = std::move(picture), entry = std::move(entry)]() mutable { Save(picture, entry); }));
+#endif
+}
+
+void LoadRoundHistoryInBackground()
+{
+#if !defined(__EMSCRIPTEN__)
+    RunInBackground(std::make_shared<std::function<void()>>([] { LoadRoundHistory(); }));
 #endif
 }
 

@@ -22,7 +22,10 @@ namespace velkaro::RuntimeBootstrap {
 // Writes the picture as the entry's snapshot (none: the entry keeps no snapshot), then stores the entry.
 // A save still in flight is finished first.
 void SaveRoundInBackground(std::optional<vk::Image> picture, RoundHistoryEntryData entry);
-// Returns once no save is in flight. Called on the main thread (a call from the saving thread itself
+// Reads the history on the same thread (at start-up), so that the first History opening finds it in
+// memory; the web page reads it when first needed instead.
+void LoadRoundHistoryInBackground();
+// Returns once no save (or that read) is in flight. Called on the main thread (a call from the saving thread itself
 // returns at once).
 void WaitForRoundHistorySave();
 

@@ -8,6 +8,7 @@
 #include "Content/WeaponCatalog.h"
 #include "Content/WeaponDefinition.h"
 #include "History/RoundHistory.h"
+#include "History/RoundHistorySave.h"
 #include "History/RoundHistorySnapshot.h"
 #include "Input/AimSolver.h"
 #include "Input/PointerAimCapture.h"
@@ -39,6 +40,8 @@ void Initialize()
         return;
     state.initialized = true;
     CurrentEngine().AtShutdown(&Shutdown);
+    // A long history takes tens of ms to read: off the frame while the scene builds, not when History opens.
+    LoadRoundHistoryInBackground();
     PrefabLibrary::InstallForWeaponPresentation();
     BuildRuntimeScene();
 }
