@@ -39,8 +39,8 @@ for (const [file, build] of [[nativeProgram, "cmake --build build/dev"], [wasmSc
     process.exit(2);
   }
 
-// Node's own fetch cannot read the file: URL Emscripten's loader gives it, so the program is kept to
-// its file-system path. The data package is looked up beside the working folder.
+// Node's own fetch cannot read the file path Emscripten's loader gives it, so the program is kept to
+// node's file reads. The data package is looked up in the working folder.
 const pinned = fs.existsSync("/usr/bin/taskset") ? ["taskset", ["-c", String(core)]] : null;
 const programs = {
   native: [nativeProgram, [], path.dirname(nativeProgram)],
@@ -51,10 +51,8 @@ const runOnce = (name) => {
   const [command, commandArgs] = pinned ? [pinned[0], [...pinned[1], program, ...programArgs]] : [program, programArgs];
   const run = spawnSync(command, commandArgs, { cwd, encoding: "utf8" });
   const last = (run.stdout || "").trim().split("\n").pop();
-  if (run.status !== 0 || !last.startsWith("{")) {
-    console.error(`web-bench: the ${name} run failed (status ${run.status}):\n${run.stderr}`);
-    process.exit(1);
-  }
+  // Thrown, not exited: the browser and the server are closed on the way out.
+  if (run.status !== 0 || !last.startsWith("{")) throw new Error(`the ${name} run failed (status ${run.status}):\n${run.stderr}`);
   return JSON.parse(last);
 };
 
