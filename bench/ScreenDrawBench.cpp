@@ -8,7 +8,9 @@
 // the floor that says what the rasteriser, the draws and the blending cost on their own. The reported
 // time is the real frame's; the counters give medians: ms (the real frame), floor_ms, x_floor (the
 // median of each pair's ratio, which holds up when the machine's speed drifts), and the real frame's
-// draws and triangles (the floor's are the same by construction; floor_draws says so).
+// draws and triangles (the floor's are the same by construction; floor_draws says so). cpu_ms is the
+// median CPU time the whole process (the game's thread and the rasteriser's) spent on a real frame:
+// on a shared machine it moves far less with the other load than the wall-clock figures do.
 // LP_NUM_THREADS defaults to 2 here (Mesa's software rasteriser threads) when it is not set.
 // VELKARO_BENCH_PICTURES=DIR writes each screen's last real frame there as a PNG, to see what was drawn.
 //   taskset -c 0,1 build/dev/bench/velkaro_bench --benchmark_filter=DrawScreen
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -45,6 +48,13 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 // The context that carries the drawing (it outlives the world's engine, so it is made first) and the
@@ -84,15 +94,17 @@ void MeasureScreen(benchmark::State& state, DrawnScreen& screen, BenchWorld& wor
 {
     vk::GlesRenderSystem& gles = *screen.gles();
     using Clock = std::chrono::steady_clock;
-    std::vector<double> real, floor, ratio;
+    std::vector<double> real, floor, ratio, cpu;
     vk::GlesRenderSystem::DrawCounts counts, floorCounts;
     gles.WaitForGpu();
     for (auto _ : state) {
         gles.SetTrivialShading(false);
+        const double cpuStart = ProcessCpuMs();
         const auto start = Clock::now();
         world.Frames(1);
         gles.WaitForGpu();
         const auto drawn = Clock::now();
+        cpu.push_back(ProcessCpuMs() - cpuStart);
         counts = gles.lastDrawCounts();
         gles.SetTrivialShading(true);
         world.Frames(1);
@@ -115,6 +127,7 @@ void MeasureScreen(benchmark::State& state, DrawnScreen& screen, BenchWorld& wor
     }
     state.counters["ms"] = Median(real);
     state.counters["floor_ms"] = Median(floor);
+    state.counters["cpu_ms"] = Median(cpu);
     state.counters["x_floor"] = Median(ratio);
     state.counters["draws"] = counts.draws;
     state.counters["triangles"] = static_cast<double>(counts.triangles);

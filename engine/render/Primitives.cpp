@@ -10,26 +10,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vk {
 
 namespace {
 
-// One face of the box: centre along n, corners spanned by u (right seen from outside) and v (up), in
-// a grid of `columns` x `rows` quads.
-void AddFace(MeshBuilder& b, Vec3 n, Vec3 u, Vec3 v, int columns = 1, int rows = 1)
+// The same face with its grid lines at `across` along u and `up` along v (0 to 1, rising).
+void AddFace(MeshBuilder& b, Vec3 n, Vec3 u, Vec3 v, const std::vector<float>& across, const std::vector<float>& up)
 {
     const Vec3 corner = n * 0.5f - u * 0.5f - v * 0.5f;
     const auto first = static_cast<std::uint32_t>(b.vertices.size());
+    const int columns = static_cast<int>(across.size()) - 1, rows = static_cast<int>(up.size()) - 1;
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= columns; ++c) {
-            const Vec2 t(float(c) / float(columns), float(r) / float(rows));
+            const Vec2 t(across[static_cast<size_t>(c)], up[static_cast<size_t>(r)]);
             b.AddVertex(corner + u * t.x + v * t.y, n, t);
         }
     const auto at = [&](int c, int r) { return first + static_cast<std::uint32_t>(r * (columns + 1) + c); };
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             b.AddQuad(at(c, r), at(c, r + 1), at(c + 1, r + 1), at(c + 1, r), n);
+}
+
+// One face of the box: centre along n, corners spanned by u (right seen from outside) and v (up), in
+// a grid of `columns` x `rows` quads.
+void AddFace(MeshBuilder& b, Vec3 n, Vec3 u, Vec3 v, int columns = 1, int rows = 1)
+{
+    std::vector<float> across(static_cast<size_t>(columns) + 1), up(static_cast<size_t>(rows) + 1);
+    for (int c = 0; c <= columns; ++c)
+        across[static_cast<size_t>(c)] = float(c) / float(columns);
+    for (int r = 0; r <= rows; ++r)
+        up[static_cast<size_t>(r)] = float(r) / float(rows);
+    AddFace(b, n, u, v, across, up);
 }
 
 // The faces' spans in the order AddFace takes them: normal, right, up.
@@ -130,17 +143,58 @@ const std::shared_ptr<Mesh>& Primitives::GetMesh(PrimitiveType type)
     return box;
 }
 
-std::shared_ptr<Mesh> Primitives::TessellatedBox(Vec3 size, float cell)
+std::shared_ptr<Mesh> Primitives::TessellatedBox(Vec3 size, float cell, float growth, Vec3 from)
 {
     constexpr int MaxSplits = 64;
-    const auto splits = [&](Vec3 axis) {
-        const float extent = std::abs(glm::dot(glm::abs(axis), size));
+    // Grid lines along one axis of the unit box (0 to 1 from its negative side): equal cells at most
+    // `cell` long, or with growth, cells that lengthen with their distance from `from` outwards.
+    const auto cuts = [&](int axis) {
+        const float extent = std::abs(size[axis]);
+        std::vector<float> at;
+        if (growth > 0 && cell > 0 && std::isfinite(extent) && extent > 0 && std::isfinite(from[axis])) {
+            const float origin = (from[axis] + 0.5f) * extent;
+            const float start = std::clamp(origin, 0.0f, extent);
+            std::vector<float> below, above;
+            for (float p = start; p > 0 && below.size() <= MaxSplits;)
+                below.push_back(p = std::max(0.0f, p - (cell + growth * std::abs(origin - p))));
+            for (float p = start; p < extent && above.size() <= MaxSplits;)
+                above.push_back(p = std::min(extent, p + cell + growth * std::abs(p - origin)));
+            // A last sliver at either end joins its neighbour.
+            for (std::vector<float>* side : {&below, &above})
+                if (side->size() >= 2 && std::abs(side->back() - (*side)[side->size() - 2]) < 0.5f * cell)
+                    side->erase(side->end() - 2);
+            if (below.size() + above.size() <= MaxSplits) {
+                at.assign(below.rbegin(), below.rend());
+                at.push_back(start);
+                at.insert(at.end(), above.begin(), above.end());
+                for (float& t : at)
+                    t /= extent;
+                at.front() = 0;
+                at.back() = 1;
+                return at;
+            }
+        }
         const float parts = cell > 0 && std::isfinite(extent / cell) ? std::ceil(extent / cell) : 1.0f;
-        return std::clamp(static_cast<int>(parts), 1, MaxSplits);
+        const int n = std::clamp(static_cast<int>(parts), 1, MaxSplits);
+        for (int i = 0; i <= n; ++i)
+            at.push_back(float(i) / float(n));
+        return at;
+    };
+    const std::vector<float> lines[3] = {cuts(0), cuts(1), cuts(2)};
+    // A face's span along a negative axis runs the lines the other way.
+    const auto along = [&](Vec3 axis) {
+        const int i = axis.x != 0 ? 0 : axis.y != 0 ? 1 : 2;
+        std::vector<float> t = lines[i];
+        if (axis[i] < 0) {
+            std::reverse(t.begin(), t.end());
+            for (float& x : t)
+                x = 1 - x;
+        }
+        return t;
     };
     MeshBuilder b;
     for (const auto& face : BoxFaces)
-        AddFace(b, face[0], face[1], face[2], splits(face[1]), splits(face[2]));
+        AddFace(b, face[0], face[1], face[2], along(face[1]), along(face[2]));
     auto mesh = std::make_shared<Mesh>("TessellatedCube");
     b.ApplyTo(*mesh);
     return mesh;

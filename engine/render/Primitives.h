@@ -24,7 +24,11 @@ public:
     static const std::shared_ptr<Mesh>& GetMesh(PrimitiveType type);
     // The unit box with each face split into a grid whose cells are at most `cell` long once the box is
     // scaled to `size` (at most 64 a side): large surfaces lit per vertex carry a spot light's cone.
-    static std::shared_ptr<Mesh> TessellatedBox(Vec3 size, float cell);
+    // With `growth`, a cell is `cell` + growth x its distance from `from` (a point in the unit box's
+    // terms) along each axis: a surface seen from there keeps its cells about as large on screen far
+    // away as near, where equal cells would shrink into slivers that cost the rasteriser without
+    // showing more of the light.
+    static std::shared_ptr<Mesh> TessellatedBox(Vec3 size, float cell, float growth = 0, Vec3 from = {0, 0, 0});
     // The material new primitives share (white, lit).
     static const std::shared_ptr<Material>& DefaultMaterial();
 };

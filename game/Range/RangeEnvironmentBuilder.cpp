@@ -33,6 +33,9 @@ constexpr std::uint32_t RoomLightMask = ~(std::uint32_t{1} << GunRenderLayer);
 // every pixel. Under spot lights the boxes get a grid this fine (metres), which follows the cones;
 // under directional light alone the corners are exact, and the grid's triangles would only cost time.
 constexpr float RoomLightCell = 1.0f;
+// Away from the shooter (at the firing line, z metres) a cell grows by this share of its distance.
+constexpr float RoomLightCellGrowth = 0.12f;
+constexpr float RoomLightShooterZ = 0.75f;
 
 std::shared_ptr<vk::Material> LitColor(const char* name, vk::Color color, float smoothness, float metallic = 0)
 {
@@ -183,17 +186,24 @@ void BuildLights(vk::SceneObject* root)
 }
 
 // Every room box larger than a cell gets the finer grid (after the room is built, so no builder needs
-// to know which lights it will stand under).
+// to know which lights it will stand under). The grid coarsens away from the shooter's place: down
+// the lane equal cells would shrink to rows a pixel or two high, which the software rasteriser pays
+// for many times over (the room's grid was near half of the plinking frame's triangles and a large
+// share of its time) while the light they carry is no finer on screen than the coarser cells'.
 void TessellateForSpotLights(vk::SceneObject* root)
 {
     const auto& unitBox = vk::Primitives::GetMesh(vk::PrimitiveType::Box);
+    const vk::Vec3 shooter(GetPlayerLaneCenterX(), 0, RoomLightShooterZ);
     std::vector<vk::MeshFilter*> filters;
     root->GetComponentsInChildren<vk::MeshFilter>(filters, true);
     for (vk::MeshFilter* filter : filters) {
-        const vk::Vec3 size = filter->transform().localScale();
-        if (filter->sharedMesh() == unitBox && filter->transform().parent() == &root->transform() &&
-            std::max({size.x, size.y, size.z}) > RoomLightCell)
-            filter->SetSharedMesh(vk::Primitives::TessellatedBox(size, RoomLightCell));
+        const vk::Transform& t = filter->transform();
+        const vk::Vec3 size = t.localScale();
+        if (filter->sharedMesh() != unitBox || t.parent() != &root->transform() ||
+            std::max({size.x, size.y, size.z}) <= RoomLightCell)
+            continue;
+        const vk::Vec3 from = glm::inverse(t.localRotation()) * (shooter - t.localPosition()) / size;
+        filter->SetSharedMesh(vk::Primitives::TessellatedBox(size, RoomLightCell, RoomLightCellGrowth, from));
     }
 }
 

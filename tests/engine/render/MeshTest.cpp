@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
 namespace vk {
 namespace {
 
@@ -70,6 +76,49 @@ TEST(MeshTest, TessellatedBoxKeepsTheUnitBoxAndSplitsItsFacesByTheCell)
         }
         EXPECT_EQ(mesh->normals().front(), unit.normals().front());
     }
+}
+
+TEST(MeshTest, TessellatedBoxCellsGrowAwayFromThePointAndEveryFaceSharesTheLines)
+{
+    // A floor 50 m long seen from 1.5 m inside its near end, and one seen from beyond that end.
+    const Vec3 size{14, 0.2f, 50};
+    const float cell = 1, growth = 0.12f;
+    for (float fromZ : {-23.5f, -30.0f}) {
+        const auto mesh = Primitives::TessellatedBox(size, cell, growth, {0, 0, fromZ / size.z});
+        ExpectNear(mesh->bounds().center, {0, 0, 0});
+        ExpectNear(mesh->bounds().size(), {1, 1, 1}, 1e-5f);
+        const auto& tri = mesh->GetTriangles();
+        for (size_t i = 0; i < tri.size(); i += 3) {
+            const Vec3 a = mesh->vertices()[tri[i]], b = mesh->vertices()[tri[i + 1]], c = mesh->vertices()[tri[i + 2]];
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - a), mesh->normals()[tri[i]]), 0);
+        }
+        // The lines along the length, per face that runs along it: the same on all four (no face's
+        // corner falls on another's edge, where a crack would open).
+        std::map<std::tuple<float, float, float>, std::set<float>> lines;
+        for (size_t i = 0; i < mesh->vertices().size(); ++i) {
+            const Vec3 n = mesh->normals()[i];
+            if (n.z == 0)
+                lines[{n.x, n.y, n.z}].insert(std::round(mesh->vertices()[i].z * size.z * 1000) / 1000);
+        }
+        ASSERT_EQ(lines.size(), 4u);
+        for (const auto& [normal, zs] : lines)
+            EXPECT_EQ(zs, lines.begin()->second);
+        const std::vector<float> zs(lines.begin()->second.begin(), lines.begin()->second.end());
+        EXPECT_FLOAT_EQ(zs.front(), -25);
+        EXPECT_FLOAT_EQ(zs.back(), 25);
+        for (size_t i = 1; i < zs.size(); ++i) {
+            const float length = zs[i] - zs[i - 1];
+            const float nearEnd = std::max(0.0f, std::min(std::abs(zs[i - 1] - fromZ), std::abs(zs[i] - fromZ)));
+            // Never longer than the grown cell at its far side, never a sliver.
+            EXPECT_LE(length, cell + growth * (nearEnd + length) + 1e-3f) << "at " << zs[i];
+            EXPECT_GE(length, 0.5f * cell - 1e-3f) << "at " << zs[i];
+        }
+        // Far down they are several times as long as at the point.
+        EXPECT_GT(zs.back() - zs[zs.size() - 2], 3 * cell);
+        EXPECT_LT(zs.size(), 30u);
+    }
+    // Without a cell, growth changes nothing: the plain box.
+    EXPECT_EQ(Primitives::TessellatedBox(size, 0, growth, {0, 0, -0.45f})->GetTriangles().size(), 36u);
 }
 
 TEST(MeshTest, RendererBoundsFollowTheTransform)
