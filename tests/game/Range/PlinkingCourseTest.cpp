@@ -34,7 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 namespace velkaro::test {
 namespace {
@@ -202,17 +205,28 @@ TEST_F(PlinkingCourseTest, TheSelectedUnitsStandOnTheirArcsFromTheCollection)
     EXPECT_NEAR(glm::distance(star.position(), spinner->worldPivot), glm::distance(before, spinner->worldPivot), 1e-3f);
 
     // The plinking lights hang over the course; the room's large surfaces take them at the vertices
-    // of a grid fine enough for the cones (about a metre), small boxes stay plain.
+    // of a grid fine enough for the cones (about a metre at the firing line, coarser down the lane
+    // where the cells look smaller), small boxes stay plain.
     EXPECT_NE(range->transform().Find("RangeEnvironment/RearReflectorBank_Light_3"), nullptr);
     for (const char* name : {"RangeFloor", "LeftWall", "Ceiling", "BulletTrapSlope", "RangePrepTableLeg_1_1"}) {
         vk::Transform* part = range->transform().Find(std::string("RangeEnvironment/") + name);
         ASSERT_NE(part, nullptr) << name;
         const vk::Mesh& mesh = *part->gameObject().GetComponent<vk::MeshFilter>()->sharedMesh();
         const float longest = std::max({part->localScale().x, part->localScale().y, part->localScale().z});
-        // The plain box has 12 triangles; the floor's top alone is split into 14 x 51 cells.
+        // The plain box has 12 triangles.
         EXPECT_EQ(mesh.GetTriangles().size() > 36, longest > 1) << name;
         if (std::string(name) == "RangeFloor") {
-            EXPECT_GE(mesh.GetTriangles().size() / 3, 2u * 14 * 51);
+            std::set<float> rows; // the floor's grid lines down the lane, metres from the room's origin
+            for (const vk::Vec3& v : mesh.vertices())
+                rows.insert(part->localPosition().z + v.z * part->localScale().z);
+            const std::vector<float> z(rows.begin(), rows.end());
+            const auto atFiringLine = std::upper_bound(z.begin(), z.end(), 0.75f);
+            ASSERT_TRUE(atFiringLine != z.begin() && atFiringLine != z.end());
+            EXPECT_LE(*atFiringLine - *(atFiringLine - 1), 1.05f);
+            float longestRow = 0;
+            for (size_t i = 1; i < z.size(); ++i)
+                longestRow = std::max(longestRow, z[i] - z[i - 1]);
+            EXPECT_GT(longestRow, 3.0f) << "towards the backstop";
         }
         EXPECT_FALSE(part->gameObject().GetComponent<vk::MeshRenderer>()->sharedMaterial()->perPixelLights) << name;
     }
