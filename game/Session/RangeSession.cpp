@@ -781,7 +781,12 @@ void ShowRoundComplete()
             if (vk::RectTransform* textRect = state.hud.roundCompleteScoreRect.Get()) {
                 textRect->anchorMin = {0, 0};
                 textRect->anchorMax = {1, 1};
-                textRect->SetOffsetMin({28, 132});
+                // A course's list stands above its target grid, which is centred on the screen as the panel
+                // is: on a small screen the panel is shorter than the grid leaves room for under the list.
+                float bottom = 132;
+                if (course && rect)
+                    bottom = std::max(bottom, 0.5f * rect->sizeDelta.y + PlinkingTargetGridTop() + 8);
+                textRect->SetOffsetMin({28, bottom});
                 textRect->SetOffsetMax({-28, -24});
             }
         if (vk::RectTransform* menuRect = state.hud.roundCompleteMenuRect.Get()) {

@@ -121,6 +121,11 @@ namespace RuntimeBootstrap {
 
 namespace {
 
+// The front row's cells stand above the overlay's middle, the back row's below, each row's height a
+// share of the overlay's.
+constexpr float FrontRowY = 0.18f, BackRowY = -0.18f;
+float FrontRowHeight(float h) { return std::max(0.22f * h, 80.0f); }
+
 bool IsRoundCompletePanelShown()
 {
     const vk::SceneObject* panel = hudState.hud.roundCompletePanel.Get();
@@ -183,13 +188,19 @@ void RefreshPlinkingTargetGridTexts()
             cell->visible = true;
         }
     };
-    place(front, frontOffsets, {std::max(0.26f * w, 180.0f), std::max(0.22f * h, 80.0f)}, 0.18f * h);
-    place(back, backOffsets, {std::max(0.24f * w, 180.0f), std::max(0.2f * h, 76.0f)}, -0.18f * h);
+    place(front, frontOffsets, {std::max(0.26f * w, 180.0f), FrontRowHeight(h)}, FrontRowY * h);
+    place(back, backOffsets, {std::max(0.24f * w, 180.0f), std::max(0.2f * h, 76.0f)}, BackRowY * h);
     for (; next < cells.size(); ++next)
         if (cells[next]) {
             cells[next]->text.clear();
             cells[next]->visible = false;
         }
+}
+
+float PlinkingTargetGridTop()
+{
+    const float h = hudState.plinkingGrid.plinkingTargetGridOverlayHeight;
+    return h > 0 ? FrontRowY * h + 0.5f * FrontRowHeight(h) : 0;
 }
 
 void BuildPlinkingTargetGridOverlay(vk::SceneObject* parent)

@@ -45,6 +45,9 @@ void BuildPlinkingTargetGridTexts();
 // while the magnifier is held or the round-complete panel is visible, and then lays the cells out on
 // the overlay's size: up to three front cells above the middle, two back cells below.
 void RefreshPlinkingTargetGridTexts();
+// How far above the overlay's centre its top row of cells reaches, in canvas units (0 without an
+// overlay): what stands above the grid keeps clear of it.
+float PlinkingTargetGridTop();
 
 } // namespace RuntimeBootstrap
 } // namespace velkaro

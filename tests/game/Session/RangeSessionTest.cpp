@@ -153,6 +153,30 @@ TEST_F(RangeSessionTest, APlinkingRoundEndsWithTheCeaseFireCallThenShowsEachTarg
     EXPECT_EQ(state.plinking.plinkingTargetSummaries[0]->hitCount, 2);
 }
 
+TEST_F(RangeSessionTest, APlinkingResultsListStandsAboveItsGridOnEveryScreen)
+{
+    for (const auto& [width, height] : {std::pair{585, 1040}, std::pair{720, 1280}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        world.input().SetScreen(width, height);
+        SelectLevel("indoor_range_plinking");
+        Start();
+        RecordPlinkingTargetHit(0);
+        RequestRoundComplete();
+        world.StepSeconds(3);
+        ASSERT_TRUE(IsRoundCompletePanelVisible());
+        const float listBottom = state.hud.roundCompleteScoreRect->GetWorldCorners()[0].y;
+        const float listTop = state.hud.roundCompleteScoreRect->GetWorldCorners()[1].y;
+        EXPECT_GT(listTop - listBottom, 20.0f) << "room for the list";
+        for (size_t n = 1; n <= state.plinking.plinkingTargetSummaries.size(); ++n) {
+            vk::Transform* cell = state.plinkingGrid.plinkingTargetGridOverlay->transform().Find("PlinkingTargetLabel_" + std::to_string(n));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_LE(cell->gameObject().GetComponent<vk::RectTransform>()->GetWorldCorners()[1].y, listBottom + 0.5f) << n;
+        }
+        EndRange();
+        world.Step(2);
+    }
+}
+
 TEST_F(RangeSessionTest, TheWatermelonLevelPutsUpOneMelonThatBurstsAndEndsTheRound)
 {
     SelectLevel("indoor_range");
