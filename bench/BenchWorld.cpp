@@ -4,6 +4,7 @@
 #include "Content/LevelCatalog.h"
 #include "Content/RangeLevelDefinition.h"
 #include "Content/TargetDefinition.h"
+#include "History/RoundHistorySave.h"
 #include "Session/RangeSession.h"
 #include "Session/RuntimeBootstrap.h"
 #include "Weapons/WeaponState.h"
@@ -41,6 +42,9 @@ BenchWorld::BenchWorld(const std::function<void(vk::Engine&)>& prepare) : engine
         Frames(1);
     if (!state.scene.activeMenu)
         throw std::runtime_error("the menu never showed");
+    // The history's start-up read and a round's save run on a thread of their own; on a bench pinned to
+    // one core they would be timed as the frames' cost.
+    RuntimeBootstrap::WaitForRoundHistorySave();
 }
 
 BenchWorld::~BenchWorld()
@@ -77,6 +81,7 @@ void BenchWorld::EndRange()
     RuntimeBootstrap::EndRange();
     for (int i = 0; i < 100 && (state.round.gameStarted || !state.scene.activeMenu); ++i)
         Frames(1);
+    RuntimeBootstrap::WaitForRoundHistorySave();
 }
 
 void BenchWorld::LoadGun()
