@@ -11,10 +11,10 @@
 // draws and triangles (the floor's are the same by construction; floor_draws says so). cpu_ms is the
 // median CPU time the whole process (the game's thread and the rasteriser's) spent on a real frame:
 // on a shared machine it moves far less with the other load than the wall-clock figures do.
-// LP_NUM_THREADS defaults to 2 here (Mesa's software rasteriser threads) when it is not set.
 // VELKARO_BENCH_PICTURES=DIR writes each screen's last real frame there as a PNG, to see what was drawn.
 //   taskset -c 0,1 build/dev/bench/velkaro_bench --benchmark_filter=DrawScreen
 #include "BenchWorld.h"
+#include "DrawnScreen.h"
 
 #include "Content/Preferences.h"
 #include "Input/RangeGestureInput.h"
@@ -24,7 +24,6 @@
 #include "UI/TargetMagnifierView.h"
 #include "engine/render/Image.h"
 #include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,17 +37,10 @@
 namespace {
 
 using velkaro::bench::BenchWorld;
-
-constexpr int ScreenWidth = 720, ScreenHeight = 1280;
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-}
+using velkaro::bench::DrawnScreen;
+using velkaro::bench::Median;
+using velkaro::bench::ScreenHeight;
+using velkaro::bench::ScreenWidth;
 
 double ProcessCpuMs()
 {
@@ -56,38 +48,6 @@ double ProcessCpuMs()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
-
-// The context that carries the drawing (it outlives the world's engine, so it is made first) and the
-// back end installed on the world's engine before the application starts.
-class DrawnScreen {
-public:
-    DrawnScreen()
-    {
-        setenv("LP_NUM_THREADS", "2", 0);
-        window_ = vk::GlesWindow::Create(vk::GlesWindowOptions::ContextOnly(), &error_);
-    }
-    bool ok() const { return window_ != nullptr; }
-    const std::string& error() const { return error_; }
-    std::string Describe() const { return window_ ? window_->Describe() : std::string(); }
-
-    // For BenchWorld: the back end drawing the screen into a texture of the phone's size.
-    void Install(vk::Engine& engine)
-    {
-        auto renderer = vk::GlesRenderSystem::Create(&error_);
-        if (!renderer)
-            return;
-        renderer->RenderScreenOffscreen(ScreenWidth, ScreenHeight, 1);
-        gles_ = renderer.get();
-        engine.input().SetScreen(ScreenWidth, ScreenHeight);
-        engine.SetRenderer(std::move(renderer));
-    }
-    vk::GlesRenderSystem* gles() const { return gles_; }
-
-private:
-    std::string error_;
-    std::unique_ptr<vk::GlesWindow> window_;
-    vk::GlesRenderSystem* gles_ = nullptr;
-};
 
 // Draws the world's frames, real and floor in turn, and reports them (see the head of the file).
 void MeasureScreen(benchmark::State& state, DrawnScreen& screen, BenchWorld& world, const char* picture)

@@ -11,6 +11,7 @@
 // view). A first shot's frame is DrawScreen720x1280/firstshots.
 //   taskset -c 0,1 build/dev/bench/velkaro_bench --benchmark_filter=Stalls
 #include "BenchWorld.h"
+#include "DrawnScreen.h"
 
 #include "Content/Preferences.h"
 #include "History/RoundHistory.h"
@@ -19,7 +20,6 @@
 #include "Session/RuntimeBootstrap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/gles/GlesRenderSystem.h"
-#include "engine/render/gles/GlesWindow.h"
 #include "engine/ui/Button.h"
 
 #include <benchmark/benchmark.h>
@@ -33,60 +33,26 @@
 namespace {
 
 using velkaro::bench::BenchWorld;
+using velkaro::bench::DrawnScreen;
+using velkaro::bench::Median;
 using velkaro::bench::FramesBetweenShots;
 using velkaro::bench::LandingFrames;
 using velkaro::bench::ShotsPerVolley;
 using Clock = std::chrono::steady_clock;
 namespace RB = velkaro::RuntimeBootstrap;
 
-constexpr int ScreenWidth = 720, ScreenHeight = 1280, HistoryRounds = 120;
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-}
+constexpr int HistoryRounds = 120;
 
 double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-// The drawing context (made before the world's engine, which it outlives) and the world drawing
-// through it into a texture of the phone's size.
-struct DrawnWorld {
-    std::string error;
-    std::unique_ptr<vk::GlesWindow> window;
-    vk::GlesRenderSystem* gles = nullptr;
-    std::unique_ptr<BenchWorld> world;
-
-    bool Open()
-    {
-        setenv("LP_NUM_THREADS", "2", 0);
-        window = vk::GlesWindow::Create(vk::GlesWindowOptions::ContextOnly(), &error);
-        if (!window)
-            return false;
-        world = std::make_unique<BenchWorld>([&](vk::Engine& engine) {
-            auto renderer = vk::GlesRenderSystem::Create(&error);
-            if (!renderer)
-                return;
-            renderer->RenderScreenOffscreen(ScreenWidth, ScreenHeight, 1);
-            gles = renderer.get();
-            engine.input().SetScreen(ScreenWidth, ScreenHeight);
-            engine.SetRenderer(std::move(renderer));
-        });
-        RB::SetGameplayTutorialEnabled(false);
-        return gles != nullptr;
-    }
-    // One frame drawn to the end, in ms.
-    double Frame()
-    {
-        const auto start = Clock::now();
-        world->Frames(1);
-        gles->WaitForGpu();
-        return MsSince(start);
-    }
-};
+// A frame drawn to the end, in ms.
+double DrawnFrame(BenchWorld& world, vk::GlesRenderSystem& gles)
+{
+    const auto start = Clock::now();
+    world.Frames(1);
+    gles.WaitForGpu();
+    return MsSince(start);
+}
 
 // The round's own history entry copied HistoryRounds times, each with its own copy of the snapshot
 // (named as the game names them: a name it does not write would make the history read as faulty).
@@ -117,12 +83,19 @@ void Stalls(benchmark::State& state)
 {
     std::vector<double> roundEnd, endCall, menuBack, historyOpen, historyClick, historyNext;
     for (auto _ : state) {
-        DrawnWorld drawn;
-        if (!drawn.Open()) {
-            state.SkipWithError(("no GLES context: " + drawn.error).c_str());
+        DrawnScreen screen;
+        if (!screen.ok()) {
+            state.SkipWithError(("no GLES context: " + screen.error()).c_str());
             return;
         }
-        BenchWorld& world = *drawn.world;
+        auto owned = std::make_unique<BenchWorld>([&](vk::Engine& engine) { screen.Install(engine); });
+        if (!screen.gles()) {
+            state.SkipWithError(screen.error().c_str());
+            return;
+        }
+        RB::SetGameplayTutorialEnabled(false);
+        BenchWorld& world = *owned;
+        vk::GlesRenderSystem& gles = *screen.gles();
         world.Select("indoor_range", "b6", 25);
         world.StartRange();
         world.Frames(30);
@@ -136,21 +109,21 @@ void Stalls(benchmark::State& state)
             world.Frames(FramesBetweenShots);
         }
         world.Frames(LandingFrames + 60);
-        drawn.gles->WaitForGpu();
+        gles.WaitForGpu();
 
         // The result's menu button ends the round inside a frame; here the end runs just before it.
         auto start = Clock::now();
         RB::EndRange();
         endCall.push_back(MsSince(start));
         world.Frames(1);
-        drawn.gles->WaitForGpu();
+        gles.WaitForGpu();
         roundEnd.push_back(MsSince(start));
         double slowest = 0;
         for (int i = 0; i < 100 && !RB::state.scene.activeMenu; ++i)
-            slowest = std::max(slowest, drawn.Frame());
+            slowest = std::max(slowest, DrawnFrame(world, gles));
         menuBack.push_back(slowest);
         for (int i = 0; i < 30; ++i)
-            drawn.Frame();
+            DrawnFrame(world, gles);
 
         const std::filesystem::path images = RB::GetRoundHistoryImagesDirectoryPath(), historyFile = RB::GetRoundHistoryFilePath();
         if (!FillHistory()) {
@@ -167,14 +140,14 @@ void Stalls(benchmark::State& state)
         history->onClick.Invoke();
         historyClick.push_back(MsSince(start));
         world.Frames(1);
-        drawn.gles->WaitForGpu();
+        gles.WaitForGpu();
         historyOpen.push_back(MsSince(start));
         slowest = 0;
         for (int i = 0; i < 60; ++i)
-            slowest = std::max(slowest, drawn.Frame());
+            slowest = std::max(slowest, DrawnFrame(world, gles));
         historyNext.push_back(slowest);
         // 120 copies of a snapshot are about 90 MB: the scratch data folder does not keep them.
-        drawn.world.reset();
+        owned.reset();
         std::error_code ignored;
         std::filesystem::remove_all(images, ignored);
         std::filesystem::remove(historyFile, ignored);
