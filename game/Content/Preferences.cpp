@@ -386,18 +386,21 @@ int ConvertPlayerHeightFeetToInches(float feet)
 
 // ---------------------------------------------------------------- labels
 
-std::string GetGameplayScreenOrientationLabel(GameplayScreenOrientationMode mode)
+std::string GetGameplayScreenOrientationLabel(GameplayScreenOrientationMode mode, bool desktop)
 {
     if (mode == GameplayScreenOrientationMode::Inverted)
-        return "Screen Orientation: <b>Inverted</b>\nVolume buttons are on the right side";
-    return "Screen Orientation: <b>Normal</b>\nVolume buttons are on the left side";
+        return desktop ? "Screen Orientation: <b>Inverted</b>\nThe range is drawn upside down"
+                       : "Screen Orientation: <b>Inverted</b>\nVolume buttons are on the right side";
+    return desktop ? "Screen Orientation: <b>Normal</b>\nThe range is drawn upright"
+                   : "Screen Orientation: <b>Normal</b>\nVolume buttons are on the left side";
 }
 
 std::string GetAimSensitivityOptionLabel(AimSensitivityMode mode) { return OptionName(static_cast<int>(mode), "Medium"); }
 
-std::string GetAimSensitivityLabel(AimSensitivityMode mode)
+std::string GetAimSensitivityLabel(AimSensitivityMode mode, bool desktop)
 {
-    return "Aim Sensitivity: <b>" + GetAimSensitivityOptionLabel(mode) + "</b>\nChanges how strongly gyro movement steers the weapon";
+    return "Aim Sensitivity: <b>" + GetAimSensitivityOptionLabel(mode) + "</b>\nChanges how strongly " +
+           (desktop ? "the mouse steers" : "gyro movement steers") + " the weapon";
 }
 
 std::string GetGraphicsQualityOptionLabel(GraphicsQualityMode mode) { return OptionName(ModeIndex(mode), "High"); }

@@ -105,9 +105,10 @@ float GetPlayerHeightFeet(int inches);
 int ConvertPlayerHeightFeetToInches(float feet);
 
 // ---- labels (rich text: bold and line feed) ----
-std::string GetGameplayScreenOrientationLabel(GameplayScreenOrientationMode mode);
+// `desktop`: a desktop window's words (no volume buttons or gyroscope there; the phone keeps its texts).
+std::string GetGameplayScreenOrientationLabel(GameplayScreenOrientationMode mode, bool desktop = false);
 std::string GetAimSensitivityOptionLabel(AimSensitivityMode mode);
-std::string GetAimSensitivityLabel(AimSensitivityMode mode);
+std::string GetAimSensitivityLabel(AimSensitivityMode mode, bool desktop = false);
 std::string GetGraphicsQualityOptionLabel(GraphicsQualityMode mode);
 std::string GetGraphicsQualityLabel(GraphicsQualityMode mode);
 std::string GetGameplayTutorialLabel(bool enabled);

@@ -42,6 +42,13 @@ namespace velkaro::RuntimeBootstrap {
 
 namespace {
 
+// A desktop window names its own controls where the phone's texts name the volume keys and the gyroscope.
+bool DesktopWords()
+{
+    vk::Engine* engine = vk::Engine::Current();
+    return engine && engine->platform().desktopControls;
+}
+
 constexpr float Inset = 40;
 constexpr float MaxPopupHeight = 1500;
 
@@ -491,9 +498,7 @@ void BuildHowToPlay(vk::SceneObject* panel, float top, float height)
                                        {"SwipeItem", "DRAG <->", "Turn the pistol"},
                                        {"PointerItem", "MOUSE", "Aim; right-click frees"},
                                        {"ResetItem", "R", "Reset view"}};
-    vk::Engine* engine = vk::Engine::Current();
-    const std::span<const Item> items = engine && engine->platform().desktopControls ? std::span<const Item>(desktop)
-                                                                                     : std::span<const Item>(phone);
+    const std::span<const Item> items = DesktopWords() ? std::span<const Item>(desktop) : std::span<const Item>(phone);
     const float count = float(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         vk::RectTransform* item = vk::ui::CreateElement(scene, items[i].name, strip->gameObject());
@@ -600,11 +605,11 @@ void BuildSettingsPanel(const Menu& menu, vk::SceneObject* safeArea)
 
     menu->orientationRow = BuildMenuRow(p, "ScreenOrientationRow", "", "Change", 19, [menu] {
         ToggleGameplayScreenOrientation();
-        SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(contentState.preferences.gameplayScreenOrientationMode));
+        SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(contentState.preferences.gameplayScreenOrientationMode, DesktopWords()));
     });
     menu->sensitivityRow = BuildMenuRow(p, "AimSensitivityRow", "", "Change", 19, [menu] {
         CycleAimSensitivityPreference();
-        SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(contentState.preferences.aimSensitivityMode));
+        SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(contentState.preferences.aimSensitivityMode, DesktopWords()));
     });
     menu->heightRow = BuildMenuRow(p, "PlayerHeightRow", "", "Change", 19, [menu] {
         RebuildHeightOptions(menu);
@@ -726,8 +731,8 @@ vk::SceneObject* BuildMenu(vk::SceneObject* parent, std::function<void()> onStar
 
     // The stored preferences on the settings rows, without storing them again.
     const int inches = LoadPlayerHeightPreference();
-    SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(contentState.preferences.gameplayScreenOrientationMode));
-    SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(contentState.preferences.aimSensitivityMode));
+    SetRowValue(menu->orientationRow, GetGameplayScreenOrientationLabel(contentState.preferences.gameplayScreenOrientationMode, DesktopWords()));
+    SetRowValue(menu->sensitivityRow, GetAimSensitivityLabel(contentState.preferences.aimSensitivityMode, DesktopWords()));
     SetRowValue(menu->qualityRow, GetGraphicsQualityLabel(contentState.preferences.graphicsQualityMode));
     // Only shown: the tenth of a foot is coarser than the stored inch (69 in shows as 5.8 ft, which
     // would read back as 70 in), so the stored height is applied as it is.

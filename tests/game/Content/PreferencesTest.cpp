@@ -301,6 +301,10 @@ TEST_F(PreferencesTest, TutorialSwitchAndLabels)
               "Screen Orientation: <b>Normal</b>\nVolume buttons are on the left side");
     EXPECT_EQ(rb::GetAimSensitivityLabel(AimSensitivityMode::ExtraHigh),
               "Aim Sensitivity: <b>Extra High</b>\nChanges how strongly gyro movement steers the weapon");
+    EXPECT_EQ(rb::GetGameplayScreenOrientationLabel(GameplayScreenOrientationMode::Inverted, true),
+              "Screen Orientation: <b>Inverted</b>\nThe range is drawn upside down");
+    EXPECT_EQ(rb::GetAimSensitivityLabel(AimSensitivityMode::ExtraHigh, true),
+              "Aim Sensitivity: <b>Extra High</b>\nChanges how strongly the mouse steers the weapon");
     EXPECT_EQ(rb::GetAimSensitivityOptionLabel(static_cast<AimSensitivityMode>(-1)), "Medium");
     EXPECT_EQ(rb::GetGraphicsQualityOptionLabel(static_cast<GraphicsQualityMode>(8)), "High");
     rb::state.preferences.graphicsQualityUserOverride = true;
