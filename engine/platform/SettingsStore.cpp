@@ -88,6 +88,10 @@ void SettingsStore::Reload()
         values_[key] = v.get<std::string>();
         return true;
     });
+    // A member outside the three kinds (a flat {"key": value} file written by hand) is read as nothing.
+    for (const auto& [name, section] : doc.items())
+        if (name != "ints" && name != "floats" && name != "strings")
+            skipped = true;
     if (skipped)
         Log::Warning(Tag, "Ignored malformed entries in " + file_.string() + ".");
 }

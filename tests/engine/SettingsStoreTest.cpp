@@ -116,6 +116,16 @@ TEST_F(SettingsStoreTest, WrongTypedEntriesAreSkippedAndLogged)
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1")) << "a readable file with bad entries stays where it is";
 }
 
+TEST_F(SettingsStoreTest, MembersOutsideTheThreeKindsAreLoggedNotRead)
+{
+    Write(file, R"({"gameplayTutorialEnabled": false, "ints": {"GoodInt": 5}})");
+    test::LogCapture capture;
+    SettingsStore store(file);
+    EXPECT_EQ(store.GetInt("GoodInt"), 5);
+    EXPECT_FALSE(store.HasKey("gameplayTutorialEnabled"));
+    EXPECT_EQ(capture.Count("[Settings] Ignored malformed entries"), 1);
+}
+
 TEST_F(SettingsStoreTest, EngineKeepsSettingsInTheDataDirectory)
 {
     world.engine().settings().SetInt("k", 1);
