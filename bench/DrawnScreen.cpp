@@ -1,6 +1,11 @@
 #include "DrawnScreen.h"
 
+#include "BenchWorld.h"
+
+#include "Content/Preferences.h"
 #include "engine/runtime/Engine.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
@@ -21,6 +26,21 @@ void DrawnScreen::Install(vk::Engine& engine)
     gles_ = renderer.get();
     engine.input().SetScreen(ScreenWidth, ScreenHeight);
     engine.SetRenderer(std::move(renderer));
+}
+
+std::unique_ptr<BenchWorld> OpenDrawnWorld(benchmark::State& state, DrawnScreen& screen)
+{
+    if (!screen.ok()) {
+        state.SkipWithError(("no GLES context: " + screen.error()).c_str());
+        return nullptr;
+    }
+    auto world = std::make_unique<BenchWorld>([&](vk::Engine& engine) { screen.Install(engine); });
+    if (!screen.gles()) {
+        state.SkipWithError(screen.error().c_str());
+        return nullptr;
+    }
+    velkaro::RuntimeBootstrap::SetGameplayTutorialEnabled(false);
+    return world;
 }
 
 } // namespace velkaro::bench

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 namespace vk {
 class Engine;
 }
@@ -35,6 +39,12 @@ private:
     std::unique_ptr<vk::GlesWindow> window_;
     vk::GlesRenderSystem* gles_ = nullptr;
 };
+
+class BenchWorld;
+
+// A world drawing through `screen`, past the tutorial (no panel over the range); none, with the benchmark
+// skipped and the reason given, when there is no GLES context or back end.
+std::unique_ptr<BenchWorld> OpenDrawnWorld(benchmark::State& state, DrawnScreen& screen);
 
 inline double Median(std::vector<double> values)
 {

@@ -16,7 +16,6 @@
 #include "BenchWorld.h"
 #include "DrawnScreen.h"
 
-#include "Content/Preferences.h"
 #include "Input/RangeGestureInput.h"
 #include "Session/RuntimeBootstrap.h"
 #include "Targets/Target.h"
@@ -39,6 +38,7 @@ namespace {
 using velkaro::bench::BenchWorld;
 using velkaro::bench::DrawnScreen;
 using velkaro::bench::Median;
+using velkaro::bench::OpenDrawnWorld;
 using velkaro::bench::ScreenHeight;
 using velkaro::bench::ScreenWidth;
 
@@ -96,22 +96,6 @@ void MeasureScreen(benchmark::State& state, DrawnScreen& screen, BenchWorld& wor
 }
 
 // The world with the screen's back end, or none after skipping the benchmark with the reason.
-std::unique_ptr<BenchWorld> OpenWorld(benchmark::State& state, DrawnScreen& screen)
-{
-    if (!screen.ok()) {
-        state.SkipWithError(("no GLES context: " + screen.error()).c_str());
-        return nullptr;
-    }
-    auto world = std::make_unique<BenchWorld>([&](vk::Engine& engine) { screen.Install(engine); });
-    if (!screen.gles()) {
-        state.SkipWithError(screen.error().c_str());
-        return nullptr;
-    }
-    // A player past the tutorial: no tutorial panel over the range.
-    velkaro::RuntimeBootstrap::SetGameplayTutorialEnabled(false);
-    return world;
-}
-
 // The range started and the gun turned from the operation pose to the aim, ready to fire.
 void StartAiming(BenchWorld& world)
 {
@@ -126,7 +110,7 @@ void StartAiming(BenchWorld& world)
 void DrawScreenMenu(benchmark::State& state)
 {
     DrawnScreen screen;
-    auto world = OpenWorld(state, screen);
+    auto world = OpenDrawnWorld(state, screen);
     if (!world)
         return;
     world->Frames(30);
@@ -137,7 +121,7 @@ BENCHMARK(DrawScreenMenu)->Name("DrawScreen720x1280/menu")->Unit(benchmark::kMil
 void DrawScreenBullseye(benchmark::State& state)
 {
     DrawnScreen screen;
-    auto world = OpenWorld(state, screen);
+    auto world = OpenDrawnWorld(state, screen);
     if (!world)
         return;
     world->Select("indoor_range", "b6", 25);
@@ -149,7 +133,7 @@ BENCHMARK(DrawScreenBullseye)->Name("DrawScreen720x1280/bullseye")->Unit(benchma
 void DrawScreenPlinking(benchmark::State& state)
 {
     DrawnScreen screen;
-    auto world = OpenWorld(state, screen);
+    auto world = OpenDrawnWorld(state, screen);
     if (!world)
         return;
     world->Select("indoor_range_plinking", "plinking_steel10inch", 20);
@@ -163,7 +147,7 @@ BENCHMARK(DrawScreenPlinking)->Name("DrawScreen720x1280/plinking")->Unit(benchma
 void DrawScreenMagnifier(benchmark::State& state)
 {
     DrawnScreen screen;
-    auto world = OpenWorld(state, screen);
+    auto world = OpenDrawnWorld(state, screen);
     if (!world)
         return;
     world->Select("indoor_range", "b6", 25);
@@ -199,7 +183,7 @@ void DrawScreenFirstShots(benchmark::State& state)
     std::vector<double> worst[Shots], frames;
     for (auto _ : state) {
         DrawnScreen screen;
-        auto world = OpenWorld(state, screen);
+        auto world = OpenDrawnWorld(state, screen);
         if (!world)
             return;
         world->Select("indoor_range", "b6", 25);

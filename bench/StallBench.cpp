@@ -13,7 +13,6 @@
 #include "BenchWorld.h"
 #include "DrawnScreen.h"
 
-#include "Content/Preferences.h"
 #include "History/RoundHistory.h"
 #include "Input/RangeGestureInput.h"
 #include "Session/RangeSession.h"
@@ -34,9 +33,10 @@ namespace {
 
 using velkaro::bench::BenchWorld;
 using velkaro::bench::DrawnScreen;
-using velkaro::bench::Median;
 using velkaro::bench::FramesBetweenShots;
 using velkaro::bench::LandingFrames;
+using velkaro::bench::Median;
+using velkaro::bench::OpenDrawnWorld;
 using velkaro::bench::ShotsPerVolley;
 using Clock = std::chrono::steady_clock;
 namespace RB = velkaro::RuntimeBootstrap;
@@ -84,16 +84,9 @@ void Stalls(benchmark::State& state)
     std::vector<double> roundEnd, endCall, menuBack, historyOpen, historyClick, historyNext;
     for (auto _ : state) {
         DrawnScreen screen;
-        if (!screen.ok()) {
-            state.SkipWithError(("no GLES context: " + screen.error()).c_str());
+        auto owned = OpenDrawnWorld(state, screen);
+        if (!owned)
             return;
-        }
-        auto owned = std::make_unique<BenchWorld>([&](vk::Engine& engine) { screen.Install(engine); });
-        if (!screen.gles()) {
-            state.SkipWithError(screen.error().c_str());
-            return;
-        }
-        RB::SetGameplayTutorialEnabled(false);
         BenchWorld& world = *owned;
         vk::GlesRenderSystem& gles = *screen.gles();
         world.Select("indoor_range", "b6", 25);
